@@ -1,0 +1,45 @@
+#include "cli/command_registry.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace tarvand::cli {
+
+namespace {
+std::map<std::string, Command> &registry() {
+  static std::map<std::string, Command> commands;
+  return commands;
+}
+} // namespace
+
+CommandRegistrar::CommandRegistrar(Command command) { registry()[command.name] = command; }
+
+const Command *findCommand(const QString &name) {
+  const auto it = registry().find(name.toStdString());
+  return it == registry().end() ? nullptr : &it->second;
+}
+
+QList<Command> allCommands() {
+  QList<Command> list;
+  for (const auto &entry : registry())
+    list.append(entry.second);
+  return list;
+}
+
+void outRaw(const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, bytes.size(), stdout); }
+
+void out(const QString &line) {
+  QByteArray bytes = line.toUtf8();
+  bytes.append('\n');
+  outRaw(bytes);
+}
+
+int fail(const QString &message) {
+  std::fflush(stdout);
+  const QByteArray bytes = QStringLiteral("tarvandctl: %1\n").arg(message).toUtf8();
+  std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+  return 2;
+}
+
+} // namespace tarvand::cli

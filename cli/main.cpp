@@ -1,0 +1,49 @@
+// tarvandctl: the engine without windows, for scripting, batch work and checks.
+
+#include "cli/command_registry.h"
+#include "core/error.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+
+using namespace tarvand;
+
+int main(int argc, char *argv[]) {
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+
+  // Commands that lay out text need fonts, so a GUI application is made when a
+  // platform is available; everything else runs on a plain core application.
+  std::unique_ptr<QCoreApplication> app;
+  const bool wantsGui = argc > 1 && (qstrcmp(argv[1], "compose") == 0);
+  if (wantsGui) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QCoreApplication::setApplicationName(QStringLiteral("Tarvand"));
+
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() < 2 || args.at(1) == QLatin1String("help") || args.at(1) == QLatin1String("--help")) {
+    cli::out(QStringLiteral("usage: tarvandctl COMMAND [ARGS]"));
+    for (const cli::Command &c : cli::allCommands())
+      cli::out(QStringLiteral("  %1").arg(QString::fromUtf8(c.usage)));
+    std::fflush(stdout);
+    return args.size() < 2 ? 2 : 0;
+  }
+  const cli::Command *command = cli::findCommand(args.at(1));
+  if (!command)
+    return cli::fail(QStringLiteral("unknown command: %1").arg(args.at(1)));
+  int status = 0;
+  try {
+    status = command->run(args.mid(2));
+  } catch (const Error &e) {
+    status = cli::fail(e.message());
+  }
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,32 @@
+# tarvand_module(NAME [DEPS core-modules...] [UI_DEPS ui-modules...])
+#
+# Makes the folder's two static libraries from the files in it: tv_NAME from the
+# logic files (hung on tarvand_core, no QtWidgets) and tv_NAME_ui from the
+# files whose name says they are screens or widgets (*_screen, *_window,
+# *_widget, *_dialog, *_view; hung on tarvand_ui).
+function(tarvand_module name)
+  cmake_parse_arguments(M "" "" "DEPS;UI_DEPS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(core_sources "")
+  set(ui_sources "")
+  foreach(s ${sources})
+    if(s MATCHES "_(screen|window|widget|dialog|view)\\.cpp$")
+      list(APPEND ui_sources ${s})
+    else()
+      list(APPEND core_sources ${s})
+    endif()
+  endforeach()
+  if(core_sources)
+    add_library(tv_${name} STATIC ${core_sources})
+    target_link_libraries(tv_${name} PUBLIC tv_qtcore tv_core ${M_DEPS} ${M_LIBS})
+    target_link_libraries(tarvand_core INTERFACE tv_${name})
+  endif()
+  if(ui_sources)
+    add_library(tv_${name}_ui STATIC ${ui_sources})
+    if(core_sources)
+      target_link_libraries(tv_${name}_ui PUBLIC tv_${name})
+    endif()
+    target_link_libraries(tv_${name}_ui PUBLIC tv_qtwidgets tv_core ${M_DEPS} ${M_UI_DEPS})
+    target_link_libraries(tarvand_ui INTERFACE tv_${name}_ui)
+  endif()
+endfunction()

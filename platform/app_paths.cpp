@@ -1,0 +1,93 @@
+#include "platform/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tarvand::paths {
+
+namespace {
+
+QString programFolder() {
+  if (QCoreApplication::instance())
+    return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+
+bool isWritableFolder(const QString &folder) {
+  const QFileInfo info(folder);
+  return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+QString shippedDataFolder() {
+  const QString program = programFolder();
+  const QString share = QDir::cleanPath(program + QStringLiteral("/../share/tarvand"));
+  if (QFileInfo(share).isDir())
+    return share;
+  return program;
+}
+
+void seedFolder(const QString &folder) {
+  const QString from = shippedDataFolder();
+  if (QDir(from) == QDir(folder))
+    return;
+  static const QStringList items = {QStringLiteral("Help"),      QStringLiteral("alarm.wav"),
+                                    QStringLiteral("Rep"),       QStringLiteral("tempRep"),
+                                    QStringLiteral("fonts")};
+  for (const QString &item : items) {
+    const QFileInfo source(from + QLatin1Char('/') + item);
+    if (source.isFile()) {
+      const QString target = folder + QLatin1Char('/') + item;
+      if (!QFileInfo::exists(target))
+        QFile::copy(source.filePath(), target);
+    } else if (source.isDir()) {
+      QDirIterator it(source.filePath(), QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = folder + QLatin1Char('/') + item + QLatin1Char('/') +
+                               QDir(source.filePath()).relativeFilePath(file);
+        if (QFileInfo::exists(target))
+          continue;
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+      }
+    }
+  }
+}
+
+QString workingFolder() {
+  const QString env = qEnvironmentVariable("TARVAND_HOME");
+  if (!env.isEmpty()) {
+    QDir().mkpath(env);
+    return QDir(env).absolutePath();
+  }
+  const QString program = programFolder();
+  if (isWritableFolder(program))
+    return program;
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (!QFileInfo::exists(data)) {
+    QDir().mkpath(data);
+    seedFolder(data);
+  }
+  return data;
+}
+
+QString inWorkingFolder(const QString &relative) {
+  QString rel = relative;
+  rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return QDir(workingFolder()).filePath(rel);
+}
+
+QString installIniPath() {
+  const QString env = qEnvironmentVariable("TARVAND_INSTALL_INI");
+  if (!env.isEmpty())
+    return env;
+  return programFolder() + QStringLiteral("/Install.ini");
+}
+
+} // namespace tarvand::paths

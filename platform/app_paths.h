@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvand::paths {
+
+// The folder every relative file name of the program resolves against
+// (Config.ini, Date/Cheek.mdb, Rep/, tempRep/, alarm.wav, ver.ini, Help/, fonts/).
+// TARVAND_HOME wins; then the program's own folder when it is writable (a
+// portable install); otherwise the per-user data folder, seeded on first use
+// from the files installed beside the program.
+QString workingFolder();
+
+// `relative` (with "/" or "\" separators) resolved against the working folder.
+QString inWorkingFolder(const QString &relative);
+
+// Install.ini: settings fixed at installation. TARVAND_INSTALL_INI wins, else
+// the file beside the executable.
+QString installIniPath();
+
+// Where the program's shipped read-only files are (Help/, alarm.wav, Rep/...):
+// the program folder, or ../share/tarvand for an installed copy.
+QString shippedDataFolder();
+
+// Copies every shipped file that `folder` lacks into it. Never overwrites.
+void seedFolder(const QString &folder);
+
+} // namespace tarvand::paths

@@ -1,0 +1,38 @@
+#include "tests/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarvand::test {
+
+TempHome::TempHome() {
+  qputenv("TARVAND_HOME", QFile::encodeName(mDir.path()));
+  qputenv("TARVAND_INSTALL_INI", QFile::encodeName(mDir.path() + QStringLiteral("/Install.ini")));
+}
+
+TempHome::~TempHome() {
+  qunsetenv("TARVAND_HOME");
+  qunsetenv("TARVAND_INSTALL_INI");
+}
+
+QString TempHome::file(const QString &relative) const { return QDir(mDir.path()).filePath(relative); }
+
+void TempHome::write(const QString &relative, const QByteArray &text) const {
+  const QString path = file(relative);
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    f.write(text);
+}
+
+QByteArray TempHome::read(const QString &relative) const {
+  QFile f(file(relative));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString binary(const QString &name) {
+  return qEnvironmentVariable("TARVAND_BIN_DIR") + QLatin1Char('/') + name;
+}
+
+} // namespace tarvand::test
