@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvand {
+
+class IniFile;
+
+// [Chap]: the cheque print options of the cheque issue screen. An index of -1
+// means that nothing is chosen in that list.
+struct ChapOptions {
+  int After_Darvajh = -1;
+  bool mtn_Ch = false;
+  bool behavale = false;
+  bool DateChar = false;
+  QString sh_chequ = QStringLiteral("0");
+  QString mtn_str;
+  bool P_mablagh = false;
+  bool P_Date = false;
+  bool P_posht = false;
+  bool Prph = false;
+  bool Negativ = false;
+  bool Negativ_per = false;
+  bool Moadel = false;
+  bool Moadel_R = false;
+  bool TLChap = false;
+  bool Ryl = false;
+  bool Chvaj = false;
+  int End = -1;
+  int chmablagh = 0;
+  int Position = -1;
+  int Position_UD = 0;
+  int Position_LF = 0;
+  int Before = -1;
+  int EndDash = -1;
+
+  void read(const IniFile &ini);
+  void write(IniFile &ini) const;
+  // One option by its key, with the value as the file holds it (tarvandctl --set).
+  // Returns false for an unknown key or a value of the wrong type.
+  bool set(const QString &key, const QString &value);
+};
+
+// [sms]: cheque-message settings. The account password is held in clear here
+// and protected only in the file.
+struct SmsOptions {
+  bool mcheck = true;
+  bool dcheck = true;
+  bool darcheck = true;
+  bool babatcheck = true;
+  bool daycheck = false;
+  QString day = QStringLiteral("2");
+  QString hh = QStringLiteral("11");
+  QString mm = QStringLiteral("30");
+  QString tell;
+  QString email;
+  QString password;
+  bool ok_sendNumber = false;
+
+  void read(const IniFile &ini);
+  void write(IniFile &ini) const;
+};
+
+// Everything Config.ini keeps. Screens read their part when they are made and
+// hand their controls' state back before the exit dialog writes the file, so
+// this is the one place that knows the keys, their defaults and their order.
+struct Settings {
+  QString BackFile;
+  qint64 shsanad = 0;
+  int Style = -1;
+  int Alert = 1;
+  int AlertIn = 2;
+  ChapOptions chap;
+  SmsOptions sms;
+  int Update = 0;
+
+  static Settings load(const QString &path);
+  void read(const IniFile &ini);
+  // Writes every key in the documented order into `ini` (other keys kept).
+  void write(IniFile &ini) const;
+  // Loads the file as it is now, writes every key, saves it in one go.
+  void save(const QString &path) const;
+};
+
+// The settings file of the working folder.
+QString configPath();
+
+} // namespace tarvand
