@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class QSqlQuery;
+
+namespace tarvand {
+
+class Database;
+class DatasetModel;
+
+// A shared dataset as screens know it: a query text plus bound values, opened
+// as a static snapshot of rows with a current row, fields read by column name
+// as text, the calculated row number `Num`, and insert/edit/post/delete of
+// rows of plain "select * from T" queries. Rows are read from the engine as
+// they are reached, so opening a long register costs one row; the snapshot is
+// completed before anything changes the database, so what a dataset shows
+// never moves under it.
+//
+// Position follows the dataset rules screens were written against: after
+// open or first() the first row is current and bof() is true; next() on the
+// last row sets eof() and stays there, prior() on the first sets bof(); an
+// empty dataset is both. While a new row is being inserted no row is current
+// (recNo() is 0).
+class Dataset final : public QObject {
+  Q_OBJECT
+
+public:
+  enum class State { Inactive, Browse, Edit, Insert };
+
+  // What grids need beyond the column names: labels and hidden columns.
+  struct ColumnLabel {
+    QString label;
+    bool hidden = false;
+    bool readOnly = false;
+  };
+
+  // A text field that shows `resultField` of the row of `source` whose
+  // `sourceKey` equals this dataset's `keyField` (a lookup field).
+  struct Lookup {
+    QString name;
+    QString keyField;
+    Dataset *source = nullptr;
+    QString sourceKey;
+    QString resultField;
+  };
+
+  Dataset(const QString &name, Database &db, QObject *parent = nullptr);
+  ~Dataset() override;
+  Dataset(const Dataset &) = delete;
+  Dataset &operator=(const Dataset &) = delete;
+
+  QString name() const { return objectName(); }
+  Database &database() const { return mDb; }
+
+  // Setting the query text or its values does not reopen the dataset.
+  void setSql(const QString &sql);
+  QString sql() const { return mSql; }
+  void setParams(const QVariantList &params) { mParams = params; }
+  QVariantList params() const { return mParams; }
+
+  // Fields the dataset declares; opening on a table that lacks one fails with
+  // an error naming it.
+  void setDeclaredFields(const QStringList &fields) { mDeclared = fields; }
+  QStringList declaredFields() const { return mDeclared; }
+  void setHasNum(bool on) { mHasNum = on; }
+  bool hasNum() const { return mHasNum; }
+  void setLabels(const QHash<QString, ColumnLabel> &labels); // keys compared without case
+  void addLookup(const Lookup &lookup);
+
+  void open();
+  void close();
+  bool isOpen() const { return mState != State::Inactive; }
+  State state() const { return mState; }
+  // Runs the query text as a statement that returns no rows (DDL, updates).
+  void execSql();
+  // Reads the rows again with the same query, keeping the current row number.
+  void refresh();
+
+  int rowCount();
+  bool isEmpty();
+  void first();
+  void next();
+  void prior();
+  void last();
+  void moveTo(int row); // 0-based; out of range goes to bof/eof
+  bool eof();
+  bool bof();
+  int recNo();                                                           // 1-based, 0 when no row is current
+  int currentRow() const { return mState == State::Insert ? -1 : mPos; } // 0-based, -1 when none
+
+  // The columns of the last query, in its order (also after an open that
+  // failed on a missing declared field: that is what FindCulemn reads).
+  QStringList fieldNames() const { return mFieldNames; }
+  bool hasField(const QString &column) const;
+  // The current row's value as text; "Num" is the row number ("0" when no
+  // row is current) on the datasets that carry it. Unknown names throw.
+  QString field(const QString &column);
+  QVariant fieldValue(const QString &column);
+  // A fetched row's value, for grids. `row` must be below fetchedCount().
+  QVariant valueAt(int row, int column) const;
+  int columnIndex(const QString &column) const; // -1 when absent
+  ColumnLabel columnLabel(const QString &column) const;
+
+  bool isUpdatable() const { return mTable.has_value(); }
+  void append();
+  void edit();
+  void setField(const QString &column, const QVariant &value);
+  void post();
+  void cancel();
+  void remove();
+
+  // Rows read from the engine so far, and reading more of them.
+  int fetchedCount() const { return static_cast<int>(mRows.size()); }
+  bool canFetchMore() const { return mCursor != nullptr; }
+  void fetchMore(int count);
+
+  DatasetModel *model();
+
+signals:
+  // Any change of rows, state or the current row.
+  void changed();
+  // Finer signals for the item model.
+  void rowsReset();
+  void rowsFetched(int first, int last);
+  void rowUpdated(int row);
+  void rowAboutToBeRemoved(int row);
+  void rowRemoved(int row);
+
+private:
+  void checkOpen() const;
+  void checkBrowsing(); // posts a pending edit before the position changes
+  bool ensureFetched(int row);
+  void fetchAll();
+  void dropCursor();
+  QVariantList readRow(qint64 rowId);
+  int fieldIndexOrThrow(const QString &column) const;
+  QString lookupText(const Lookup &lookup);
+
+  Database &mDb;
+  QString mSql;
+  QVariantList mParams;
+  QStringList mDeclared;
+  bool mHasNum = false;
+  QHash<QString, ColumnLabel> mLabels;
+  QList<Lookup> mLookups;
+
+  State mState = State::Inactive;
+  std::unique_ptr<QSqlQuery> mCursor;
+  std::optional<QString> mTable;
+  QStringList mFieldNames;
+  QHash<QString, int> mFieldIndex; // lower-case name -> column
+  int mColumnCount = 0;            // without the row identity
+  QList<QVariantList> mRows;       // each row ends with its identity when updatable
+  int mPos = -1;                   // -1 only when there are no rows
+  bool mBof = true;
+  bool mEof = true;
+  QVariantList mBuffer; // the row being edited or inserted
+  QList<bool> mTouched;
+  DatasetModel *mModel = nullptr;
+};
+
+} // namespace tarvand

@@ -1,0 +1,95 @@
+#include "data/schema_upgrade.h"
+
+#include "core/error.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/schema.h"
+#include "data/tdm_1.h"
+
+namespace tarvand {
+
+namespace {
+
+const QString kMessagesQuery = QStringLiteral("select * from SMS_Send");
+const QString kIssuedQuery = QStringLiteral("Select * from  D_Pardakht  order by  DateSodorCheek");
+const QString kCustomersQuery = QStringLiteral("Select * from Skin");
+const QString kDescriptionsQuery = QStringLiteral("Select * from babat");
+const QString kTemplatesQuery = QStringLiteral("Select * from  XY");
+
+} // namespace
+
+void creat_Table(TDM_1 &dm) {
+  Dataset *sms = dm.ADOSend_Sms();
+  sms->close();
+  sms->setSql(schema::createMessagesTable());
+  sms->execSql();
+  sms->setSql(kMessagesQuery);
+}
+
+void alter_Table(TDM_1 &dm, int &Update_db) {
+  // The engine has no ALTER COLUMN: each table is rebuilt with the wider
+  // declared type, all in one transaction, so a refusal (read-only file,
+  // lock, missing table) leaves every table as it was.
+  const QString wide = QStringLiteral("nvarchar(255)");
+  Database &db = dm.Connection();
+  Transaction t(db);
+  dm.Dastorpardakht()->close();
+  db.changeColumnTypes(QStringLiteral("D_Pardakht"),
+                       {{QStringLiteral("Darvajh"), wide}, {QStringLiteral("Babat"), wide}});
+  dm.Dastorpardakht()->setSql(kIssuedQuery);
+  dm.ADOmosh()->close();
+  db.changeColumnTypes(QStringLiteral("Skin"), {{QStringLiteral("skin"), wide}});
+  dm.ADOmosh()->setSql(kCustomersQuery);
+  dm.ADObabat()->close();
+  db.changeColumnTypes(QStringLiteral("babat"), {{QStringLiteral("Sharh"), wide}});
+  dm.ADObabat()->setSql(kDescriptionsQuery);
+  t.commit();
+  Update_db = 1;
+}
+
+void alter_Table2(TDM_1 &dm) {
+  Dataset *xy = dm.xy();
+  xy->close();
+  try {
+    Transaction t(dm.Connection());
+    for (const QString &statement : schema::addTemplateColumns()) {
+      xy->setSql(statement);
+      xy->execSql();
+    }
+    t.commit();
+  } catch (const Error &) {
+    // The template query must come back even when XY refused the columns, so
+    // that opening the templates reports what XY lacks.
+    xy->setSql(kTemplatesQuery);
+    throw;
+  }
+  xy->setSql(kTemplatesQuery);
+  xy->open();
+}
+
+bool FindCulemn(const Dataset &dataset, const QString &column) {
+  return dataset.fieldNames().contains(column, Qt::CaseInsensitive);
+}
+
+void upgradeSchema(TDM_1 &dm, int &Update_db) {
+  if (!dm.Connection().hasTable(QStringLiteral("SMS_Send"))) creat_Table(dm);
+  if (Update_db == 0) alter_Table(dm, Update_db);
+
+  Dataset *xy = dm.xy();
+  bool hasSize = true;
+  try {
+    xy->close();
+    xy->open();
+  } catch (const Error &) {
+    hasSize = FindCulemn(*xy, QStringLiteral("M_A_Size"));
+  }
+  if (!hasSize) {
+    try {
+      alter_Table2(dm);
+    } catch (const Error &) {
+      // Left to the template dataset's own open, which names the missing field.
+    }
+  }
+}
+
+} // namespace tarvand

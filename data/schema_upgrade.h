@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvand {
+
+class Dataset;
+class TDM_1;
+
+// Brings a connected database up to the current schema. There is no version
+// number in the file: each step decides from what it finds, except the
+// widening, which runs once per installation while Update_db is 0.
+
+// Creates the messages table (through the sent-messages dataset).
+void creat_Table(TDM_1 &dm);
+// Widens D_Pardakht.Darvajh, D_Pardakht.Babat, Skin.skin and babat.Sharh to
+// nvarchar(255), then sets Update_db to 1. Throws, leaving Update_db as it was.
+void alter_Table(TDM_1 &dm, int &Update_db);
+// Adds XY.M_A_Align and XY.M_A_Size and reopens the template dataset.
+void alter_Table2(TDM_1 &dm);
+// True when the dataset's current column list holds `column` (without case).
+bool FindCulemn(const Dataset &dataset, const QString &column);
+
+// The three steps, in order, right after connecting and before the datasets
+// are opened: the messages table when missing; the widening when Update_db is
+// 0; the template columns when XY lacks M_A_Size. A failure of the first two
+// throws (the later steps are then skipped); a failure of the template step
+// is ignored, and opening the template dataset then names the missing field.
+void upgradeSchema(TDM_1 &dm, int &Update_db);
+
+} // namespace tarvand

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace tarvand::catalog {
+
+// One column of the current schema: its name, the type our own statements
+// declare, the label grids show, whether grids hide it, and whether it is the
+// table's running number (the engine fills it; nobody writes it).
+struct Column {
+  QString name;
+  QString type;
+  QString label;
+  bool hidden = false;
+  bool identity = false;
+};
+
+struct Table {
+  QString name;
+  QList<Column> columns;
+  const Column *column(const QString &name) const; // case-insensitive; nullptr when absent
+};
+
+// Every table of the current schema, in the order a new database creates them.
+// XY lists its columns in the order the template dataset declares them.
+const QList<Table> &tables();
+
+// A table by name, compared without case as the database compares them; nullptr when unknown.
+const Table *table(const QString &name);
+
+// Label shown over the row-number column of the list datasets.
+QString numLabel();
+
+} // namespace tarvand::catalog

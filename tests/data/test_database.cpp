@@ -1,0 +1,146 @@
+// The database wrapper: what it refuses to open (and leaves untouched), the
+// driver's text on failure, the transaction guard and bound values.
+
+#include "core/error.h"
+#include "data/database.h"
+#include "tests/data/data_fixtures.h"
+#include "tests/test_support.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace tarvand;
+using namespace tarvand::test;
+
+class TestDatabase : public QObject {
+  Q_OBJECT
+
+private slots:
+  void refusesWhatIsNotOurDatabase_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected"); // part of the message
+    QByteArray jet(2048, '\0');
+    jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+    QTest::newRow("Access file") << jet << QStringLiteral("Access");
+    QTest::newRow("text") << QByteArray("Bank,Sh_Cheek\nMelli,1\n") << QStringLiteral("not a database");
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+      noise.append(char((i * 7919 + 13) % 251));
+    QTest::newRow("random bytes") << noise << QStringLiteral("not a database");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("not a database");
+    QByteArray header("SQLite format 3\0", 16);
+    QTest::newRow("SQLite header over garbage") << header + noise << QStringLiteral("not a database");
+  }
+
+  void refusesWhatIsNotOurDatabase() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    TempHome home;
+    home.write(QStringLiteral("Date/Cheek.mdb"), content);
+    Database db;
+    try {
+      db.open(home.file(QStringLiteral("Date/Cheek.mdb")));
+      QFAIL("opened");
+    } catch (const Error &e) {
+      QVERIFY2(e.message().contains(expected, Qt::CaseInsensitive), qPrintable(e.message()));
+    }
+    QVERIFY(!db.isOpen());
+    QCOMPARE(home.read(QStringLiteral("Date/Cheek.mdb")), content);
+    QCOMPARE(QDir(home.file(QStringLiteral("Date"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Cheek.mdb"});
+  }
+
+  void missingFileIsNotCreated() {
+    TempHome home;
+    Database db;
+    QVERIFY_THROWS_EXCEPTION(Error, db.open(home.file(QStringLiteral("Date/Cheek.mdb"))));
+    QVERIFY(!QFile::exists(home.file(QStringLiteral("Date/Cheek.mdb"))));
+  }
+
+  void failureCarriesTheDriversText() {
+    TempHome home;
+    Database db;
+    db.open(freshDatabase(home));
+    try {
+      db.exec(QStringLiteral("UPDATE NoSuchTable SET a = 1"));
+      QFAIL("executed");
+    } catch (const Error &e) {
+      QVERIFY2(e.message().contains(QLatin1String("no such table: NoSuchTable")), qPrintable(e.message()));
+    }
+  }
+
+  void transactionRollsBackUnlessCommitted() {
+    TempHome home;
+    const QString path = freshDatabase(home);
+    Database db;
+    db.open(path);
+    try {
+      Transaction t(db);
+      db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES (?)"), {QStringLiteral("kept?")});
+      db.exec(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+      t.commit();
+    } catch (const Error &) {
+    }
+    {
+      Transaction t(db);
+      db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES (?)"), {QStringLiteral("committed")});
+      t.commit();
+    }
+    db.close();
+    QCOMPARE(rawColumnValues(path, QStringLiteral("SELECT Sharh FROM babat")), QStringList{"committed"});
+  }
+
+  void boundValuesKeepQuotes() {
+    TempHome home;
+    Database db;
+    db.open(freshDatabase(home));
+    const QString tricky = QStringLiteral("O'Reilly \"x\"; DROP TABLE babat; --");
+    db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES (?)"), {tricky});
+    QSqlQuery q = db.query(QStringLiteral("SELECT Sharh FROM babat WHERE Sharh = ?"), {tricky});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), tricky);
+    QVERIFY(db.hasTable(QStringLiteral("babat")));
+  }
+
+  void tablesAreTheUsersAndMatchWithoutCase() {
+    TempHome home;
+    Database db;
+    db.open(freshDatabase(home));
+    QVERIFY(!db.tables().contains(QStringLiteral("sqlite_sequence")));
+    QVERIFY(db.hasTable(QStringLiteral("sms_send")));
+    QVERIFY(!db.hasTable(QStringLiteral("SMS")));
+  }
+
+  void readOnlyConnectionRefusesWrites() {
+    TempHome home;
+    const QString path = freshDatabase(home);
+    Database db;
+    db.open(path, Database::Mode::ReadOnly);
+    QVERIFY_THROWS_EXCEPTION(Error, db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES ('x')")));
+  }
+
+  void changeColumnTypesKeepsRowsAndRunningNumbers() {
+    TempHome home;
+    const QString path = legacyDatabase(home);
+    rawExec(path, {QStringLiteral("INSERT INTO Skin (skin) VALUES ('b')"),
+                   QStringLiteral("DELETE FROM Skin WHERE skin = 'b'"),
+                   QStringLiteral("CREATE INDEX skin_name ON Skin (skin)")});
+    Database db;
+    db.open(path);
+    db.changeColumnTypes(QStringLiteral("skin"), {{QStringLiteral("SKIN"), QStringLiteral("nvarchar(255)")}});
+    db.exec(QStringLiteral("INSERT INTO Skin (skin) VALUES ('c')"));
+    db.close();
+    QCOMPARE(declaredType(path, QStringLiteral("Skin"), QStringLiteral("skin")),
+             QStringLiteral("nvarchar(255)"));
+    QCOMPARE(rawColumns(path, QStringLiteral("Skin")), (QStringList{"skin", "ID"}));
+    // ID 2 was handed out and deleted; it is not handed out again.
+    QCOMPARE(rawColumnValues(path, QStringLiteral("SELECT ID || ':' || skin FROM Skin ORDER BY ID")),
+             (QStringList{"1:Reza", "3:c"}));
+    QCOMPARE(rawColumnValues(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")),
+             QStringList{"skin_name"});
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"
