@@ -1,0 +1,216 @@
+// Amounts in words, date checks and the Solar calendar from the command line.
+
+#include "cli/command_registry.h"
+#include "text/add2harf.h"
+#include "text/date_text.h"
+#include "text/solar_calendar.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace tarvand::cli {
+namespace {
+
+// Strict decimal: an optional "-" and digits that fit in 64 bits.
+std::optional<qint64> parseInteger(const char *begin, const char *end) {
+  const bool negative = begin < end && *begin == '-';
+  if (negative) ++begin;
+  // Nineteen digits always fit in an unsigned 64-bit value; the limit check
+  // below does the rest.
+  if (begin == end || end - begin > 19) return std::nullopt;
+  quint64 value = 0;
+  for (const char *p = begin; p < end; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+    value = value * 10 + static_cast<quint64>(*p - '0');
+  }
+  constexpr quint64 kMaxPositive = std::numeric_limits<qint64>::max();
+  if (value > kMaxPositive + (negative ? 1 : 0)) return std::nullopt;
+  return negative ? static_cast<qint64>(0 - value) : static_cast<qint64>(value);
+}
+
+// Appends UTF-16 text as UTF-8 at `out`, returning the new end. The words are
+// Arabic letters and blanks only (no surrogates), so a direct loop beats a
+// general converter: tarvandctl words spells a million lines a second.
+char *encodeUtf8(const char16_t *text, qsizetype size, char *out) {
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xE0 | (c >> 12));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+void appendUtf8(QByteArray &out, const QString &text) {
+  const qsizetype at = out.size();
+  out.resize(at + text.size() * 3);
+  char *end = encodeUtf8(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), out.data() + at);
+  out.resize(end - out.constData());
+}
+
+int wordsFromStdin() {
+  std::vector<char> input;
+  char chunk[1 << 16];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
+    input.insert(input.end(), chunk, chunk + n);
+
+  // Output goes through one fixed buffer, flushed when nearly full.
+  constexpr qsizetype kBufferSize = 1 << 20;
+  constexpr qsizetype kLineMax = kAdd2HarfMaxLength * 3 + 1;
+  std::vector<char> buffer(kBufferSize);
+  char *const bufferStart = buffer.data();
+  char *at = bufferStart;
+  char16_t words[kAdd2HarfMaxLength];
+  const char *p = input.data();
+  const char *const end = p + input.size();
+  qint64 lineNumber = 0;
+  while (p < end) {
+    const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', end - p));
+    if (!lineEnd) lineEnd = end;
+    const char *valueEnd = lineEnd;
+    if (valueEnd > p && valueEnd[-1] == '\r') --valueEnd;
+    ++lineNumber;
+    const auto value = parseInteger(p, valueEnd);
+    if (!value) {
+      outRaw(QByteArray::fromRawData(bufferStart, at - bufferStart));
+      return fail(QStringLiteral("line %1: not an integer: %2")
+                      .arg(lineNumber)
+                      .arg(QString::fromUtf8(p, valueEnd - p)));
+    }
+    at = encodeUtf8(words, Add2HarfInto(*value, words), at);
+    *at++ = '\n';
+    if (bufferStart + kBufferSize - at < kLineMax) {
+      outRaw(QByteArray::fromRawData(bufferStart, at - bufferStart));
+      at = bufferStart;
+    }
+    p = lineEnd + 1;
+  }
+  outRaw(QByteArray::fromRawData(bufferStart, at - bufferStart));
+  return 0;
+}
+
+int words(const QStringList &args) {
+  if (args.isEmpty()) return wordsFromStdin();
+  QList<qint64> values;
+  for (const QString &arg : args) {
+    const QByteArray bytes = arg.toUtf8();
+    const auto value = parseInteger(bytes.constData(), bytes.constData() + bytes.size());
+    if (!value) return fail(QStringLiteral("not an integer: %1").arg(arg));
+    values.append(*value);
+  }
+  for (qint64 value : values)
+    out(Add2Harf(value));
+  return 0;
+}
+
+int checkDateCommand(const QStringList &args) {
+  if (args.size() != 1) return fail(QStringLiteral("usage: check-date DATE"));
+  const DateCheck check = checkDate(args.at(0));
+  for (const QString &message : check.messages)
+    out(message);
+  return check.accepted ? 0 : 1;
+}
+
+int dateWords(const QStringList &args) {
+  if (args.size() != 1) return fail(QStringLiteral("usage: date-words DATE"));
+  const DateCheck check = checkDate(args.at(0));
+  if (!check.accepted) return fail(check.messages.join(QLatin1Char(' ')));
+  out(dateHarf(args.at(0)));
+  return 0;
+}
+
+std::optional<QDate> gregorianArgument(const QString &text) {
+  static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  if (!form.match(text).hasMatch()) return std::nullopt;
+  const QDate date = QDate::fromString(text, Qt::ISODate);
+  return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+int toGregorian(const QStringList &args) {
+  if (args.size() != 1) return fail(QStringLiteral("usage: to-gregorian YYYY/MM/DD"));
+  const auto date = solar::parse(args.at(0));
+  if (!date) return fail(QStringLiteral("not a Solar date: %1").arg(args.at(0)));
+  out(solar::toGregorian(*date).toString(Qt::ISODate));
+  return 0;
+}
+
+int toSolar(const QStringList &args) {
+  if (args.size() != 1) return fail(QStringLiteral("usage: to-solar YYYY-MM-DD"));
+  const auto date = gregorianArgument(args.at(0));
+  if (!date) return fail(QStringLiteral("not a Gregorian date: %1").arg(args.at(0)));
+  out(solar::toText(solar::fromGregorian(*date)));
+  return 0;
+}
+
+int calendar(const QStringList &args) {
+  std::optional<QDate> from;
+  std::optional<QDate> to;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString &arg = args.at(i);
+    if ((arg == QLatin1String("--from") || arg == QLatin1String("--to")) && i + 1 < args.size()) {
+      const auto date = gregorianArgument(args.at(i + 1));
+      if (!date) return fail(QStringLiteral("not a Gregorian date: %1").arg(args.at(i + 1)));
+      (arg == QLatin1String("--from") ? from : to) = date;
+      ++i;
+    } else {
+      return fail(QStringLiteral("usage: calendar --from YYYY-MM-DD --to YYYY-MM-DD"));
+    }
+  }
+  if (!from || !to) return fail(QStringLiteral("usage: calendar --from YYYY-MM-DD --to YYYY-MM-DD"));
+  if (*to < *from) return fail(QStringLiteral("--to is before --from"));
+  QByteArray text;
+  for (qint64 jd = from->toJulianDay(); jd <= to->toJulianDay(); ++jd) {
+    const QDate day = QDate::fromJulianDay(jd);
+    const SolarDate solarDay = solar::fromJulianDay(jd);
+    const int weekday = solar::weekdayNumber(solarDay);
+    text += day.toString(Qt::ISODate).toLatin1();
+    text += '\t';
+    text += solar::toText(solarDay).toLatin1();
+    text += '\t';
+    text += QByteArray::number(weekday);
+    text += '\t';
+    appendUtf8(text, solar::weekdayName(weekday));
+    text += '\n';
+    if (text.size() > (1 << 20)) {
+      outRaw(text);
+      text.clear();
+    }
+  }
+  outRaw(text);
+  return 0;
+}
+
+int todayCommand(const QStringList &args) {
+  if (!args.isEmpty()) return fail(QStringLiteral("today takes no arguments"));
+  out(today());
+  return 0;
+}
+
+const CommandRegistrar
+    regWords({"words", "words [N...]               amounts in words (stdin, one a line, without N)", words});
+const CommandRegistrar regDateWords({"date-words", "date-words YYYY/MM/DD     a date in words", dateWords});
+const CommandRegistrar
+    regCheckDate({"check-date", "check-date YYYY/MM/DD     messages of the date check; exit 1 if refused",
+                  checkDateCommand});
+const CommandRegistrar regCalendar(
+    {"calendar", "calendar --from D --to D  Gregorian, Solar, weekday number and name per day", calendar});
+const CommandRegistrar regToGregorian({"to-gregorian", "to-gregorian YYYY/MM/DD   Solar date to Gregorian",
+                                       toGregorian});
+const CommandRegistrar regToSolar({"to-solar", "to-solar YYYY-MM-DD       Gregorian date to Solar", toSolar});
+const CommandRegistrar regToday({"today", "today                     today's Solar date", todayCommand});
+
+} // namespace
+} // namespace tarvand::cli
