@@ -81,6 +81,7 @@ void Dataset::open() {
     }
   }
   if (identified) mTable = identified->table;
+  mCursorColumns = record.count();
   mCursor = std::move(cursor);
   mState = State::Browse;
   ensureFetched(0);
@@ -124,7 +125,7 @@ bool Dataset::ensureFetched(int row) {
       dropCursor();
       break;
     }
-    const int n = mCursor->record().count();
+    const int n = mCursorColumns;
     QVariantList values;
     values.reserve(n);
     for (int i = 0; i < n; ++i)

@@ -154,6 +154,7 @@ private:
 
   State mState = State::Inactive;
   std::unique_ptr<QSqlQuery> mCursor;
+  int mCursorColumns = 0; // with the row identity
   std::optional<QString> mTable;
   QStringList mFieldNames;
   QHash<QString, int> mFieldIndex; // lower-case name -> column
