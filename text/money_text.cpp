@@ -1,0 +1,99 @@
+#include "text/money_text.h"
+
+namespace tarvand::money {
+namespace {
+
+bool isDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
+bool counts(QChar c) {
+  return isDigit(c) || c == u'.';
+}
+
+QString grouped(const QString &digits) {
+  QString out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.append(u',');
+    out.append(digits.at(i));
+  }
+  return out;
+}
+
+// Adds one to a string of decimal digits.
+QString increment(QString digits) {
+  qsizetype i = digits.size() - 1;
+  while (i >= 0 && digits.at(i) == u'9')
+    digits[i--] = u'0';
+  if (i < 0)
+    digits.prepend(u'1');
+  else
+    digits[i] = QChar(digits.at(i).unicode() + 1);
+  return digits;
+}
+
+} // namespace
+
+bool acceptsTypedCharacter(QChar c) {
+  return isDigit(c) || c == u'.';
+}
+
+QString plainDigits(const QString &text) {
+  QString plain = text;
+  plain.remove(u',');
+  return plain;
+}
+
+Reformat reformat(const QString &text, int caret) {
+  if (text.isEmpty()) return {true, QStringLiteral("0"), 1};
+  if (QString::compare(text, QStringLiteral("0"), Qt::CaseSensitive) <= 0) return {true, text, caret};
+
+  const QString plain = plainDigits(text);
+  const qsizetype point = plain.indexOf(u'.');
+  QString integer = point < 0 ? plain : plain.left(point);
+  const QString fraction = point < 0 ? QString() : plain.mid(point + 1);
+  bool anyDigit = false;
+  for (QChar c : integer + fraction) {
+    if (!isDigit(c)) return {false, text, caret};
+    anyDigit = true;
+  }
+  if (!anyDigit) return {false, text, caret};
+
+  // Leading zeros go; the caret moves back by those that stood before it.
+  int sigBefore = 0;
+  for (int i = 0; i < caret && i < text.size(); ++i)
+    sigBefore += counts(text.at(i)) ? 1 : 0;
+  qsizetype zeros = 0;
+  while (zeros < integer.size() && integer.at(zeros) == u'0')
+    ++zeros;
+  integer.remove(0, zeros);
+  sigBefore -= static_cast<int>(qMin<qsizetype>(zeros, sigBefore));
+
+  QString result;
+  if (point < 0) {
+    // Only zeros: "0", with the caret after it so that the next digit
+    // replaces it instead of standing before it.
+    if (integer.isEmpty())
+      return {true, QStringLiteral("0"), 1};
+    result = grouped(integer);
+  } else {
+    QChar tenth = fraction.isEmpty() ? QChar(u'0') : fraction.at(0);
+    if (fraction.size() > 1 && fraction.at(1) >= u'5') {
+      if (tenth == u'9') {
+        tenth = u'0';
+        integer = increment(integer);
+      } else {
+        tenth = QChar(tenth.unicode() + 1);
+      }
+    }
+    // "#,.0": no digit before the point when the integer part is zero.
+    result = grouped(integer) + u'.' + tenth;
+  }
+
+  int position = 0;
+  for (int seen = 0; position < result.size() && seen < sigBefore; ++position)
+    seen += counts(result.at(position)) ? 1 : 0;
+  return {true, result, position};
+}
+
+} // namespace tarvand::money

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvand::money {
+
+// The rules of the money field (RIYALIEDIT) without the widget, so that the
+// cheque screens' amounts are tested and shared by every screen.
+
+// Characters the user may type into a money field: "0".."9" and ".".
+// Backspace is a key, not a character, and always passes.
+bool acceptsTypedCharacter(QChar c);
+
+// Typing stops at this many characters: twelve digits with their separators.
+// The program itself may write longer texts (ten times an amount).
+inline constexpr int kTypingLimit = 15;
+
+struct Reformat {
+  // False when the text compares greater than "0" but is no number once the
+  // "," are removed (two decimal points): the field keeps the text as typed.
+  bool ok = true;
+  QString text;
+  int caret = 0;
+};
+
+// The change rule's new text for `text` with the caret at `caret`:
+//  - "" becomes "0";
+//  - a text that compares greater than "0" (character by character) is
+//    regrouped: "," every three integer digits, and with a "." exactly one
+//    digit after it, rounded half up ("#,.0"); otherwise the integer alone
+//    ("#,"), without leading zeros;
+//  - anything else (such as ".5", or "0") stays as it is.
+// The caret keeps its place among the digits, so that it stays behind the
+// character just typed when a "," appears or goes before it.
+Reformat reformat(const QString &text, int caret);
+
+// The plain digits the screens read: the text without any ",".
+QString plainDigits(const QString &text);
+
+} // namespace tarvand::money
