@@ -68,6 +68,10 @@ void Dataset::open() {
   mTable.reset();
   const std::optional<Database::IdentifiedSelect> identified = mDb.withRowIdentity(mSql);
   auto cursor = std::make_unique<QSqlQuery>(mDb.query(identified ? identified->sql : mSql, mParams));
+  if (!cursor->isSelect()) {
+    cursor->finish();
+    throw Error(QStringLiteral("%1: CommandText does not return a result set").arg(name()));
+  }
   const QSqlRecord record = cursor->record();
   mColumnCount = record.count() - (identified ? 1 : 0);
   for (int i = 0; i < mColumnCount; ++i) {

@@ -160,6 +160,21 @@ private slots:
         QStringList{"it's \"quoted\""});
   }
 
+  void statementWithoutRowsDoesNotOpen() {
+    TempHome home;
+    const QString path = freshDatabase(home);
+    TDM_1 dm;
+    dm.connectTo(path);
+    Dataset *d = dm.Sum();
+    d->setSql(QStringLiteral("UPDATE babat SET Sharh = 'x'"));
+    QVERIFY_THROWS_EXCEPTION(Error, d->open());
+    QVERIFY(!d->isOpen());
+    d->setSql(QStringLiteral("INSERT INTO babat (Sharh) VALUES (?)"));
+    d->setParams({QStringLiteral("kept")});
+    d->execSql();
+    QCOMPARE(rawColumnValues(path, QStringLiteral("SELECT Sharh FROM babat")), QStringList{"kept"});
+  }
+
   void aggregateQueriesAreReadOnly() {
     TempHome home;
     const QString path = freshDatabase(home);
