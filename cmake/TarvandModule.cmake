@@ -7,6 +7,7 @@
 function(tarvand_module name)
   cmake_parse_arguments(M "" "" "DEPS;UI_DEPS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   set(core_sources "")
   set(ui_sources "")
   foreach(s ${sources})

@@ -1,0 +1,101 @@
+// Tarvand: entry of the program.
+
+#include "app/login_window.h"
+#include "app/main_window.h"
+#include "app/shell_texts.h"
+#include "data/settings.h"
+#include "data/tdm_1.h"
+#include "platform/app_paths.h"
+#include "platform/process_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSplashScreen>
+#include <QTimer>
+
+using namespace tarvand;
+
+namespace {
+
+// Fonts the user put into fonts/ of the working folder win over the system's.
+void loadWorkingFolderFonts() {
+  QDirIterator it(
+      paths::inWorkingFolder(QStringLiteral("fonts")),
+      {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.TTF"), QStringLiteral("*.OTF")},
+      QDir::Files);
+  while (it.hasNext())
+    QFontDatabase::addApplicationFont(it.next());
+}
+
+void chooseUiFont() {
+  const QStringList families = QFontDatabase::families();
+  for (const char *name :
+       {"Noto Sans Arabic UI", "Noto Sans Arabic", "Noto Naskh Arabic UI", "DejaVu Sans"}) {
+    if (families.contains(QString::fromLatin1(name))) {
+      QFont font(QString::fromLatin1(name), 10);
+      QApplication::setFont(font);
+      return;
+    }
+  }
+}
+
+QPixmap splashPicture() {
+  QPixmap pixmap(420, 220);
+  pixmap.fill(QColor(0x1f, 0x4e, 0x79));
+  QPainter p(&pixmap);
+  p.setPen(Qt::white);
+  QFont f = QApplication::font();
+  f.setPointSize(26);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(pixmap.rect().adjusted(0, 0, 0, -50), Qt::AlignCenter, QStringLiteral("ترونـد"));
+  f.setPointSize(12);
+  f.setBold(false);
+  p.setFont(f);
+  p.drawText(pixmap.rect().adjusted(0, 80, 0, 0), Qt::AlignCenter, texts::kMainCaption);
+  return pixmap;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tarvand"));
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+
+  // One copy per user: this copy plus another one means another is running.
+  const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  if (count_process(exe) >= 2) {
+    QMessageBox box(QMessageBox::Critical, QString(), texts::kSecondCopy, QMessageBox::Ok);
+    box.exec();
+    return 0;
+  }
+
+  loadWorkingFolderFonts();
+  chooseUiFont();
+
+  // Creation order: data module, login, main window (which connects the
+  // database), then the other screens.
+  TDM_1 dm;
+  Settings settings = Settings::load(configPath());
+  TLogin login(dm);
+  TFmenue menu(dm, settings);
+  login.setMainWindow(&menu);
+  // Ends this program only; other copies on the machine are not touched.
+  QObject::connect(
+      &login, &TLogin::programEnd, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QObject::connect(
+      &menu, &TFmenue::programEnd, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+
+  QSplashScreen splash(splashPicture());
+  splash.show();
+  QTimer::singleShot(2000, &splash, &QWidget::close);
+
+  login.show();
+  return app.exec();
+}

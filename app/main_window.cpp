@@ -1,0 +1,300 @@
+#include "app/main_window.h"
+
+#include "app/about_window.h"
+#include "app/alert_window.h"
+#include "app/help_window.h"
+#include "app/message_dialog.h"
+#include "app/session.h"
+#include "app/shell_texts.h"
+#include "data/ini_file.h"
+#include "data/tdm_1.h"
+#include "platform/app_paths.h"
+#include "platform/secret_box.h"
+#include "text/solar_date_picker.h"
+#include "text/solar_month_calendar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSoundEffect>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tarvand {
+
+TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
+      mDm(dm), mSettings(settings), mCalendar(std::make_unique<TSolarMonthCalendar>()) {
+  setObjectName(QStringLiteral("TFmenue"));
+  setWindowTitle(texts::kMainCaption);
+  setLayoutDirection(Qt::RightToLeft);
+  resize(820, 560);
+
+  mTitle = new QLabel(this);
+  mTitle->setObjectName(QStringLiteral("TitleStrip"));
+  mTitle->setAlignment(Qt::AlignCenter);
+  mTitle->setStyleSheet(QStringLiteral("#TitleStrip { background: #1f4e79; color: white; padding: 8px;"
+                                       " font-size: 13pt; font-weight: bold; }"));
+  mDownloadBar = new QProgressBar(this);
+  mDownloadBar->setObjectName(QStringLiteral("DownloadBar"));
+  mDownloadBar->hide();
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(mTitle);
+  layout->addWidget(buildToolbar());
+  layout->addWidget(buildTabs(), 1);
+  layout->addWidget(mDownloadBar);
+
+  mRepeatTimer = new QTimer(this);
+  mRepeatTimer->setInterval(1000);
+  connect(mRepeatTimer, &QTimer::timeout, this, &TFmenue::repeatTick);
+
+  mAlarm = new QSoundEffect(this);
+  const QString wav = paths::inWorkingFolder(QStringLiteral("alarm.wav"));
+  if (QFileInfo(wav).isFile()) mAlarm->setSource(QUrl::fromLocalFile(wav));
+
+  // Creation: the document counter and the widening flag, then the database.
+  shomaresanad = mSettings.shsanad;
+  Update_db = mSettings.Update;
+  const QString path = startupDatabasePath(mSettings);
+  mPathField->setText(path);
+  if (!ui::guarded(this, [&] { connectDatabase(mDm, path, Update_db); }))
+    mStartupError = QStringLiteral("database");
+
+  installHelpKey(this, QString());
+  auto escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &TFmenue::exitDialog);
+}
+
+TFmenue::~TFmenue() = default;
+
+QWidget *TFmenue::buildToolbar() {
+  auto *bar = new QWidget(this);
+  auto *row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  struct Tool {
+    const char *name;
+    QString hint;
+    QStyle::StandardPixmap icon;
+    bool enabled;
+    std::function<void()> action;
+  };
+  const Tool tools[] = {
+      {"sSpeedButton1", texts::kHintTutorial, QStyle::SP_DialogHelpButton, true, [] { openHelp(); }},
+      {"sSpeedButton3", texts::kHintMinimize, QStyle::SP_TitleBarMinButton, true,
+       [this] { showMinimized(); }},
+      {"sSpeedButton5", texts::kHintUpdate, QStyle::SP_BrowserReload, false, {}},
+      {"sSpeedButton6", texts::kHintRemote, QStyle::SP_ComputerIcon, false, {}},
+      {"sSpeedButton4", texts::kHintConnect, QStyle::SP_DriveHDIcon, false, {}},
+      {"sSpeedButton2", texts::kHintExit, QStyle::SP_DialogCloseButton, true, [this] { exitDialog(); }},
+  };
+  for (const Tool &t : tools) {
+    auto *b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(t.name));
+    b->setToolTip(t.hint);
+    b->setIcon(style()->standardIcon(t.icon));
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setEnabled(t.enabled);
+    if (t.action) connect(b, &QToolButton::clicked, this, t.action);
+    row->addWidget(b);
+  }
+  row->addStretch(1);
+  mPathField = new QLineEdit(bar);
+  mPathField->setObjectName(QStringLiteral("sFilenameEdit1"));
+  mPathField->setLayoutDirection(Qt::LeftToRight);
+  mPathField->setReadOnly(true);
+  mPathField->setMinimumWidth(320);
+  row->addWidget(mPathField);
+  return bar;
+}
+
+void TFmenue::addFeature(QWidget *page, int row, const QString &name, const QString &label,
+                         const QString &key, bool enabled, const std::function<void()> &action) {
+  auto *grid = static_cast<QGridLayout *>(page->layout());
+  auto *button = new QPushButton(page);
+  button->setObjectName(name);
+  button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  button->setIconSize(QSize(32, 32));
+  button->setFixedSize(56, 48);
+  button->setEnabled(enabled);
+  auto *caption =
+      new QLabel(key.isEmpty() ? label : label + QStringLiteral("\n(") + key + QLatin1Char(')'), page);
+  caption->setObjectName(name + QStringLiteral("Label"));
+  caption->setEnabled(enabled);
+  caption->setBuddy(button);
+  const int column = (row % 2) * 2;
+  grid->addWidget(button, row / 2, column);
+  grid->addWidget(caption, row / 2, column + 1);
+  if (action) connect(button, &QPushButton::clicked, this, action);
+  if (!key.isEmpty()) {
+    auto *shortcut = new QShortcut(QKeySequence::fromString(key), this);
+    connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+  }
+}
+
+QWidget *TFmenue::buildTabs() {
+  mTabs = new QTabWidget(this);
+  mTabs->setObjectName(QStringLiteral("sPageControl1"));
+  auto page = [this](const QString &caption) {
+    auto *w = new QWidget(mTabs);
+    auto *grid = new QGridLayout(w);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(10, 1);
+    mTabs->addTab(w, caption);
+    return w;
+  };
+  QWidget *help = page(texts::kTabHelp);
+  QWidget *reports = page(texts::kTabReports);
+  QWidget *facilities = page(texts::kTabFacilities);
+  QWidget *messages = page(texts::kTabMessages);
+  QWidget *printing = page(texts::kTabPrinting);
+
+  // Screens that are not built yet keep their buttons disabled.
+  addFeature(printing, 0, QStringLiteral("sBitBtn5"), texts::kLblDesigner, QStringLiteral("F2"), false, {});
+  addFeature(printing, 1, QStringLiteral("sBitBtn8"), texts::kLblChap, QStringLiteral("F3"), false, {});
+  addFeature(printing, 2, QStringLiteral("sBitBtn6"), texts::kLblPaymentOrder, QStringLiteral("F4"), false,
+             {});
+  addFeature(printing, 3, QStringLiteral("sBitBtn10"), texts::kLblReceiptPay, QStringLiteral("F5"), false,
+             {});
+  addFeature(printing, 4, QStringLiteral("sBitBtn4"), texts::kLblReceiptGet, QStringLiteral("F6"), false, {});
+  addFeature(printing, 5, QStringLiteral("sBitBtn2"), texts::kLblAccounts, QStringLiteral("F7"), false, {});
+  addFeature(printing, 6, QStringLiteral("sBitBtn12"), texts::kLblDescriptions, QStringLiteral("F8"), false,
+             {});
+  addFeature(printing, 7, QStringLiteral("sBitBtn11"), texts::kLblCashReceipt, QStringLiteral("F9"), false,
+             {});
+
+  // The two registers share their caption; the second line tells them apart.
+  addFeature(reports, 0, QStringLiteral("sBitBtn7"), texts::kLblSearchCheques + QStringLiteral("\nصادره"), {},
+             false, {});
+  addFeature(reports, 1, QStringLiteral("sBitBtn13"), texts::kLblSearchCheques + QStringLiteral("\nدريافتي"),
+             {}, false, {});
+
+  addFeature(facilities, 0, QStringLiteral("sBitBtn14"), texts::kLblSettings, {}, false, {});
+  addFeature(facilities, 1, QStringLiteral("sBitBtn1"), texts::kLblBackup, {}, false, {});
+  addFeature(facilities, 2, QStringLiteral("sBitBtn3"), texts::kLblRestore, {}, false, {});
+  addFeature(facilities, 3, QStringLiteral("sBitBtn17"), texts::kLblInstallTemplate, {}, false, {});
+
+  addFeature(messages, 0, QStringLiteral("sBitBtn20"), texts::kLblSmsSettings, {}, false, {});
+  addFeature(messages, 1, QStringLiteral("sBitBtn18"), texts::kLblSmsSend, {}, false, {});
+  addFeature(messages, 2, QStringLiteral("sBitBtn19"), texts::kLblSmsReport, {}, false, {});
+  addFeature(messages, 3, QStringLiteral("sBitBtn21"), texts::kLblSmsHelp, {}, false, {});
+
+  addFeature(help, 0, QStringLiteral("sBitBtn9"), texts::kLblHelp, QStringLiteral("F1"), true,
+             [] { openHelp(); });
+  addFeature(help, 1, QStringLiteral("sBitBtn15"), texts::kLblAbout, {}, true, [this] { openAbout(); });
+
+  mTabs->setCurrentWidget(printing);
+  return mTabs;
+}
+
+void TFmenue::get_info_sms() {
+  const IniFile ini = IniFile::load(configPath());
+  const QString s = QStringLiteral("sms");
+  tell = ini.readString(s, QStringLiteral("tell"), tell);
+  day = ini.readString(s, QStringLiteral("day"), day);
+  hh = ini.readString(s, QStringLiteral("hh"), hh);
+  mm = ini.readString(s, QStringLiteral("mm"), mm);
+  mcheck = ini.readBool(s, QStringLiteral("mcheck"), mcheck);
+  dcheck = ini.readBool(s, QStringLiteral("dcheck"), dcheck);
+  darcheck = ini.readBool(s, QStringLiteral("darcheck"), darcheck);
+  babatcheck = ini.readBool(s, QStringLiteral("babatcheck"), babatcheck);
+  daycheck = ini.readBool(s, QStringLiteral("daycheck"), daycheck);
+  Email = ini.readString(s, QStringLiteral("email"), Email);
+  Password = secrets::unprotect(ini.readString(s, QStringLiteral("password"), Password));
+  ok_login = ini.readBool(s, QStringLiteral("ok_sendNumber"), ok_login);
+}
+
+QString TFmenue::titleText() const {
+  return mTitle->text();
+}
+
+void TFmenue::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  // Restoring from the task bar is not a new showing.
+  if (event->spontaneous()) return;
+  ui::guarded(this, [this] {
+    get_info_sms();
+    // Each showing starts from today: the reminder moves the calendar ahead.
+    mCalendar = std::make_unique<TSolarMonthCalendar>();
+    TSolarDatePicker picker;
+    picker.setText(mCalendar->OutDate());
+    mTitle->setText(texts::kTodayPrefix + picker.GetDayName() + QLatin1Char(' ') +
+                    QString::number(picker.GetDay()) + QLatin1Char(' ') + picker.GetMonthName() +
+                    QLatin1Char(' ') + QString::number(picker.GetYear()));
+    runReminder();
+  });
+  mDownloadBar->hide();
+}
+
+void TFmenue::runReminder() {
+  const IniFile ini = IniFile::load(configPath());
+  const int alert = int(ini.readInteger(QStringLiteral("Setting"), QStringLiteral("Alert"), mSettings.Alert));
+  const int alertIn =
+      int(ini.readInteger(QStringLiteral("Setting"), QStringLiteral("Alert-In"), mSettings.AlertIn));
+  const DueReminder r = runDueReminder(*mDm.Dastorpardakht(), *mCalendar, alert);
+  if (!r.due) return;
+  playAlarm();
+  alertWindow().showMessage(r.message, AlertWindow::Icon::Reminder);
+  mReminderText = r.message;
+  pop = alertIn;
+  mRepeat.setPop(pop);
+  if (alertIn != 2) mRepeatTimer->start();
+}
+
+bool TFmenue::repeatTimerActive() const {
+  return mRepeatTimer->isActive();
+}
+
+void TFmenue::repeatTick() {
+  // The settings screen may have changed `pop` since the timer started.
+  mRepeat.setPop(pop);
+  if (!mRepeat.tick()) return;
+  playAlarm();
+  alertWindow().showMessage(mReminderText, AlertWindow::Icon::ReminderRepeat);
+}
+
+void TFmenue::playAlarm() {
+  if (mAlarm->source().isValid()) mAlarm->play();
+}
+
+void TFmenue::openAbout() {
+  if (!mAbout) mAbout = new TAbout(this);
+  static_cast<TAbout *>(mAbout)->exec();
+}
+
+void TFmenue::exitDialog() {
+  if (!ui::ask(this, texts::kExitTitle, texts::kExitText)) return;
+  mSettings.BackFile = mPathField->text();
+  mSettings.shsanad = shomaresanad;
+  mSettings.Update = Update_db;
+  try {
+    mSettings.save(configPath());
+  } catch (const Error &) {
+    // The program ends all the same; the previous file stays whole.
+  }
+  mDm.Connection().close();
+  Q_EMIT programEnd();
+}
+
+void TFmenue::closeEvent(QCloseEvent *event) {
+  // There is no close box; a close request that still arrives asks first.
+  event->ignore();
+  QTimer::singleShot(0, this, &TFmenue::exitDialog);
+}
+
+} // namespace tarvand

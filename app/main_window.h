@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/due_reminder.h"
+#include "data/settings.h"
+
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QSoundEffect;
+class QTabWidget;
+class QTimer;
+
+namespace tarvand {
+
+class TDM_1;
+class TSolarMonthCalendar;
+
+// The hub of the program: tabs of feature buttons, function keys, today's
+// date, the due-cheque reminder and the exit dialog. It owns the state several
+// screens share and writes Config.ini when the user leaves.
+class TFmenue final : public QWidget {
+  Q_OBJECT
+
+public:
+  // Runs the creation steps: reads its settings, connects the database,
+  // brings it up to date and opens the shared datasets. A failure is shown
+  // in the standard error box and the remaining steps are skipped.
+  TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent = nullptr);
+  ~TFmenue() override;
+
+  // Shared state (read and written by other screens).
+  qint64 shomaresanad = 0;
+  int Update_db = 0;
+  int pop = 2;
+  bool if_update_need = true;
+  bool ok_login = false;
+  bool mcheck = false, dcheck = false, darcheck = false, babatcheck = false, daycheck = false;
+  QString day, hh, mm, tell, Email, Password;
+
+  // Re-reads the message settings of [sms] into the fields above.
+  void get_info_sms();
+  // The exit dialog; yes writes Config.ini, closes the database and ends.
+  void exitDialog();
+
+  QLineEdit *sFilenameEdit1() const { return mPathField; }
+  QString titleText() const;
+  QString reminderText() const { return mReminderText; }
+  const ReminderRepeat &repeat() const { return mRepeat; }
+  bool repeatTimerActive() const;
+  // One tick of the repeat timer (the timer calls it every second).
+  void repeatTick();
+  // Where the startup failed, if it did (shown to the user already).
+  QString startupError() const { return mStartupError; }
+
+Q_SIGNALS:
+  // The user left through the exit dialog: settings are written and the
+  // database closed; the program is to end now.
+  void programEnd();
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  QWidget *buildTabs();
+  QWidget *buildToolbar();
+  void addFeature(QWidget *page, int row, const QString &name, const QString &label, const QString &key,
+                  bool enabled, const std::function<void()> &action);
+  void runReminder();
+  void playAlarm();
+  void openAbout();
+
+  TDM_1 &mDm;
+  Settings &mSettings;
+  std::unique_ptr<TSolarMonthCalendar> mCalendar;
+  QLabel *mTitle = nullptr;
+  QLineEdit *mPathField = nullptr;
+  QProgressBar *mDownloadBar = nullptr;
+  QTabWidget *mTabs = nullptr;
+  QTimer *mRepeatTimer = nullptr;
+  QSoundEffect *mAlarm = nullptr;
+  QWidget *mAbout = nullptr;
+  ReminderRepeat mRepeat;
+  QString mReminderText;
+  QString mStartupError;
+};
+
+} // namespace tarvand

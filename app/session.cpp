@@ -1,0 +1,23 @@
+#include "app/session.h"
+
+#include "data/schema_upgrade.h"
+#include "data/settings.h"
+#include "data/tdm_1.h"
+#include "platform/app_paths.h"
+
+#include <QFileInfo>
+
+namespace tarvand {
+
+QString startupDatabasePath(const Settings &settings) {
+  if (!settings.BackFile.isEmpty() && QFileInfo(settings.BackFile).isFile()) return settings.BackFile;
+  return paths::inWorkingFolder(QStringLiteral("Date\\Cheek.mdb"));
+}
+
+void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db) {
+  dm.connectTo(path);
+  upgradeSchema(dm, Update_db);
+  dm.openDatasets();
+}
+
+} // namespace tarvand

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvand {
+
+class TDM_1;
+struct Settings;
+
+// The database the main window connects at start: [Backup] BackFile when that
+// file exists, else Date/Cheek.mdb of the working folder (full path, as the
+// main window's path field shows it).
+QString startupDatabasePath(const Settings &settings);
+
+// Closes the connection, connects `path`, brings its schema up to date and
+// opens the shared datasets in their start order. `Update_db` is the
+// installation's widening flag; it becomes 1 once the widening has run.
+// Throws Error with the database layer's text; the steps after a failure do
+// not run.
+void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db);
+
+} // namespace tarvand

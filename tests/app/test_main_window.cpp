@@ -1,0 +1,208 @@
+#include "app/alert_window.h"
+#include "app/login_window.h"
+#include "app/main_window.h"
+#include "app/shell_texts.h"
+#include "core/password_hash.h"
+#include "data/dataset.h"
+#include "data/ini_file.h"
+#include "data/schema.h"
+#include "data/tdm_1.h"
+#include "tests/app/dialog_answer.h"
+#include "tests/test_support.h"
+#include "text/solar_month_calendar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tarvand;
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::TempHome> mHome;
+
+  void makeHome(const QByteArray &config = {}) {
+    mHome = std::make_unique<test::TempHome>();
+    schema::createEmptyDatabase(mHome->file(QStringLiteral("Date/Cheek.mdb")));
+    mHome->write(QStringLiteral("Install.ini"),
+                 "[Login]\nInitialPassword=" + hashPassword(QStringLiteral("12345")).toUtf8() + "\n");
+    if (!config.isEmpty()) mHome->write(QStringLiteral("Config.ini"), config);
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("TARVAND_TODAY", "2024-03-20"); // Wednesday 1403/01/01
+  }
+  void cleanup() { mHome.reset(); }
+
+  void showsTodayTabsAndKeys() {
+    makeHome();
+    TDM_1 dm;
+    Settings settings = Settings::load(configPath());
+    TFmenue menu(dm, settings);
+    QVERIFY(menu.startupError().isEmpty());
+    menu.show();
+    QCOMPARE(menu.windowTitle(), texts::kMainCaption);
+    QCOMPARE(menu.titleText(), texts::kTodayPrefix + QStringLiteral("چهارشنبه 1 فروردين ماه 1403"));
+    auto *tabs = menu.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
+    QCOMPARE(tabs->count(), 5);
+    QCOMPARE(tabs->tabText(4), texts::kTabPrinting);
+    QCOMPARE(tabs->currentIndex(), 4);
+    // The printing tab's labels carry their key on a second line.
+    QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("sBitBtn8Label"))->text(),
+             texts::kLblChap + QStringLiteral("\n(F3)"));
+    // Screens that do not exist yet cannot be opened.
+    QVERIFY(!menu.findChild<QPushButton *>(QStringLiteral("sBitBtn8"))->isEnabled());
+    QVERIFY(menu.findChild<QPushButton *>(QStringLiteral("sBitBtn15"))->isEnabled());
+    QCOMPARE(menu.findChild<QToolButton *>(QStringLiteral("sSpeedButton2"))->toolTip(), texts::kHintExit);
+    // No close box: a close request asks first.
+    QVERIFY(!(menu.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(menu.sFilenameEdit1()->text(), mHome->file(QStringLiteral("Date/Cheek.mdb")));
+  }
+
+  void missingBackFileFallsBackToTheWorkingFolder() {
+    makeHome("[Backup]\nBackFile=/nowhere/x.mdb\n");
+    TDM_1 dm;
+    Settings settings = Settings::load(configPath());
+    TFmenue menu(dm, settings);
+    QCOMPARE(menu.sFilenameEdit1()->text(), mHome->file(QStringLiteral("Date/Cheek.mdb")));
+    QVERIFY(dm.Connection().isOpen());
+  }
+
+  void reminderShowsAndRepeatsAsConfigured_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("repeats");
+    QTest::newRow("fresh install: a week ahead, once") << QByteArray() << false << false;
+    QTest::newRow("2 days, every 5 minutes")
+        << QByteArray("[Setting]\nAlert=0\nAlert-In=0\n") << true << true;
+    QTest::newRow("2 days, only at login") << QByteArray("[Setting]\nAlert=0\nAlert-In=2\n") << true << false;
+  }
+  void reminderShowsAndRepeatsAsConfigured() {
+    QFETCH(QByteArray, config);
+    QFETCH(bool, shown);
+    QFETCH(bool, repeats);
+    makeHome(config);
+    {
+      TDM_1 dm;
+      dm.connectTo(mHome->file(QStringLiteral("Date/Cheek.mdb")));
+      TSolarMonthCalendar cal;
+      dm.Connection().exec(QStringLiteral("insert into D_Pardakht (DateSodorCheek) values (?)"),
+                           {cal.IncDay(2)});
+    }
+    TDM_1 dm;
+    Settings settings = Settings::load(configPath());
+    TFmenue menu(dm, settings);
+    alertWindow().hide();
+    menu.show();
+    QCOMPARE(alertWindow().isVisible(), shown);
+    QCOMPARE(menu.reminderText(), shown ? texts::kAlert2Days : QString());
+    QCOMPARE(menu.repeatTimerActive(), repeats);
+    if (repeats) {
+      alertWindow().hide();
+      for (int i = 0; i < 299; ++i)
+        menu.repeatTick();
+      QVERIFY(!alertWindow().isVisible());
+      menu.repeatTick();
+      QVERIFY(alertWindow().isVisible());
+      QCOMPARE(alertWindow().text(), texts::kAlert2Days);
+    }
+    // A second showing looks from today again, not from the moved calendar.
+    menu.hide();
+    alertWindow().hide();
+    menu.show();
+    QCOMPARE(alertWindow().isVisible(), shown);
+    QVERIFY(menu.titleText().endsWith(QStringLiteral("1403")));
+  }
+
+  void exitWritesEveryKeyAndNoWritesNothing() {
+    makeHome();
+    TDM_1 dm;
+    Settings settings = Settings::load(configPath());
+    TFmenue menu(dm, settings);
+    menu.show();
+    // A fresh install widens the columns once.
+    QCOMPARE(menu.Update_db, 1);
+    menu.shomaresanad = 42;
+
+    QSignalSpy end(&menu, &TFmenue::programEnd);
+    test::answerNextDialog(texts::kNo);
+    menu.exitDialog();
+    QCOMPARE(end.count(), 0);
+    QCOMPARE(test::lastDialogText(), texts::kExitText);
+    QVERIFY(!QFile::exists(configPath()));
+    QVERIFY(dm.Connection().isOpen());
+
+    test::answerNextDialog(texts::kYes);
+    menu.exitDialog();
+    QCOMPARE(end.count(), 1);
+    QVERIFY(!dm.Connection().isOpen());
+    const IniFile ini = IniFile::load(configPath());
+    QCOMPARE(ini.readInteger(QStringLiteral("Update"), QStringLiteral("Update"), 0), 1);
+    QCOMPARE(ini.readInteger(QStringLiteral("Setting-sanad"), QStringLiteral("shsanad"), 0), 42);
+    QCOMPARE(ini.readString(QStringLiteral("Backup"), QStringLiteral("BackFile"), {}),
+             mHome->file(QStringLiteral("Date/Cheek.mdb")));
+    QCOMPARE(ini.readInteger(QStringLiteral("Setting"), QStringLiteral("Alert"), -9), 1);
+    QVERIFY(ini.contains(QStringLiteral("Chap"), QStringLiteral("EndDash")));
+    QVERIFY(ini.contains(QStringLiteral("sms"), QStringLiteral("ok_sendNumber")));
+  }
+
+  void loginChecksThePasswordAndShowsTheMainWindow() {
+    makeHome();
+    TDM_1 dm;
+    Settings settings = Settings::load(configPath());
+    TLogin login(dm);
+    TFmenue menu(dm, settings);
+    login.setMainWindow(&menu);
+    login.show();
+
+    QTest::keyClicks(login.passwordField(), QStringLiteral("wrong"));
+    test::answerNextDialog(QStringLiteral("OK"));
+    QTest::keyClick(login.passwordField(), Qt::Key_Return);
+    QCOMPARE(test::lastDialogText(), texts::kWrongPassword);
+    QVERIFY(login.isVisible());
+    QVERIFY(!menu.isVisible());
+
+    login.passwordField()->clear();
+    QTest::keyClicks(login.passwordField(), QStringLiteral("12345"));
+    QTest::keyClick(login.passwordField(), Qt::Key_Return);
+    QVERIFY(!login.isVisible());
+    QVERIFY(menu.isVisible());
+    QVERIFY(!QFile::exists(configPath()));
+  }
+
+  void cancellingTheLoginEndsWithoutWriting() {
+    makeHome("[Setting]\nAlert=0\n");
+    TDM_1 dm;
+    dm.connectTo(mHome->file(QStringLiteral("Date/Cheek.mdb")));
+    TLogin login(dm);
+    login.show();
+    QSignalSpy end(&login, &TLogin::programEnd);
+    QTest::keyClick(login.passwordField(), Qt::Key_Escape);
+    QCOMPARE(end.count(), 1);
+    QCOMPARE(mHome->read(QStringLiteral("Config.ini")), QByteArray("[Setting]\nAlert=0\n"));
+  }
+
+  void brokenDatabaseIsReportedAndTheLoginStillComes() {
+    makeHome();
+    mHome->write(QStringLiteral("Date/Cheek.mdb"), "not a database");
+    TDM_1 dm;
+    Settings settings = Settings::load(configPath());
+    test::answerNextDialog(QStringLiteral("OK"));
+    TFmenue menu(dm, settings);
+    QVERIFY(!menu.startupError().isEmpty());
+    QVERIFY(!test::lastDialogText().isEmpty());
+    QCOMPARE(mHome->read(QStringLiteral("Date/Cheek.mdb")), QByteArray("not a database"));
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
