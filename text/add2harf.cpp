@@ -1,5 +1,6 @@
 #include "text/add2harf.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace tarvand {
@@ -26,6 +27,9 @@ constexpr Word kScales[5] = {
 constexpr Word kJoiner = u" و ";
 constexpr Word kZero = u"صفر";
 
+// The shared flag of the pieces. Thread-local access costs a call in
+// position-independent code, so the algorithm below carries the flag in a
+// local and publishes it once per public call.
 thread_local bool tNonEmpty = false;
 
 // The words are built in a caller's buffer and turned into a QString once:
@@ -34,78 +38,75 @@ thread_local bool tNonEmpty = false;
 struct Words {
   char16_t *data;
   qsizetype size = 0;
+  // Whether the last piece or group appended something.
+  bool nonEmpty = false;
 
   void append(Word w) {
-    for (char16_t c : w)
-      data[size++] = c;
+    std::memcpy(data + size, w.data(), w.size() * sizeof(char16_t));
+    size += static_cast<qsizetype>(w.size());
+  }
+  // Appends a piece and records whether it was empty.
+  void appendPiece(Word w) {
+    append(w);
+    nonEmpty = !w.empty();
   }
   // Drops the trailing joiner, but never reaches before `from`.
   void chopJoiner(qsizetype from) { size = size - from < 3 ? from : size - 3; }
-  QString toString() const { return QString(reinterpret_cast<const QChar *>(data), size); }
 };
 
 Word digitWord(const Word (&table)[9], quint8 digit) {
-  const Word w = digit >= 1 && digit <= 9 ? table[digit - 1] : Word();
-  tNonEmpty = !w.empty();
-  return w;
+  return digit >= 1 && digit <= 9 ? table[digit - 1] : Word();
 }
-
-Word ones(quint8 digit) {
-  return digitWord(kOnes, digit);
-}
-Word tens(quint8 digit) {
-  return digitWord(kTens, digit);
-}
-Word hundreds(quint8 digit) {
-  return digitWord(kHundreds, digit);
-}
-
-Word teens(int value) {
-  const Word w = value >= 10 && value <= 19 ? kTeens[value - 10] : Word();
-  tNonEmpty = !w.empty();
-  return w;
+Word teensWord(int value) {
+  return value >= 10 && value <= 19 ? kTeens[value - 10] : Word();
 }
 
 void appendGroup(Words &out, qint16 group) {
   const qsizetype start = out.size;
   const int g = group;
-  out.append(hundreds(static_cast<quint8>(g / 100)));
-  if (tNonEmpty) out.append(kJoiner);
+  out.appendPiece(digitWord(kHundreds, static_cast<quint8>(g / 100)));
+  if (out.nonEmpty) out.append(kJoiner);
   if ((g % 100) / 10 == 1) {
-    out.append(teens(g % 100));
+    out.appendPiece(teensWord(g % 100));
   } else {
-    out.append(tens(static_cast<quint8>((g % 100) / 10)));
-    if (tNonEmpty) out.append(kJoiner);
-    out.append(ones(static_cast<quint8>(g % 10)));
-    if (!tNonEmpty) out.chopJoiner(start);
+    out.appendPiece(digitWord(kTens, static_cast<quint8>((g % 100) / 10)));
+    if (out.nonEmpty) out.append(kJoiner);
+    out.appendPiece(digitWord(kOnes, static_cast<quint8>(g % 10)));
+    if (!out.nonEmpty) out.chopJoiner(start);
   }
-  tNonEmpty = out.size > start;
+  out.nonEmpty = out.size > start;
 }
 
 QString wordString(Word w) {
   return QString(reinterpret_cast<const QChar *>(w.data()), w.size());
 }
 
+QString piece(Word w) {
+  tNonEmpty = !w.empty();
+  return wordString(w);
+}
+
 } // namespace
 
 QString onesHarf(quint8 digit) {
-  return wordString(ones(digit));
+  return piece(digitWord(kOnes, digit));
 }
 QString tensHarf(quint8 digit) {
-  return wordString(tens(digit));
+  return piece(digitWord(kTens, digit));
 }
 QString hundredsHarf(quint8 digit) {
-  return wordString(hundreds(digit));
+  return piece(digitWord(kHundreds, digit));
 }
 QString teensHarf(int value) {
-  return wordString(teens(value));
+  return piece(teensWord(value));
 }
 
 QString groupHarf(qint16 group) {
   char16_t buffer[kAdd2HarfMaxLength];
   Words out{buffer};
   appendGroup(out, group);
-  return out.toString();
+  tNonEmpty = out.nonEmpty;
+  return QString(reinterpret_cast<const QChar *>(buffer), out.size);
 }
 
 bool harfNonEmpty() {
@@ -119,25 +120,24 @@ qsizetype Add2HarfInto(qint64 value, char16_t *buffer) {
     tNonEmpty = true;
     return out.size;
   }
-  tNonEmpty = false;
   constexpr qint64 kTopDivisor = 1'000'000'000'000'000LL;
   // The top group is not reduced modulo 1000, so from 10^18 on it holds more
   // than three digits; a 64-bit value keeps it within 16 bits.
   appendGroup(out, static_cast<qint16>(value / kTopDivisor));
-  if (tNonEmpty) {
+  if (out.nonEmpty) {
     out.append(kScales[0]);
     out.append(kJoiner);
   }
   qint64 divisor = kTopDivisor / 1000;
   for (int scale = 1; scale < 5; ++scale, divisor /= 1000) {
     appendGroup(out, static_cast<qint16>((value % (1000 * divisor)) / divisor));
-    if (tNonEmpty) {
+    if (out.nonEmpty) {
       out.append(kScales[scale]);
       out.append(kJoiner);
     }
   }
   appendGroup(out, static_cast<qint16>(value % 1000));
-  if (!tNonEmpty) out.chopJoiner(0);
+  if (!out.nonEmpty) out.chopJoiner(0);
   tNonEmpty = out.size > 0;
   return out.size;
 }
