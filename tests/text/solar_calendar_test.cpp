@@ -8,10 +8,11 @@ using namespace tarvand;
 
 namespace {
 
-// Leap years of the official calendar from 1300 to 1500, as tabulated from
-// the equinox times by K. M. Borkowski, "The Persian calendar for 3000
-// years", Earth, Moon and Planets 74 (1996) 223-230. Our year starts come
-// from our own equinox computation; this table is the independent check.
+// Leap years of the official calendar from 1300 to 1500, as given by the
+// leap-year pattern K. M. Borkowski reconstructed from his own equinox times
+// ("The Persian calendar for 3000 years", Earth, Moon and Planets 74 (1996)
+// 223-230). Our year starts come from our own equinox computation; this list
+// is the independent check.
 const QList<int> kPublishedLeapYears = {
     1300, 1304, 1309, 1313, 1317, 1321, 1325, 1329, 1333, 1337, 1342, 1346, 1350, 1354, 1358, 1362, 1366,
     1370, 1375, 1379, 1383, 1387, 1391, 1395, 1399, 1403, 1408, 1412, 1416, 1420, 1424, 1428, 1432, 1436,
