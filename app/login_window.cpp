@@ -9,11 +9,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tarvand {
@@ -63,6 +65,8 @@ TLogin::TLogin(TDM_1 &dm, QWidget *parent)
 void TLogin::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
+  if (const QScreen *screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
   ui::guarded(this,
               [this] { ensureStoredPassword(*mDm.ADOlogin(), InstallSettings::load().initialPasswordHash); });
   mPassword->setFocus();

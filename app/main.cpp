@@ -76,6 +76,9 @@ int main(int argc, char *argv[]) {
     return 0;
   }
 
+  // A new working folder gets the manual, the alarm sound and the report
+  // templates that come with the program; what is there already stays.
+  paths::seedFolder(paths::workingFolder());
   loadWorkingFolderFonts();
   chooseUiFont();
 

@@ -18,11 +18,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSoundEffect>
 #include <QStyle>
@@ -74,7 +76,7 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   if (!ui::guarded(this, [&] { connectDatabase(mDm, path, Update_db); }))
     mStartupError = QStringLiteral("database");
 
-  installHelpKey(this, QString());
+  // F1 belongs to the help button (sBitBtn9) below.
   auto escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &TFmenue::exitDialog);
 }
@@ -225,6 +227,9 @@ QString TFmenue::titleText() const {
 
 void TFmenue::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
+  if (!event->spontaneous())
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
   // Restoring from the task bar is not a new showing.
   if (event->spontaneous()) return;
   ui::guarded(this, [this] {

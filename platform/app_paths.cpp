@@ -12,8 +12,7 @@ namespace tarvand::paths {
 namespace {
 
 QString programFolder() {
-  if (QCoreApplication::instance())
-    return QCoreApplication::applicationDirPath();
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
   return QDir::currentPath();
 }
 
@@ -27,32 +26,28 @@ bool isWritableFolder(const QString &folder) {
 QString shippedDataFolder() {
   const QString program = programFolder();
   const QString share = QDir::cleanPath(program + QStringLiteral("/../share/tarvand"));
-  if (QFileInfo(share).isDir())
-    return share;
+  if (QFileInfo(share).isDir()) return share;
   return program;
 }
 
 void seedFolder(const QString &folder) {
   const QString from = shippedDataFolder();
-  if (QDir(from) == QDir(folder))
-    return;
-  static const QStringList items = {QStringLiteral("Help"),      QStringLiteral("alarm.wav"),
-                                    QStringLiteral("Rep"),       QStringLiteral("tempRep"),
+  if (QDir(from) == QDir(folder)) return;
+  static const QStringList items = {QStringLiteral("Help"), QStringLiteral("alarm.wav"),
+                                    QStringLiteral("Rep"), QStringLiteral("tempRep"),
                                     QStringLiteral("fonts")};
   for (const QString &item : items) {
     const QFileInfo source(from + QLatin1Char('/') + item);
     if (source.isFile()) {
       const QString target = folder + QLatin1Char('/') + item;
-      if (!QFileInfo::exists(target))
-        QFile::copy(source.filePath(), target);
+      if (!QFileInfo::exists(target)) QFile::copy(source.filePath(), target);
     } else if (source.isDir()) {
       QDirIterator it(source.filePath(), QDir::Files, QDirIterator::Subdirectories);
       while (it.hasNext()) {
         const QString file = it.next();
         const QString target = folder + QLatin1Char('/') + item + QLatin1Char('/') +
                                QDir(source.filePath()).relativeFilePath(file);
-        if (QFileInfo::exists(target))
-          continue;
+        if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).path());
         QFile::copy(file, target);
       }
@@ -67,13 +62,9 @@ QString workingFolder() {
     return QDir(env).absolutePath();
   }
   const QString program = programFolder();
-  if (isWritableFolder(program))
-    return program;
+  if (isWritableFolder(program)) return program;
   const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (!QFileInfo::exists(data)) {
-    QDir().mkpath(data);
-    seedFolder(data);
-  }
+  QDir().mkpath(data);
   return data;
 }
 
@@ -85,8 +76,7 @@ QString inWorkingFolder(const QString &relative) {
 
 QString installIniPath() {
   const QString env = qEnvironmentVariable("TARVAND_INSTALL_INI");
-  if (!env.isEmpty())
-    return env;
+  if (!env.isEmpty()) return env;
   return programFolder() + QStringLiteral("/Install.ini");
 }
 

@@ -1,4 +1,5 @@
 #include "app/alert_window.h"
+#include "app/help_window.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "app/shell_texts.h"
@@ -66,6 +67,18 @@ private Q_SLOTS:
     // No close box: a close request asks first.
     QVERIFY(!(menu.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(menu.sFilenameEdit1()->text(), mHome->file(QStringLiteral("Date/Cheek.mdb")));
+
+    // F1 opens the manual at its first page.
+    mHome->write(QStringLiteral("Help/index.htm"), "<html><body>manual</body></html>");
+    QApplication::setActiveWindow(&menu);
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QTest::keyClick(&menu, Qt::Key_F1);
+    HelpWindow *help = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *h = qobject_cast<HelpWindow *>(w); h && h->isVisible()) help = h;
+    QVERIFY(help);
+    QCOMPARE(help->currentSource(), mHome->file(QStringLiteral("Help/index.htm")));
+    help->close();
   }
 
   void missingBackFileFallsBackToTheWorkingFolder() {
