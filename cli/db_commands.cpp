@@ -1,17 +1,19 @@
 #include "cli/command_registry.h"
-#include "data/schema.h"
+#include "templates/sample_template.h"
 
 namespace tarvand::cli {
 namespace {
 
 int initDb(const QStringList &args) {
   if (args.size() != 1) return fail(QStringLiteral("usage: init-db PATH"));
-  schema::createEmptyDatabase(args.at(0));
+  // A new register starts with the sample template, so the user can print at once.
+  templates::createDatabaseWithSample(args.at(0));
   return 0;
 }
 
-const CommandRegistrar reg({"init-db", "init-db PATH              create an empty database with every table",
-                            initDb});
+const CommandRegistrar
+    reg({"init-db", "init-db PATH              create a database with every table and the sample template",
+         initDb});
 
 } // namespace
 } // namespace tarvand::cli

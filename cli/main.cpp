@@ -14,13 +14,12 @@ int main(int argc, char *argv[]) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
-  // Commands that lay out text need fonts, so a GUI application is made when a
-  // platform is available; everything else runs on a plain core application.
+  // Commands that lay out text need fonts (init-db lays out the sample template), so a GUI application is
+  // made when a platform is available; everything else runs on a plain core application.
   std::unique_ptr<QCoreApplication> app;
-  const bool wantsGui = argc > 1 && (qstrcmp(argv[1], "compose") == 0);
+  const bool wantsGui = argc > 1 && (qstrcmp(argv[1], "compose") == 0 || qstrcmp(argv[1], "init-db") == 0);
   if (wantsGui) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(argc, argv);
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
@@ -36,8 +35,7 @@ int main(int argc, char *argv[]) {
     return args.size() < 2 ? 2 : 0;
   }
   const cli::Command *command = cli::findCommand(args.at(1));
-  if (!command)
-    return cli::fail(QStringLiteral("unknown command: %1").arg(args.at(1)));
+  if (!command) return cli::fail(QStringLiteral("unknown command: %1").arg(args.at(1)));
   int status = 0;
   try {
     status = command->run(args.mid(2));

@@ -1,0 +1,99 @@
+#include "templates/font_substitution.h"
+
+#include "platform/app_paths.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+
+namespace tarvand::fonts {
+namespace {
+
+// Faces that Iranian cheque templates name, each with installed faces of the
+// same kind, best first. Nastaliq stays Nastaliq, digit faces stay plain.
+const QHash<QString, QStringList> &table() {
+  static const QHash<QString, QStringList> t = {
+      {QStringLiteral("irannastaliq"),
+       {QStringLiteral("Noto Nastaliq Urdu"), QStringLiteral("Awami Nastaliq")}},
+      {QStringLiteral("iranian sans"), {QStringLiteral("Noto Sans Arabic")}},
+      {QStringLiteral("zarvel_num"), {QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")}},
+      {QStringLiteral("tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Arabic")}},
+      {QStringLiteral("arial"), {QStringLiteral("DejaVu Sans")}},
+      {QStringLiteral("times new roman"), {QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif")}},
+      {QStringLiteral("roya"), {QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("b roya"), {QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("lotus"), {QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("b lotus"), {QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("mitra"), {QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("b mitra"), {QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("badr"), {QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("b badr"), {QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("nazanin"), {QStringLiteral("Nazli"), QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("b nazanin"), {QStringLiteral("Nazli"), QStringLiteral("Noto Naskh Arabic")}},
+      {QStringLiteral("yekan"), {QStringLiteral("Noto Sans Arabic")}},
+      {QStringLiteral("b yekan"), {QStringLiteral("Noto Sans Arabic")}},
+      {QStringLiteral("koodak"), {QStringLiteral("Homa"), QStringLiteral("Noto Sans Arabic")}},
+      {QStringLiteral("b koodak"), {QStringLiteral("Homa"), QStringLiteral("Noto Sans Arabic")}},
+      {QStringLiteral("titr"), {QStringLiteral("Titr"), QStringLiteral("Noto Kufi Arabic")}},
+      {QStringLiteral("b titr"), {QStringLiteral("Titr"), QStringLiteral("Noto Kufi Arabic")}},
+      {QStringLiteral("traffic"), {QStringLiteral("Noto Kufi Arabic")}},
+      {QStringLiteral("b traffic"), {QStringLiteral("Noto Kufi Arabic")}},
+  };
+  return t;
+}
+
+const QStringList kLastResort = {QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")};
+
+bool installed(const QString &family) {
+  return QFontDatabase::hasFamily(family);
+}
+
+} // namespace
+
+QString substitute(const QString &face) {
+  if (!face.isEmpty() && installed(face)) return face;
+  for (const QString &f : table().value(face.trimmed().toLower()))
+    if (installed(f)) return f;
+  for (const QString &f : kLastResort)
+    if (installed(f)) return f;
+  return face;
+}
+
+QFont font(const QString &face, int pointSize, bool bold) {
+  QFont f(substitute(face));
+  // A point size of 0 or less would make Qt warn and use its default; the
+  // cheque rules keep sizes in 1..20 before they get here, odd rows aside.
+  f.setPointSize(pointSize > 0 ? pointSize : 1);
+  f.setBold(bold);
+  f.setKerning(true);
+  return f;
+}
+
+QStringList loadFolder(const QString &folder) {
+  QStringList added;
+  const QDir dir(folder);
+  for (const QString &file :
+       dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc"),
+                      QStringLiteral("*.TTF"), QStringLiteral("*.OTF")},
+                     QDir::Files)) {
+    const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+    if (id >= 0) added << QFontDatabase::applicationFontFamilies(id);
+  }
+  return added;
+}
+
+void loadWorkingFolderFonts() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  loadFolder(paths::inWorkingFolder(QStringLiteral("fonts")));
+}
+
+QStringList installedFaces() {
+  QStringList faces = QFontDatabase::families();
+  faces.sort(Qt::CaseInsensitive);
+  return faces;
+}
+
+} // namespace tarvand::fonts

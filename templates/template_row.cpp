@@ -1,0 +1,105 @@
+#include "templates/template_row.h"
+
+#include "core/error.h"
+#include "data/dataset.h"
+#include "templates/template_texts.h"
+
+namespace tarvand::templates {
+
+QString TemplateRow::selectStatement(const QString &name) {
+  QString quoted = name;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return texts::kSelectByName + QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+std::optional<TemplateRow> TemplateRow::fetch(Dataset &xy, const QString &name) {
+  xy.close();
+  xy.setSql(selectStatement(name));
+  xy.setParams({});
+  xy.open();
+  if (xy.isEmpty()) return std::nullopt;
+  TemplateRow row;
+  for (const QString &column : xy.fieldNames()) {
+    if (column.compare(QLatin1String("Image"), Qt::CaseInsensitive) == 0)
+      row.mImage = xy.fieldValue(column).toByteArray();
+    else
+      row.setText(column, xy.field(column));
+  }
+  return row;
+}
+
+int strictInt(const QString &text) {
+  bool ok = false;
+  const int value = text.toInt(&ok, 10);
+  if (!ok) throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  return value;
+}
+
+int TemplateRow::number(const QString &column) const {
+  return strictInt(text(column));
+}
+
+bool customTextUsable(const TemplateRow &row, CustomTextGuard variant) {
+  if (row.text(QStringLiteral("R_B_x")) == texts::kGuardRBx) return false;
+  if (row.text(QStringLiteral("R_B_y")) == texts::kGuardRBy) return false;
+  const QString dateX = row.text(QStringLiteral("Date_x"));
+  if (dateX == QLatin1String("0") || dateX == texts::kGuardDatex) return false;
+  if (row.text(QStringLiteral("Hamel_F_tah")).isEmpty()) return false;
+  if (row.text(QStringLiteral("Date_y")) == texts::kGuardDatey) return false;
+  const QString shown = row.text(QStringLiteral("DarVajh_F"));
+  switch (variant) {
+  case CustomTextGuard::Printing:
+    return true;
+  case CustomTextGuard::DesignerOpening:
+    return shown != texts::kIranNastaliq;
+  case CustomTextGuard::DesignerSwitching:
+    return !shown.isEmpty();
+  }
+  return true;
+}
+
+bool perforationUsable(const TemplateRow &row) {
+  const QString x = row.text(QStringLiteral("R_M_x"));
+  const QString y = row.text(QStringLiteral("R_M_y"));
+  const QString shown = row.text(QStringLiteral("M_A_F_tah"));
+  if (x.isEmpty() && y.isEmpty() && shown.isEmpty()) return false;
+  if (x == QLatin1String("0") || x == texts::kGuardRMx) return false;
+  if (y == QLatin1String("0") || y == texts::kGuardRBy) return false;
+  return true;
+}
+
+int amountFontSize(int stored) {
+  return (stored > 20 || stored < 1) ? 14 : stored;
+}
+
+PictureKind pictureKind(const QByteArray &bytes) {
+  static const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.startsWith("BM")) return PictureKind::Bitmap;
+  if (bytes.startsWith(png)) return PictureKind::Png;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xD8)
+    return PictureKind::Jpeg;
+  return PictureKind::None;
+}
+
+QImage decodePicture(const QByteArray &bytes) {
+  const char *format = nullptr;
+  switch (pictureKind(bytes)) {
+  case PictureKind::None:
+    return {};
+  case PictureKind::Bitmap:
+    format = "BMP";
+    break;
+  case PictureKind::Png:
+    format = "PNG";
+    break;
+  case PictureKind::Jpeg:
+    format = "JPG";
+    break;
+  }
+  QImage image;
+  if (!image.loadFromData(bytes, format)) return {};
+  return image;
+}
+
+} // namespace tarvand::templates
