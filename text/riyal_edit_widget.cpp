@@ -13,6 +13,9 @@ RIYALIEDIT::RIYALIEDIT(QWidget *parent) : QLineEdit(parent) {
   mLabel = new QLabel(parent);
   mLabel->hide();
   setLayoutDirection(Qt::RightToLeft);
+  // Digits alone would make the line left-to-right and stick to the left
+  // edge; amounts sit on the right, where a right-to-left field starts.
+  setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   setFont(QFont(QStringLiteral("tahoma")));
   connect(this, &QLineEdit::textChanged, this, &RIYALIEDIT::applyChangeRule);
   setText(QStringLiteral("0"));
