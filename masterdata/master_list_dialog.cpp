@@ -109,6 +109,7 @@ TMasterList::TMasterList(TDM_1 &dm, MasterListConfig config, QWidget *parent)
   mGrid->horizontalHeader()->setStretchLastSection(true);
   mGrid->setMinimumHeight(220);
   hideForeignColumns();
+  mGrid->setColumnWidth(0, 60); // the row number needs little room
   connect(proxy, &QAbstractItemModel::modelReset, this, [this] {
     hideForeignColumns();
     showDatasetRow();

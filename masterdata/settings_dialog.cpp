@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,7 +78,7 @@ TSett::TSett(TDM_1 &dm, Settings &settings, QWidget *parent)
   mSave->setObjectName(QStringLiteral("sBitBtn1"));
   auto *help = new QToolButton(this);
   help->setObjectName(QStringLiteral("HelpButton"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  help->setText(QStringLiteral("?"));
   for (QPushButton *b : {mBack, mSave})
     b->setAutoDefault(false);
   auto *buttons = new QHBoxLayout;
@@ -91,6 +90,7 @@ TSett::TSett(TDM_1 &dm, Settings &settings, QWidget *parent)
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(mTabs);
   layout->addLayout(buttons);
+  setMinimumWidth(560);
 
   connect(mSave, &QPushButton::clicked, this, &TSett::saveCompany);
   connect(mBack, &QPushButton::clicked, this, &QDialog::reject);
