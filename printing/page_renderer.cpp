@@ -1,0 +1,99 @@
+#include "printing/page_renderer.h"
+
+#include "core/error.h"
+#include "printing/page_placement.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace tarvand::printing {
+
+void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dpiY) {
+  const double mmX = dpiX / 25.4;
+  const double mmY = dpiY / 25.4;
+  const double pxX = dpiX / 96.0;
+  const double pxY = dpiY / 96.0;
+  painter.save();
+  for (const PageObject &o : page.objects) {
+    if (!o.visible || o.text.isEmpty())
+      continue;
+    const QRectF box(page.margins.left * mmX + o.rect.x() * pxX, page.margins.top * mmY + o.rect.y() * pxY,
+                     o.rect.width() * pxX, o.rect.height() * pxY);
+    if (o.fill.isValid() && o.fill.alpha() > 0)
+      painter.fillRect(box, o.fill);
+    QFont font = o.font;
+    // Hinting would snap glyphs to this device's pixels and change widths
+    // measured at 96 DPI; unhinted advances scale with the resolution.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(font);
+    painter.setPen(o.colour);
+    QTextOption option(Qt::AlignTop | (o.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(o.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    painter.drawText(box, o.text, option);
+  }
+  painter.restore();
+}
+
+namespace {
+
+QPageLayout sheetLayout(const PlacedPage &page) {
+  return QPageLayout(QPageSize(QPageSize::A4), page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void writePdf(const QList<PlacedPage> &pages, const QString &path) {
+  if (pages.isEmpty())
+    throw Error(QStringLiteral("nothing to print"));
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw Error(file.errorString());
+  {
+    QPdfWriter writer(&file);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Tarvand"));
+    writer.setPageLayout(sheetLayout(pages.first()));
+    QPainter painter(&writer);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+      if (i > 0) {
+        writer.setPageLayout(sheetLayout(pages.at(i)));
+        writer.newPage();
+      }
+      paintPage(painter, pages.at(i), writer.resolution(), writer.resolution());
+    }
+  }
+  if (!file.commit())
+    throw Error(file.errorString());
+}
+
+void writePng(const PlacedPage &page, const QString &path, int dpi) {
+  const QSizeF mm = page.sheetMm();
+  QImage image(qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4), QImage::Format_RGB32);
+  const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(painter, page, dpi, dpi);
+  }
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    throw Error(file.errorString());
+}
+
+} // namespace tarvand::printing

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QPainter;
+
+namespace tarvand::printing {
+
+struct PlacedPage;
+
+// The one paint routine of a placed page, for the printer, the preview, PDF
+// and PNG alike. `painter` paints on a device that covers the whole sheet,
+// with its origin at the sheet's top-left corner, at `dpiX` x `dpiY` dots per
+// inch. Objects are placed in millimetres from the margins; fonts keep their
+// point sizes, so a text is as wide on paper as it was measured at 96 DPI.
+void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dpiY);
+
+// One PDF of A4 sheets, one page each, written in one go. Throws Error.
+void writePdf(const QList<PlacedPage> &pages, const QString &path);
+
+// The sheet as a picture at `dpi`, white underneath. Throws Error.
+void writePng(const PlacedPage &page, const QString &path, int dpi = 150);
+
+} // namespace tarvand::printing
