@@ -38,7 +38,11 @@ void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dp
     QTextOption option(Qt::AlignTop | (o.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(o.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    painter.drawText(box, o.text, option);
+    // A text broken in two lines carries CARRIAGE RETURN between them, which
+    // drawText would show as a blank.
+    QString text = o.text;
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    painter.drawText(box, text, option);
   }
   painter.restore();
 }
