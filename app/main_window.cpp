@@ -8,6 +8,8 @@
 #include "app/shell_texts.h"
 #include "data/ini_file.h"
 #include "data/tdm_1.h"
+#include "masterdata/master_list_dialog.h"
+#include "masterdata/settings_dialog.h"
 #include "platform/app_paths.h"
 #include "platform/secret_box.h"
 #include "text/solar_date_picker.h"
@@ -75,6 +77,14 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mPathField->setText(path);
   if (!ui::guarded(this, [&] { connectDatabase(mDm, path, Update_db); }))
     mStartupError = QStringLiteral("database");
+
+  // The other screens come after the database, as at start; each reads its
+  // own settings as it is made.
+  mAccounts = new TDefOldBank(mDm, this);
+  mBabat = new TBabat(mDm, this);
+  mMoshtari = new Tmoshtari(mDm, this);
+  mSett = new TSett(mDm, mSettings, this);
+  connect(mSett, &TSett::repeatChoiceChanged, this, [this](int choice) { pop = choice; });
 
   // F1 belongs to the help button (sBitBtn9) below.
   auto escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -174,9 +184,16 @@ QWidget *TFmenue::buildTabs() {
   addFeature(printing, 3, QStringLiteral("sBitBtn10"), texts::kLblReceiptPay, QStringLiteral("F5"), false,
              {});
   addFeature(printing, 4, QStringLiteral("sBitBtn4"), texts::kLblReceiptGet, QStringLiteral("F6"), false, {});
-  addFeature(printing, 5, QStringLiteral("sBitBtn2"), texts::kLblAccounts, QStringLiteral("F7"), false, {});
-  addFeature(printing, 6, QStringLiteral("sBitBtn12"), texts::kLblDescriptions, QStringLiteral("F8"), false,
-             {});
+  addFeature(printing, 5, QStringLiteral("sBitBtn2"), texts::kLblAccounts, QStringLiteral("F7"), true,
+             [this] {
+               mAccounts->exec();
+               mAccounts->setIR(2);
+             });
+  addFeature(printing, 6, QStringLiteral("sBitBtn12"), texts::kLblDescriptions, QStringLiteral("F8"), true,
+             [this] {
+               mBabat->exec();
+               mBabat->setIR(2);
+             });
   addFeature(printing, 7, QStringLiteral("sBitBtn11"), texts::kLblCashReceipt, QStringLiteral("F9"), false,
              {});
 
@@ -186,7 +203,8 @@ QWidget *TFmenue::buildTabs() {
   addFeature(reports, 1, QStringLiteral("sBitBtn13"), texts::kLblSearchCheques + QStringLiteral("\nدريافتي"),
              {}, false, {});
 
-  addFeature(facilities, 0, QStringLiteral("sBitBtn14"), texts::kLblSettings, {}, false, {});
+  addFeature(facilities, 0, QStringLiteral("sBitBtn14"), texts::kLblSettings, {}, true,
+             [this] { mSett->exec(); });
   addFeature(facilities, 1, QStringLiteral("sBitBtn1"), texts::kLblBackup, {}, false, {});
   addFeature(facilities, 2, QStringLiteral("sBitBtn3"), texts::kLblRestore, {}, false, {});
   addFeature(facilities, 3, QStringLiteral("sBitBtn17"), texts::kLblInstallTemplate, {}, false, {});
@@ -284,6 +302,7 @@ void TFmenue::openAbout() {
 
 void TFmenue::exitDialog() {
   if (!ui::ask(this, texts::kExitTitle, texts::kExitText)) return;
+  mSett->storeChoices();
   mSettings.BackFile = mPathField->text();
   mSettings.shsanad = shomaresanad;
   mSettings.Update = Update_db;

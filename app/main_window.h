@@ -18,6 +18,10 @@ namespace tarvand {
 
 class TDM_1;
 class TSolarMonthCalendar;
+class TDefOldBank;
+class TBabat;
+class Tmoshtari;
+class TSett;
 
 // The hub of the program: tabs of feature buttons, function keys, today's
 // date, the due-cheque reminder and the exit dialog. It owns the state several
@@ -56,6 +60,12 @@ public:
   // Where the startup failed, if it did (shown to the user already).
   QString startupError() const { return mStartupError; }
 
+  // The screens this window opens, made once and reused.
+  TDefOldBank *accounts() const { return mAccounts; }
+  TBabat *descriptions() const { return mBabat; }
+  Tmoshtari *customers() const { return mMoshtari; }
+  TSett *settingsScreen() const { return mSett; }
+
 Q_SIGNALS:
   // The user left through the exit dialog: settings are written and the
   // database closed; the program is to end now.
@@ -84,6 +94,10 @@ private:
   QTimer *mRepeatTimer = nullptr;
   QSoundEffect *mAlarm = nullptr;
   QWidget *mAbout = nullptr;
+  TDefOldBank *mAccounts = nullptr;
+  TBabat *mBabat = nullptr;
+  Tmoshtari *mMoshtari = nullptr;
+  TSett *mSett = nullptr;
   ReminderRepeat mRepeat;
   QString mReminderText;
   QString mStartupError;

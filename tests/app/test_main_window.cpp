@@ -8,11 +8,14 @@
 #include "data/ini_file.h"
 #include "data/schema.h"
 #include "data/tdm_1.h"
+#include "masterdata/master_list_dialog.h"
+#include "masterdata/settings_dialog.h"
 #include "tests/app/dialog_answer.h"
 #include "tests/test_support.h"
 #include "text/solar_month_calendar.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace tarvand;
@@ -79,6 +83,29 @@ private Q_SLOTS:
     QVERIFY(help);
     QCOMPARE(help->currentSource(), mHome->file(QStringLiteral("Help/index.htm")));
     help->close();
+  }
+
+  void openedListsAndSettingsReachTheMainWindow() {
+    makeHome();
+    TDM_1 dm;
+    Settings settings = Settings::load(configPath());
+    TFmenue menu(dm, settings);
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    // F7 opens the accounts for upkeep; after it closes its target is 2.
+    QWidget *opened = nullptr;
+    QTimer::singleShot(50, [&] {
+      opened = QApplication::activeModalWidget();
+      if (auto *dialog = qobject_cast<QDialog *>(opened)) dialog->reject();
+    });
+    QTest::keyClick(&menu, Qt::Key_F7);
+    QCOMPARE(opened, static_cast<QWidget *>(menu.accounts()));
+    QCOMPARE(menu.accounts()->IR(), 2);
+    // The repeat choice of the settings screen changes pop at once.
+    menu.pop = 2;
+    Q_EMIT menu.settingsScreen()->repeatChoiceChanged(0);
+    QCOMPARE(menu.pop, 0);
   }
 
   void missingBackFileFallsBackToTheWorkingFolder() {
