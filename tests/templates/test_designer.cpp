@@ -1,0 +1,177 @@
+#include "app/shell_texts.h"
+#include "data/tdm_1.h"
+#include "templates/cheque_designer_window.h"
+#include "templates/mover_widget.h"
+#include "templates/sample_template.h"
+#include "templates/template_texts.h"
+#include "tests/app/dialog_answer.h"
+#include "tests/templates/template_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace tarvand;
+using namespace tarvand::templates;
+namespace tt = tarvand::templates::texts;
+namespace shell = tarvand::texts;
+
+namespace {
+
+struct Fixture {
+  Fixture() {
+    path = home.file("Date/Cheek.mdb");
+    createDatabaseWithSample(path);
+    dm.connectTo(path);
+    dm.openDatasets();
+    designer = std::make_unique<TCheekDesighn>(dm);
+    designer->setTemplateName(tt::kSampleTemplateName);
+    designer->in_editor_ch = true;
+    designer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(designer.get()));
+  }
+  int stored(const QString &column, const QString &name = tt::kSampleTemplateName) {
+    QSqlQuery q =
+        dm.Connection().query(QStringLiteral("select %1 from XY where Name_Bank = ?").arg(column), {name});
+    return q.next() ? q.value(0).toInt() : -1;
+  }
+  // Selects `id` and drags its frame by `delta`.
+  void drag(ItemId id, QPoint delta) {
+    QWidget *label = designer->itemWidget(id);
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
+    MoverShape *frame = designer->mover()->cerceve();
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(frame, QPoint(2, 2) + delta);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(2, 2) + delta);
+  }
+  test::TempHome home;
+  QString path;
+  TDM_1 dm;
+  std::unique_ptr<TCheekDesighn> designer;
+};
+
+} // namespace
+
+class TestDesigner final : public QObject {
+  Q_OBJECT
+private slots:
+  void openedFromChooserShowsSampleAmount() {
+    Fixture f;
+    QVERIFY(f.designer->canvas().item(ItemId::AmountDigits).text.contains(tt::kSampleAmount));
+    QCOMPARE(f.designer->canvas().item(ItemId::Perforation).text, tt::kPerforationSample);
+    QVERIFY(!f.designer->saveButton()->isEnabled());
+    QVERIFY(f.designer->moveCheck()->isChecked());
+  }
+
+  void dragSaveReload() {
+    Fixture f;
+    const QPoint before = f.designer->itemWidget(ItemId::Payee)->pos();
+    f.drag(ItemId::Payee, QPoint(20, 10));
+    const QPoint after = f.designer->itemWidget(ItemId::Payee)->pos();
+    QCOMPARE(after, before + QPoint(20, 10));
+    QCOMPARE(f.designer->ifmov, 1);
+    QVERIFY(f.designer->saveButton()->isEnabled());
+    QCOMPARE(f.designer->coordinates()->text(),
+             tt::kXY + QString::number(after.x() - 1) + "/" + QString::number(after.y() - 1));
+    QTest::mouseClick(f.designer->saveButton(), Qt::LeftButton);
+    QCOMPARE(f.stored("Hamel_x"), after.x());
+    QCOMPARE(f.stored("Hamel_y"), after.y());
+    QVERIFY(!f.designer->saveButton()->isEnabled());
+    // A fresh designer loads the place that was saved.
+    TCheekDesighn again(f.dm);
+    again.setTemplateName(tt::kSampleTemplateName);
+    again.show();
+    QCOMPARE(again.itemWidget(ItemId::Payee)->pos(), after);
+  }
+
+  void draggingAmountInWordsWidensByTwo() {
+    Fixture f;
+    const int width = f.designer->itemWidget(ItemId::AmountWords)->width();
+    f.drag(ItemId::AmountWords, QPoint(5, 0));
+    QCOMPARE(f.designer->itemWidget(ItemId::AmountWords)->width(), width + 2);
+    f.drag(ItemId::AmountWords, QPoint(5, 0));
+    QCOMPARE(f.designer->itemWidget(ItemId::AmountWords)->width(), width + 4);
+  }
+
+  void escWithChanges_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no") << shell::kNo << false;
+    QTest::newRow("yes") << shell::kYes << true;
+  }
+  void escWithChanges() {
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    Fixture f;
+    const int storedX = f.stored("M_H_x");
+    f.drag(ItemId::AmountWords, QPoint(30, 0));
+    test::answerNextDialog(answer);
+    QTest::keyClick(f.designer.get(), Qt::Key_Escape);
+    QCOMPARE(test::lastDialogText(), tt::kSaveQuestionText);
+    QVERIFY(!f.designer->isVisible());
+    QCOMPARE(f.stored("M_H_x"), written ? storedX + 30 : storedX);
+  }
+
+  void switchingWithChangesKeepsOldTemplate() {
+    Fixture f;
+    f.dm.Connection().exec("insert into XY (Name_Bank) values (?)", {QStringLiteral("other")});
+    f.designer->reloadTemplateNames();
+    f.drag(ItemId::Payee, QPoint(10, 0));
+    const QPoint moved = f.designer->itemWidget(ItemId::Payee)->pos();
+    test::answerNextDialog(shell::kNo);
+    f.designer->templateList()->setCurrentIndex(f.designer->templateList()->findText("other"));
+    QCOMPARE(test::lastDialogText(), tt::kSaveQuestionText);
+    QCOMPARE(f.designer->templateName(), tt::kSampleTemplateName);
+    QCOMPARE(f.designer->itemWidget(ItemId::Payee)->pos(), moved);
+    QCOMPARE(f.designer->ifmov, 0);
+  }
+
+  void newTemplateFromPicture() {
+    Fixture f;
+    QImage leaf(600, 300, QImage::Format_RGB32);
+    leaf.fill(Qt::white);
+    const QString file = f.home.file("leaf.png");
+    QVERIFY(leaf.save(file));
+    f.designer->openNewTemplateScreen = [](TCheekDesighn &d) {
+      d.templateList()->setEditText("made");
+      d.runSave();
+      d.newTemplateSaved("made");
+    };
+    f.designer->newTemplateFromFile(file);
+    QVERIFY(f.designer->newcheek);
+    QVERIFY(f.designer->saveNewButton()->isEnabled());
+    QTest::mouseClick(f.designer->saveNewButton(), Qt::LeftButton);
+    QVERIFY(!f.designer->newcheek);
+    QCOMPARE(f.designer->templateName(), QStringLiteral("made"));
+    QCOMPARE(f.stored("M_A_x", "made"), f.designer->canvas().item(ItemId::AmountDigits).box.left());
+    TCheekDesighn again(f.dm);
+    again.setTemplateName("made");
+    again.show();
+    QCOMPARE(again.canvas().picture().size(), QSize(600, 300));
+  }
+
+  void rescaleOffer_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("96") << 96 << false;
+    QTest::newRow("200") << 200 << true;
+    QTest::newRow("300") << 300 << true;
+  }
+  void rescaleOffer() {
+    QFETCH(int, dpi);
+    QFETCH(bool, offered);
+    QImage scan(168 * dpi / 25.4, 85 * dpi / 25.4, QImage::Format_RGB32);
+    scan.setDotsPerMeterX(qRound(dpi / 0.0254));
+    QCOMPARE(TCheekDesighn::rescaleFactor(scan, 168).has_value(), offered);
+    QImage noMetadata(168 * dpi / 25.4, 10, QImage::Format_RGB32);
+    // 72 DPI is what a file that states no resolution is read as: judged by its width.
+    noMetadata.setDotsPerMeterX(2835);
+    QCOMPARE(TCheekDesighn::rescaleFactor(noMetadata, 168).has_value(), offered);
+  }
+};
+
+QTEST_MAIN(TestDesigner)
+#include "test_designer.moc"
