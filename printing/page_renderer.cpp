@@ -23,12 +23,10 @@ void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dp
   const double pxY = dpiY / 96.0;
   painter.save();
   for (const PageObject &o : page.objects) {
-    if (!o.visible || o.text.isEmpty())
-      continue;
+    if (!o.visible || o.text.isEmpty()) continue;
     const QRectF box(page.margins.left * mmX + o.rect.x() * pxX, page.margins.top * mmY + o.rect.y() * pxY,
                      o.rect.width() * pxX, o.rect.height() * pxY);
-    if (o.fill.isValid() && o.fill.alpha() > 0)
-      painter.fillRect(box, o.fill);
+    if (o.fill.isValid() && o.fill.alpha() > 0) painter.fillRect(box, o.fill);
     QFont font = o.font;
     // Hinting would snap glyphs to this device's pixels and change widths
     // measured at 96 DPI; unhinted advances scale with the resolution.
@@ -47,22 +45,17 @@ void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dp
   painter.restore();
 }
 
-namespace {
-
 QPageLayout sheetLayout(const PlacedPage &page) {
-  return QPageLayout(QPageSize(QPageSize::A4), page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  return QPageLayout(QPageSize(QPageSize::A4),
+                     page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Millimeter);
 }
 
-} // namespace
-
 void writePdf(const QList<PlacedPage> &pages, const QString &path) {
-  if (pages.isEmpty())
-    throw Error(QStringLiteral("nothing to print"));
+  if (pages.isEmpty()) throw Error(QStringLiteral("nothing to print"));
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw Error(file.errorString());
+  if (!file.open(QIODevice::WriteOnly)) throw Error(file.errorString());
   {
     QPdfWriter writer(&file);
     writer.setResolution(1200);
@@ -77,8 +70,7 @@ void writePdf(const QList<PlacedPage> &pages, const QString &path) {
       paintPage(painter, pages.at(i), writer.resolution(), writer.resolution());
     }
   }
-  if (!file.commit())
-    throw Error(file.errorString());
+  if (!file.commit()) throw Error(file.errorString());
 }
 
 void writePng(const PlacedPage &page, const QString &path, int dpi) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QPageLayout;
 class QPainter;
 
 namespace tarvand::printing {
@@ -15,6 +16,9 @@ struct PlacedPage;
 // inch. Objects are placed in millimetres from the margins; fonts keep their
 // point sizes, so a text is as wide on paper as it was measured at 96 DPI.
 void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dpiY);
+
+// A4 without margins, turned sideways for a page printed sideways.
+QPageLayout sheetLayout(const PlacedPage &page);
 
 // One PDF of A4 sheets, one page each, written in one go. Throws Error.
 void writePdf(const QList<PlacedPage> &pages, const QString &path);
