@@ -10,7 +10,22 @@
 
 using namespace tarvand;
 
+namespace {
+
+// The command line promises one line on standard error for bad input; Qt's
+// own chatter (platform plugins, runtime folders) would break that promise.
+// TARVAND_DEBUG=1 lets it through.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtFatalMsg || qEnvironmentVariableIsSet("TARVAND_DEBUG")) {
+    const QByteArray bytes = message.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+  }
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+  qInstallMessageHandler(quietMessages);
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
