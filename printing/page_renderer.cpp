@@ -35,7 +35,9 @@ void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dp
     painter.setPen(o.colour);
     QTextOption option(Qt::AlignTop | (o.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(o.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    // A box that follows its text was measured to hold it on one line at
+    // 96 DPI; rounding on a finer device must not wrap its last word away.
+    option.setWrapMode(o.wordWrap && !o.widthFollowsText ? QTextOption::WordWrap : QTextOption::NoWrap);
     // A text broken in two lines carries CARRIAGE RETURN between them, which
     // drawText would show as a blank.
     QString text = o.text;
