@@ -1,0 +1,233 @@
+#include "data/database.h"
+#include "printing/page_placement.h"
+#include "templates/layout_device.h"
+#include "templates/sample_template.h"
+#include "templates/template_texts.h"
+#include "tests/test_support.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace tarvand;
+
+namespace {
+
+const QString kSample = templates::texts::kSampleTemplateName;
+
+struct Run {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+Run run(const QString &program, const QStringList &args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(120000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+struct Word {
+  QString text;
+  double xMin, yMin, xMax, yMax; // points
+};
+
+QString unescape(QString text) {
+  text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+  text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+  text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+  text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+  return text;
+}
+
+// Words of a PDF with their boxes, page by page.
+QList<QList<Word>> wordsOf(const QString &pdf) {
+  const Run r = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  QList<QList<Word>> pages;
+  static const QRegularExpression word(QStringLiteral(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  for (const QString &line : r.out.split(QLatin1Char('\n'))) {
+    if (line.contains(QLatin1String("<page"))) pages.append(QList<Word>());
+    const auto m = word.match(line);
+    if (m.hasMatch() && !pages.isEmpty())
+      pages.last().append(Word{unescape(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                               m.captured(3).toDouble(), m.captured(4).toDouble()});
+  }
+  return pages;
+}
+
+constexpr double kMmPerPoint = 25.4 / 72;
+
+} // namespace
+
+class TestComposeCommand : public QObject {
+  Q_OBJECT
+
+  QString mDb;
+  std::unique_ptr<test::TempHome> mHome;
+
+  QStringList chequeArgs(const QString &out) const {
+    return {QStringLiteral("compose"),
+            QStringLiteral("--db"),
+            mDb,
+            QStringLiteral("--template"),
+            kSample,
+            QStringLiteral("--date"),
+            QStringLiteral("1394/02/05"),
+            QStringLiteral("--payee"),
+            QStringLiteral("علي رضايي"),
+            QStringLiteral("--amount"),
+            QStringLiteral("1250000"),
+            QStringLiteral("--out"),
+            out};
+  }
+
+private Q_SLOTS:
+  void init() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    mHome = std::make_unique<test::TempHome>();
+    mDb = mHome->file(QStringLiteral("Date/Cheek.mdb"));
+    templates::createDatabaseWithSample(mDb);
+    // The date in digits at canvas left 118: 38 px, 10.05 mm, right of the leaf's edge.
+    Database db;
+    db.open(mDb);
+    db.exec(QStringLiteral("update XY set Date_Adad_x = 118, Date_Adad_y = 200 where Name_Bank = ?"),
+            {kSample});
+  }
+
+  void textsLieWhereTheTemplatePutsThem_data() {
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("up");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<bool>("sideways");
+    QTest::newRow("top centre") << QStringLiteral("0") << 0 << 0 << false;
+    QTest::newRow("middle right, offsets") << QStringLiteral("5") << 7 << -3 << false;
+    QTest::newRow("bottom left") << QStringLiteral("7") << 2 << 4 << false;
+    QTest::newRow("sideways, middle centre") << QStringLiteral("3") << 0 << 5 << true;
+  }
+  void textsLieWhereTheTemplatePutsThem() {
+    QFETCH(QString, position);
+    QFETCH(int, up);
+    QFETCH(int, left);
+    QFETCH(bool, sideways);
+    const QString pdf = mHome->file(QStringLiteral("cheque.pdf"));
+    QStringList args = chequeArgs(pdf);
+    args << QStringLiteral("--set") << QStringLiteral("P-Date=1") << QStringLiteral("--set")
+         << QStringLiteral("DateChar=0") << QStringLiteral("--set") << QStringLiteral("Position=") + position
+         << QStringLiteral("--set") << QStringLiteral("Position-UD=%1").arg(up) << QStringLiteral("--set")
+         << QStringLiteral("Position-LF=%1").arg(left) << QStringLiteral("--set")
+         << QStringLiteral("TLChap=%1").arg(sideways ? 1 : 0);
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")), args);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QList<QList<Word>> pages = wordsOf(pdf);
+    QCOMPARE(pages.size(), 1);
+    const Word *date = nullptr;
+    for (const Word &w : pages.first())
+      if (w.text == QLatin1String("13940205")) date = &w;
+    QVERIFY(date);
+    // The sample leaf is 635 x 321 pixels.
+    const printing::PageMargins m = printing::pageMargins(
+        sideways, position.toInt(), 635 / layout96::kPixelsPerMm, 321 / layout96::kPixelsPerMm, up, left);
+    const double expectedLeft = m.left + (118 - 80) / layout96::kPixelsPerMm;
+    QVERIFY2(
+        qAbs(date->xMin * kMmPerPoint - expectedLeft) < 0.2,
+        qPrintable(QStringLiteral("%1 mm, expected %2").arg(date->xMin * kMmPerPoint).arg(expectedLeft)));
+    // The box's top at 120 px below the leaf's top; the digits sit within the line below it.
+    const double boxTop = m.top + (200 - 80) / layout96::kPixelsPerMm;
+    QVERIFY(date->yMin * kMmPerPoint >= boxTop - 0.2);
+    QVERIFY(date->yMax * kMmPerPoint <= boxTop + 6);
+  }
+
+  void pngOfOneCheque() {
+    const QString png = mHome->file(QStringLiteral("cheque.png"));
+    QStringList args = chequeArgs(png);
+    args << QStringLiteral("--set") << QStringLiteral("P-mablagh=1");
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")), args);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QImage image(png);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(1240, 1754)); // A4 at 150 DPI
+  }
+
+  void batchOfQuotedLines() {
+    mHome->write(QStringLiteral("cheques.csv"),
+                 QByteArrayLiteral("1394/02/05,\"Rezaei, Ali\",\"1,250,000\",rent\r\n"
+                                   "\r\n"
+                                   "1394/02/06,\"Nam \"\"Vizhe\"\"\",500000,\n"
+                                   "1394/02/07,Third,700000\n"));
+    const QString pdf = mHome->file(QStringLiteral("batch.pdf"));
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")),
+                      {QStringLiteral("compose"), QStringLiteral("--db"), mDb, QStringLiteral("--template"),
+                       kSample, QStringLiteral("--batch"), mHome->file(QStringLiteral("cheques.csv")),
+                       QStringLiteral("--set"), QStringLiteral("P-mablagh=1"), QStringLiteral("--set"),
+                       QStringLiteral("chmablagh=1"), QStringLiteral("--out"), pdf});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QVERIFY(r.err.contains(QLatin1String("composed 3 of 3")));
+    const QList<QList<Word>> pages = wordsOf(pdf);
+    QCOMPARE(pages.size(), 3);
+    auto texts = [](const QList<Word> &words) {
+      QStringList t;
+      for (const Word &w : words)
+        t << w.text;
+      return t.join(QLatin1Char(' '));
+    };
+    QVERIFY(texts(pages.at(0)).contains(QLatin1String("Rezaei, Ali")));
+    QVERIFY(texts(pages.at(0)).contains(QLatin1String("1,250,000/")));
+    // Doubled quotes are one quote; in a right-to-left line the closing one
+    // shows at the left, so the words are checked apart.
+    QVERIFY(texts(pages.at(1)).contains(QLatin1String("Nam")));
+    QVERIFY(texts(pages.at(1)).contains(QLatin1String("\"Vizhe")));
+    QCOMPARE(texts(pages.at(1)).count(QLatin1Char('"')), 2);
+    QVERIFY(texts(pages.at(2)).contains(QLatin1String("700,000/")));
+  }
+
+  void badLineStopsAndWritesNothing_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("decimal amount") << QByteArrayLiteral("1394/02/05,A,100\n1394/02/06,B,12.5\n")
+                                    << QStringLiteral("line 2:");
+    QTest::newRow("open quote") << QByteArrayLiteral("1394/02/05,\"A,100\n") << QStringLiteral("line 1:");
+    QTest::newRow("blank payee") << QByteArrayLiteral("1394/02/05,A,100\n\n1394/02/05, ,100\n")
+                                 << QStringLiteral("line 3:");
+  }
+  void badLineStopsAndWritesNothing() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, message);
+    mHome->write(QStringLiteral("bad.csv"), csv);
+    const QString pdf = mHome->file(QStringLiteral("bad.pdf"));
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")),
+                      {QStringLiteral("compose"), QStringLiteral("--db"), mDb, QStringLiteral("--template"),
+                       kSample, QStringLiteral("--batch"), mHome->file(QStringLiteral("bad.csv")),
+                       QStringLiteral("--out"), pdf});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(!QFile::exists(pdf));
+  }
+
+  void badInputStops_data() {
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown key") << QStringList{QStringLiteral("--set"), QStringLiteral("Nope=1")}
+                                 << QStringLiteral("Nope=1");
+    QTest::newRow("no such template") << QStringList{QStringLiteral("--template"), QStringLiteral("X")}
+                                      << QStringLiteral("no cheque template");
+  }
+  void badInputStops() {
+    QFETCH(QStringList, extra);
+    QFETCH(QString, message);
+    const QString pdf = mHome->file(QStringLiteral("x.pdf"));
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")), chequeArgs(pdf) + extra);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(!QFile::exists(pdf));
+  }
+};
+
+QTEST_MAIN(TestComposeCommand)
+#include "test_compose_command.moc"
