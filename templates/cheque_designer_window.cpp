@@ -220,6 +220,9 @@ void TCheekDesighn::buildUi() {
   pixel->setAlignment(Qt::AlignCenter);
   mCoords = new QLabel(tx::kXY);
   mCoords->setAlignment(Qt::AlignCenter);
+  // Coordinates read left to right ("X / Y : 12/34"); in the right-to-left
+  // screen the run would otherwise come out mirrored ("34/12 : Y / X").
+  mCoords->setLayoutDirection(Qt::LeftToRight);
   status->addWidget(pixel, 1);
   status->addWidget(mCoords, 1);
   root->addWidget(status);

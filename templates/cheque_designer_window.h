@@ -77,6 +77,9 @@ public:
   int left_size = 0;
   int itemCode = 0;
   int sendItem = 0;
+  // The template the cheque screen chose for printing; the chooser clears it
+  // when it closes, so printing reads the template list again.
+  int ChooseBK = 0;
   QString issueAmount; // the cheque screen's amount field, for the perforation text
 
   QPushButton *saveButton() const { return mSave; }

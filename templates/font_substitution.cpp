@@ -67,6 +67,9 @@ QFont font(const QString &face, int pointSize, bool bold) {
   f.setPointSize(pointSize > 0 ? pointSize : 1);
   f.setBold(bold);
   f.setKerning(true);
+  // Widths are measured at 96 DPI and scaled to the printer; hinting would
+  // snap glyphs to the screen's pixel grid and make those widths disagree.
+  f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 

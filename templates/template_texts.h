@@ -90,6 +90,7 @@ inline const QString kDeleteQuestion = QStringLiteral("آيا رکود مورد 
 inline const QString kDeleteTitle = QStringLiteral("حذف رکورد");
 inline const QString kLeafLength = QStringLiteral("طول چک");
 inline const QString kLeafWidthCaption = QStringLiteral("عرض چک");
+inline const QString kSearch = QStringLiteral("جستجو");
 inline const QString kSave = QStringLiteral("ذخيره");
 inline const QString kAlreadyExists = QStringLiteral("اين دسته چک قبلا به ثبت رسيده است");
 // The sample template every new database starts with.

@@ -2,14 +2,17 @@
 #include "data/tdm_1.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/mover_widget.h"
+#include "templates/new_template_window.h"
 #include "templates/sample_template.h"
 #include "templates/template_texts.h"
 #include "tests/app/dialog_answer.h"
+#include "tests/templates/modal_step.h"
 #include "tests/templates/template_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
@@ -76,6 +79,8 @@ private slots:
     QVERIFY(f.designer->saveButton()->isEnabled());
     QCOMPARE(f.designer->coordinates()->text(),
              tt::kXY + QString::number(after.x() - 1) + "/" + QString::number(after.y() - 1));
+    // Read left to right inside the right-to-left screen, not mirrored.
+    QCOMPARE(f.designer->coordinates()->layoutDirection(), Qt::LeftToRight);
     QTest::mouseClick(f.designer->saveButton(), Qt::LeftButton);
     QCOMPARE(f.stored("Hamel_x"), after.x());
     QCOMPARE(f.stored("Hamel_y"), after.y());
@@ -135,14 +140,14 @@ private slots:
     leaf.fill(Qt::white);
     const QString file = f.home.file("leaf.png");
     QVERIFY(leaf.save(file));
-    f.designer->openNewTemplateScreen = [](TCheekDesighn &d) {
-      d.templateList()->setEditText("made");
-      d.runSave();
-      d.newTemplateSaved("made");
-    };
+    TSaveCheek newTemplateScreen(f.dm, *f.designer);
     f.designer->newTemplateFromFile(file);
     QVERIFY(f.designer->newcheek);
     QVERIFY(f.designer->saveNewButton()->isEnabled());
+    test::onNextModal<TSaveCheek>([](TSaveCheek *s) {
+      QTest::keyClicks(s->nameEdit(), QStringLiteral("made"));
+      QTest::mouseClick(s->saveButton(), Qt::LeftButton);
+    });
     QTest::mouseClick(f.designer->saveNewButton(), Qt::LeftButton);
     QVERIFY(!f.designer->newcheek);
     QCOMPARE(f.designer->templateName(), QStringLiteral("made"));
