@@ -12,6 +12,8 @@
 #include "masterdata/settings_dialog.h"
 #include "platform/app_paths.h"
 #include "platform/secret_box.h"
+#include "printing/cheque_issue_screen.h"
+#include "templates/cheque_designer_window.h"
 #include "text/solar_date_picker.h"
 #include "text/solar_month_calendar.h"
 
@@ -85,6 +87,9 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mMoshtari = new Tmoshtari(mDm, this);
   mSett = new TSett(mDm, mSettings, this);
   connect(mSett, &TSett::repeatChoiceChanged, this, [this](int choice) { pop = choice; });
+  mDesigner = new TCheekDesighn(mDm, this);
+  mDesigner->mainWindow = this;
+  mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
 
   // F1 belongs to the help button (sBitBtn9) below.
   auto escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -178,7 +183,8 @@ QWidget *TFmenue::buildTabs() {
 
   // Screens that are not built yet keep their buttons disabled.
   addFeature(printing, 0, QStringLiteral("sBitBtn5"), texts::kLblDesigner, QStringLiteral("F2"), false, {});
-  addFeature(printing, 1, QStringLiteral("sBitBtn8"), texts::kLblChap, QStringLiteral("F3"), false, {});
+  addFeature(printing, 1, QStringLiteral("sBitBtn8"), texts::kLblChap, QStringLiteral("F3"), true,
+             [this] { mChap->exec(); });
   addFeature(printing, 2, QStringLiteral("sBitBtn6"), texts::kLblPaymentOrder, QStringLiteral("F4"), false,
              {});
   addFeature(printing, 3, QStringLiteral("sBitBtn10"), texts::kLblReceiptPay, QStringLiteral("F5"), false,
@@ -303,6 +309,7 @@ void TFmenue::openAbout() {
 void TFmenue::exitDialog() {
   if (!ui::ask(this, texts::kExitTitle, texts::kExitText)) return;
   mSett->storeChoices();
+  mChap->storeOptions();
   mSettings.BackFile = mPathField->text();
   mSettings.shsanad = shomaresanad;
   mSettings.Update = Update_db;

@@ -22,6 +22,8 @@ class TDefOldBank;
 class TBabat;
 class Tmoshtari;
 class TSett;
+class TChap;
+class TCheekDesighn;
 
 // The hub of the program: tabs of feature buttons, function keys, today's
 // date, the due-cheque reminder and the exit dialog. It owns the state several
@@ -65,6 +67,8 @@ public:
   TBabat *descriptions() const { return mBabat; }
   Tmoshtari *customers() const { return mMoshtari; }
   TSett *settingsScreen() const { return mSett; }
+  TCheekDesighn *designer() const { return mDesigner; }
+  TChap *chequeScreen() const { return mChap; }
 
 Q_SIGNALS:
   // The user left through the exit dialog: settings are written and the
@@ -98,6 +102,8 @@ private:
   TBabat *mBabat = nullptr;
   Tmoshtari *mMoshtari = nullptr;
   TSett *mSett = nullptr;
+  TCheekDesighn *mDesigner = nullptr;
+  TChap *mChap = nullptr;
   ReminderRepeat mRepeat;
   QString mReminderText;
   QString mStartupError;

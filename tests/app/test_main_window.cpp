@@ -65,7 +65,8 @@ private Q_SLOTS:
     QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("sBitBtn8Label"))->text(),
              texts::kLblChap + QStringLiteral("\n(F3)"));
     // Screens that do not exist yet cannot be opened.
-    QVERIFY(!menu.findChild<QPushButton *>(QStringLiteral("sBitBtn8"))->isEnabled());
+    QVERIFY(!menu.findChild<QPushButton *>(QStringLiteral("sBitBtn6"))->isEnabled());
+    QVERIFY(menu.findChild<QPushButton *>(QStringLiteral("sBitBtn8"))->isEnabled());
     QVERIFY(menu.findChild<QPushButton *>(QStringLiteral("sBitBtn15"))->isEnabled());
     QCOMPARE(menu.findChild<QToolButton *>(QStringLiteral("sSpeedButton2"))->toolTip(), texts::kHintExit);
     // No close box: a close request asks first.

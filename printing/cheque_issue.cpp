@@ -1,0 +1,59 @@
+#include "printing/cheque_issue.h"
+
+#include "data/dataset.h"
+#include "printing/cheque_issue_texts.h"
+#include "printing/composition_texts.h"
+#include "text/add2harf.h"
+
+namespace tarvand::printing {
+
+void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, const QString &issueDate) {
+  if (!Dastorpardakht.isOpen()) Dastorpardakht.open();
+  Dastorpardakht.append();
+  Dastorpardakht.setField(QStringLiteral("DateSodorCheek"), cheque.date);
+  Dastorpardakht.setField(QStringLiteral("Bank"), cheque.templateName);
+  Dastorpardakht.setField(QStringLiteral("Mablagh"), cheque.plainDigits);
+  Dastorpardakht.setField(QStringLiteral("Mablagh_S"), cheque.grouped);
+  Dastorpardakht.setField(QStringLiteral("Darvajh"), cheque.payee);
+  Dastorpardakht.setField(QStringLiteral("Babat"), cheque.purpose);
+  Dastorpardakht.setField(QStringLiteral("Sh_Elampardakht"), 1);
+  Dastorpardakht.setField(QStringLiteral("Taeed"), issue_texts::kTaeed);
+  Dastorpardakht.setField(QStringLiteral("Condition"), issue_texts::kCondition);
+  Dastorpardakht.setField(QStringLiteral("Sh_Cheek"), cheque.chequeNumber);
+  Dastorpardakht.setField(QStringLiteral("Chapshod"), issue_texts::kChapshod);
+  Dastorpardakht.setField(QStringLiteral("Date_S_Cheek"), issueDate);
+  Dastorpardakht.post();
+}
+
+void showIssuedOn(Dataset &Dastorpardakht, const QString &day) {
+  QString quoted = day;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+  Dastorpardakht.close();
+  Dastorpardakht.setParams({});
+  Dastorpardakht.setSql(issue_texts::kDayListQuery + QLatin1Char('\'') + quoted + QLatin1Char('\''));
+  Dastorpardakht.open();
+}
+
+QString issuedChequeTooltip(Dataset &d) {
+  using namespace issue_texts;
+  return kTipDate + d.field(QStringLiteral("DateSodorCheek")) + kTipAmount +
+         d.field(QStringLiteral("Mablagh_S")) + kTipBank + d.field(QStringLiteral("Bank")) + kTipPayee +
+         d.field(QStringLiteral("Darvajh")) + kTipChequeNo + d.field(QStringLiteral("Sh_Cheek")) +
+         kTipPurpose + d.field(QStringLiteral("Babat"));
+}
+
+QString switchToman(const QString &plainDigits, bool tomanOn) {
+  bool ok = false;
+  const qint64 value = plainDigits.toLongLong(&ok);
+  if (!ok || plainDigits == QLatin1String("0")) return plainDigits;
+  return QString::number(tomanOn ? value / 10 : value * 10);
+}
+
+QString amountPreview(const QString &plainDigits, bool toman) {
+  bool ok = false;
+  const qint64 value = plainDigits.toLongLong(&ok);
+  if (!ok) return {};
+  return Add2Harf(value) + QLatin1Char(' ') + (toman ? texts::kToman : texts::kRial);
+}
+
+} // namespace tarvand::printing

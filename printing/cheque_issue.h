@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvand {
+class Dataset;
+}
+
+namespace tarvand::printing {
+
+// A cheque as the issue screen records it.
+struct IssuedCheque {
+  QString date;         // the cheque date as typed
+  QString templateName; // Bank
+  QString plainDigits;  // Mablagh
+  QString grouped;      // Mablagh_S, as shown
+  QString payee;        // Darvajh
+  QString purpose;      // Babat
+  QString chequeNumber; // Sh_Cheek
+};
+
+// Appends the cheque to D_Pardakht through the shared issued-cheques dataset
+// with its first status texts and `issueDate` (today) as Date_S_Cheek, and
+// stores it at once. Throws Error with the database layer's text.
+void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, const QString &issueDate);
+
+// Puts the issued-cheques dataset on the cheques recorded on `day`.
+void showIssuedOn(Dataset &Dastorpardakht, const QString &day);
+
+// The day list's tooltip of the current row.
+QString issuedChequeTooltip(Dataset &Dastorpardakht);
+
+// The amount field's plain digits when the toman option is switched on
+// (divided by ten, whole division) or off (times ten). "0" stays "0"; an
+// amount that is not a whole number is left as it is.
+QString switchToman(const QString &plainDigits, bool tomanOn);
+
+// The amount in words as the screen previews it: the words, a blank and the
+// unit. An amount that is not a whole number previews nothing.
+QString amountPreview(const QString &plainDigits, bool toman);
+
+} // namespace tarvand::printing

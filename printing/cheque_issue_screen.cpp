@@ -1,0 +1,726 @@
+#include "printing/cheque_issue_screen.h"
+
+#include "app/alert_window.h"
+#include "app/help_window.h"
+#include "app/message_dialog.h"
+#include "app/shell_texts.h"
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "data/tdm_1.h"
+#include "masterdata/list_targets.h"
+#include "masterdata/master_list_dialog.h"
+#include "printing/cheque_composition.h"
+#include "printing/cheque_issue.h"
+#include "printing/cheque_issue_texts.h"
+#include "printing/composition_texts.h"
+#include "printing/page_placement.h"
+#include "printing/page_print_dialog.h"
+#include "templates/cheque_designer_window.h"
+#include "text/date_mask_edit_widget.h"
+#include "text/date_text.h"
+#include "text/keyboard_rule_widget.h"
+#include "text/riyal_edit_widget.h"
+#include "text/solar_date_picker_widget.h"
+#include "text/solar_month_calendar_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvand {
+
+using namespace printing;
+namespace it = printing::issue_texts;
+namespace ct = printing::texts;
+
+namespace {
+
+// The [Chap] check boxes: key, caption, page (0 general, 1 print).
+struct CheckSpec {
+  const char *key;
+  const QString &caption;
+  int page;
+};
+
+QComboBox *choiceList(const QStringList &items, QWidget *parent) {
+  auto *box = new QComboBox(parent);
+  box->addItems(items);
+  box->setCurrentIndex(-1);
+  return box;
+}
+
+// The day list shows these columns, in this order.
+const QStringList kDayColumns = {QStringLiteral("Num"),       QStringLiteral("DateSodorCheek"),
+                                 QStringLiteral("Mablagh_S"), QStringLiteral("Bank"),
+                                 QStringLiteral("Darvajh"),   QStringLiteral("Sh_Cheek"),
+                                 QStringLiteral("Babat"),     QStringLiteral("Condition")};
+
+} // namespace
+
+TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *customers,
+             TBabat *descriptions, QWidget *parent)
+    : QDialog(parent), mDm(dm), mSettings(settings), mDesigner(designer), mCustomers(customers),
+      mDescriptions(descriptions) {
+  setObjectName(QStringLiteral("TChap"));
+  setWindowTitle(it::kCaption);
+  setLayoutDirection(Qt::RightToLeft);
+
+  auto *inputs = new QWidget(this);
+  buildInputs(inputs);
+  auto *tabs = new QTabWidget(this);
+  auto *general = new QWidget(tabs);
+  auto *print = new QWidget(tabs);
+  tabs->addTab(general, it::kPageGeneral);
+  tabs->addTab(print, it::kPagePrint);
+  buildOptions(general, print);
+  mDayBox = new QGroupBox(it::kDayListTitle, this);
+  buildDayList(mDayBox);
+
+  auto *buttons = new QHBoxLayout;
+  auto button = [&](const QString &caption, const char *name, bool enabled, auto slot) {
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setEnabled(enabled);
+    connect(b, &QPushButton::clicked, this, slot);
+    buttons->addWidget(b);
+    return b;
+  };
+  button(it::kBtnPrint, "sBitBtn1", true, [this] { Chap_ST(); });
+  mPreviewButton = button(it::kBtnPreview, "sBitBtn2", true, [this] { pre_show(); });
+  // The payment order and receipt screens are not built yet.
+  button(it::kBtnPaymentOrder, "sBitBtn3", false, [] {});
+  button(it::kBtnReceipt, "sBitBtn4", false, [] {});
+  button(it::kBtnEditTemplate, "sBitBtn5", mDesigner != nullptr, [this] { editTemplate(); });
+  button(it::kBtnNewCheque, "sBitBtn6", true, [this] { newCheque(); });
+  button(it::kBtnBack, "sBitBtn7", true, [this] { reject(); });
+  auto *help =
+      button(it::kHelpCaption, "sBitBtn8", true, [] { openHelp(QStringLiteral("chequeprint.htm")); });
+  help->setToolTip(it::kHelpHint);
+
+  auto *left = new QVBoxLayout;
+  left->addWidget(inputs);
+  left->addWidget(tabs);
+  left->addLayout(buttons);
+  auto *toggle = new QToolButton(this);
+  toggle->setObjectName(QStringLiteral("DayListToggle"));
+  toggle->setText(QStringLiteral("»"));
+  connect(toggle, &QToolButton::clicked, this, [this] { mDayBox->setVisible(!mDayBox->isVisible()); });
+  auto *layout = new QHBoxLayout(this);
+  layout->addLayout(left, 3);
+  layout->addWidget(toggle, 0, Qt::AlignTop);
+  layout->addWidget(mDayBox, 2);
+
+  const std::pair<Qt::Key, std::function<void()>> keys[] = {
+      {Qt::Key_F2, [this] { Chap_ST(); }},
+      {Qt::Key_F3, [this] { pre_show(); }},
+      {Qt::Key_F6,
+       [this] {
+         if (mDesigner) editTemplate();
+       }},
+      {Qt::Key_F8, [this] { newCheque(); }},
+      {Qt::Key_F1, [] { openHelp(QStringLiteral("chequeprint.htm")); }},
+  };
+  for (const auto &[key, action] : keys)
+    connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, action);
+
+  // Opening: the options of the last run, then an empty form.
+  applyOptions(mSettings.chap);
+  mAmount->attachedLabel()->hide();
+  mDate->clearDate();
+  mPayee->clear();
+  mPurpose->clear();
+  mAmount->setText(QStringLiteral("0"));
+  mAmountWords->clear();
+  mDateWords->clear();
+
+  if (mCustomers) {
+    mCustomers->targets().add(
+        0, [this](const PickedRow &r) { mPayee->setText(r.value(QStringLiteral("skin"))); });
+  }
+  if (mDescriptions) {
+    mDescriptions->targets().add(
+        4, [this](const PickedRow &r) { mPurpose->setPlainText(r.value(QStringLiteral("Sharh"))); });
+  }
+}
+
+TChap::~TChap() = default;
+
+void TChap::buildInputs(QWidget *page) {
+  auto *form = new QFormLayout(page);
+  mDate = new DateMaskEdit(page);
+  mDate->setObjectName(QStringLiteral("MaskEdit1"));
+  auto *todayButton = new QToolButton(page);
+  todayButton->setText(QStringLiteral("•"));
+  todayButton->setToolTip(it::kHintToday);
+  mCalendar = new SolarMonthCalendarWidget(this);
+  mCalendar->setWindowFlags(Qt::Popup);
+  auto *dateRow = new QHBoxLayout;
+  dateRow->addWidget(mDate, 1);
+  dateRow->addWidget(todayButton);
+  form->addRow(it::kLblDate, dateRow);
+
+  mTemplate = new QComboBox(page);
+  mTemplate->setObjectName(QStringLiteral("DBLookupComboBox1"));
+  mTemplate->setEditable(true);
+  auto *pictureButton = new QToolButton(page);
+  pictureButton->setText(QStringLiteral("▣"));
+  pictureButton->setToolTip(it::kHintPicture);
+  auto *templateRow = new QHBoxLayout;
+  templateRow->addWidget(mTemplate, 1);
+  templateRow->addWidget(pictureButton);
+  form->addRow(it::kLblTemplate, templateRow);
+  mPicture = new QLabel(page);
+  mPicture->setObjectName(QStringLiteral("Image1"));
+  mPicture->hide();
+  form->addRow(mPicture);
+
+  mPayee = new QLineEdit(page);
+  mPayee->setObjectName(QStringLiteral("sEdit1"));
+  auto *customersButton = new QToolButton(page);
+  customersButton->setText(QStringLiteral("…"));
+  customersButton->setEnabled(mCustomers != nullptr);
+  auto *customersPlus = new QToolButton(page);
+  customersPlus->setText(it::kPlus);
+  customersPlus->setEnabled(mCustomers != nullptr);
+  auto *payeeRow = new QHBoxLayout;
+  payeeRow->addWidget(mPayee, 1);
+  payeeRow->addWidget(customersButton);
+  payeeRow->addWidget(customersPlus);
+  form->addRow(it::kLblPayee, payeeRow);
+
+  mAmount = new RIYALIEDIT(page);
+  mAmount->setObjectName(QStringLiteral("RIYALIEDIT1"));
+  mUnit = new QLabel(ct::kRial, page);
+  auto *amountRow = new QHBoxLayout;
+  amountRow->addWidget(mAmount, 1);
+  amountRow->addWidget(mUnit);
+  form->addRow(it::kLblAmount, amountRow);
+  mAmountWords = new QLabel(page);
+  mAmountWords->setObjectName(QStringLiteral("AmountWords"));
+  mAmountWords->setWordWrap(true);
+  form->addRow(mAmountWords);
+  mDateWords = new QLabel(page);
+  mDateWords->setObjectName(QStringLiteral("DateWords"));
+  form->addRow(mDateWords);
+
+  mPurpose = new QPlainTextEdit(page);
+  mPurpose->setObjectName(QStringLiteral("sMemo1"));
+  mPurpose->setFixedHeight(52);
+  mPurpose->setTabChangesFocus(true);
+  auto *descriptionsButton = new QToolButton(page);
+  descriptionsButton->setText(QStringLiteral("…"));
+  descriptionsButton->setEnabled(mDescriptions != nullptr);
+  auto *descriptionsPlus = new QToolButton(page);
+  descriptionsPlus->setText(it::kPlus);
+  descriptionsPlus->setEnabled(mDescriptions != nullptr);
+  auto *purposeRow = new QHBoxLayout;
+  purposeRow->addWidget(mPurpose, 1);
+  purposeRow->addWidget(descriptionsButton);
+  purposeRow->addWidget(descriptionsPlus);
+  form->addRow(it::kLblPurpose, purposeRow);
+
+  mChequeNumber = new QSpinBox(page);
+  mChequeNumber->setObjectName(QStringLiteral("sSpinEdit1"));
+  mChequeNumber->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  mChequeNumber->setLayoutDirection(Qt::LeftToRight);
+  form->addRow(it::kLblChequeNo, mChequeNumber);
+
+  keyboard::englishOnEnter(mDate);
+  keyboard::persianOnEnter(mTemplate);
+  keyboard::persianOnEnter(mPayee);
+  keyboard::englishOnEnter(mAmount);
+  keyboard::persianOnEnter(mPurpose);
+  keyboard::englishOnLeave(mPurpose);
+
+  for (QWidget *w : {static_cast<QWidget *>(mDate), static_cast<QWidget *>(mTemplate),
+                     static_cast<QWidget *>(mPayee), static_cast<QWidget *>(mAmount),
+                     static_cast<QWidget *>(mPurpose), static_cast<QWidget *>(mChequeNumber)})
+    w->installEventFilter(this);
+  mTemplate->lineEdit()->installEventFilter(this);
+  mChequeNumber->findChild<QLineEdit *>()->installEventFilter(this);
+
+  connect(todayButton, &QToolButton::clicked, this, [this] {
+    mDate->setText(today());
+    checkDateField(mDate, mDateWords);
+  });
+  connect(mCalendar, &SolarMonthCalendarWidget::activated, this, [this](const SolarDate &) {
+    mDate->setText(mCalendar->OutDate());
+    mCalendar->hide();
+    if (checkDateField(mDate, mDateWords)) mTemplate->setFocus();
+  });
+  connect(mDate, &QLineEdit::textEdited, mCalendar, &QWidget::hide);
+  connect(mTemplate, &QComboBox::currentIndexChanged, this, [this] { templateChanged(); });
+  connect(pictureButton, &QToolButton::clicked, this,
+          [this] { mPicture->setVisible(!mPicture->isVisible()); });
+  connect(customersButton, &QToolButton::clicked, this, [this] {
+    mCustomers->setIR(0);
+    mCustomers->exec();
+  });
+  connect(customersPlus, &QToolButton::clicked, this, [this] {
+    mCustomers->prefillNewRow(mPayee->text());
+    mCustomers->setIR(0);
+    mCustomers->exec();
+  });
+  connect(descriptionsButton, &QToolButton::clicked, this, [this] {
+    mDescriptions->setIR(4);
+    mDescriptions->exec();
+  });
+  connect(descriptionsPlus, &QToolButton::clicked, this, [this] {
+    mDescriptions->prefillNewRow(mPurpose->toPlainText());
+    mDescriptions->setIR(4);
+    mDescriptions->exec();
+  });
+}
+
+void TChap::buildOptions(QWidget *general, QWidget *print) {
+  auto *g = new QFormLayout(general);
+  auto *p = new QFormLayout(print);
+  mAfterPayee = choiceList(ct::kAfterPayee, general);
+  mEnd = choiceList(ct::kAfterWords, general);
+  mBefore = choiceList(ct::kBeforeDigits, general);
+  mEndDash = choiceList(ct::kAfterDigits, general);
+  mSeparator = choiceList(ct::kSeparators, general);
+  g->addRow(QStringLiteral("بعد از در وجه"), mAfterPayee);
+  g->addRow(QStringLiteral("انتهاي مبلغ حروفي"), mEnd);
+  g->addRow(QStringLiteral("قبل از مبلغ عددي"), mBefore);
+  g->addRow(QStringLiteral("انتهاي مبلغ عددي"), mEndDash);
+  g->addRow(QStringLiteral("جداکننده مبلغ"), mSeparator);
+
+  mPosition = choiceList(it::kPositions, print);
+  mUp = new QSpinBox(print);
+  mLeft = new QSpinBox(print);
+  for (QSpinBox *s : {mUp, mLeft}) {
+    s->setRange(-300, 300);
+    s->setSuffix(QLatin1Char(' ') + it::kMillimetre);
+  }
+  p->addRow(QStringLiteral("محل چک در چاپگر"), mPosition);
+  p->addRow(QStringLiteral("فاصله از بالا"), mUp);
+  p->addRow(QStringLiteral("فاصله از چپ"), mLeft);
+  mCustomText = new QLineEdit(print);
+  mCustomText->setObjectName(QStringLiteral("mtn_str"));
+
+  const CheckSpec checks[] = {
+      {"DateChar", it::kOptDateChar, 0}, {"P-mablagh", it::kOptPMablagh, 0},
+      {"P-Date", it::kOptPDate, 0},      {"P-posht", it::kOptPPosht, 0},
+      {"behavale", it::kOptBehavale, 0}, {"Prph", it::kOptPrph, 1},
+      {"Negativ", it::kOptNegativ, 1},   {"Negativ_per", it::kOptNegativPer, 1},
+      {"Chvaj", it::kOptChvaj, 1},       {"TLChap", it::kOptTLChap, 1},
+      {"Ryl", it::kOptRyl, 1},           {"Moadel", it::kOptMoadel, 1},
+      {"Moadel_R", it::kOptMoadelR, 1},  {"mtn_Ch", it::kOptMtnCh, 1},
+  };
+  for (const CheckSpec &c : checks) {
+    auto *box = new QCheckBox(c.caption, c.page == 0 ? general : print);
+    box->setObjectName(QString::fromLatin1(c.key));
+    mChecks.insert(QString::fromLatin1(c.key), box);
+    (c.page == 0 ? g : p)->addRow(box);
+  }
+  p->addRow(mCustomText);
+  for (const char *key : {"Ryl", "Moadel", "Moadel_R"}) {
+    QCheckBox *box = mChecks.value(QString::fromLatin1(key));
+    connect(box, &QCheckBox::toggled, this, [this, box](bool on) { equivalenceToggled(box, on); });
+  }
+}
+
+void TChap::buildDayList(QGroupBox *box) {
+  auto *layout = new QVBoxLayout(box);
+  mDayPicker = new SolarDatePickerWidget(box);
+  mDayField = new DateMaskEdit(box);
+  mDayField->setObjectName(QStringLiteral("MaskEdit2"));
+  mDayField->installEventFilter(this);
+  auto *row = new QHBoxLayout;
+  row->addWidget(mDayPicker);
+  row->addWidget(mDayField);
+  auto *search = new QToolButton(box);
+  search->setText(QStringLiteral("⌕"));
+  row->addWidget(search);
+  layout->addLayout(row);
+
+  mDayList = new QTableView(box);
+  mDayList->setObjectName(QStringLiteral("DBAdvGrid1"));
+  mDayList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  mDayList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  mDayList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  mDayList->verticalHeader()->hide();
+  mDayList->setModel(mDm.Dastorpardakht()->model());
+  layout->addWidget(mDayList, 1);
+
+  auto *buttons = new QHBoxLayout;
+  auto add = [&](const QString &caption, bool enabled, auto slot) {
+    auto *b = new QPushButton(caption, box);
+    b->setAutoDefault(false);
+    b->setEnabled(enabled);
+    connect(b, &QPushButton::clicked, this, slot);
+    buttons->addWidget(b);
+    return b;
+  };
+  add(it::kToday, true, [this] { showDay(today()); });
+  add(it::kYesterday, true, [this] { showDay(yesterday()); });
+  add(it::kDelete, true, [this] { deleteSelected(); });
+  // The cheque-message screens are not built yet.
+  add(it::kSendSms, false, [] {});
+  add(QStringLiteral("چاپ انتخاب شده ها"), true, [this] {
+    printSelected();
+  })->setObjectName(QStringLiteral("PrintSelected"));
+  layout->addLayout(buttons);
+
+  connect(mDayPicker, &SolarDatePickerWidget::dateChosen, this, [this](const QString &day) { showDay(day); });
+  connect(search, &QToolButton::clicked, this, [this] {
+    if (checkDateField(mDayField, nullptr)) showDay(mDayField->text());
+  });
+  connect(mDayList, &QTableView::clicked, this, [this](const QModelIndex &index) { takeRow(index.row()); });
+  connect(mDayList, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    takeRow(index.row());
+    pre_show();
+  });
+}
+
+QCheckBox *TChap::option(const QString &key) const {
+  return mChecks.value(key);
+}
+
+void TChap::applyOptions(const ChapOptions &o) {
+  mAfterPayee->setCurrentIndex(o.After_Darvajh);
+  mEnd->setCurrentIndex(o.End);
+  mBefore->setCurrentIndex(o.Before);
+  mEndDash->setCurrentIndex(o.EndDash);
+  mSeparator->setCurrentIndex(o.chmablagh);
+  mPosition->setCurrentIndex(o.Position);
+  mUp->setValue(o.Position_UD);
+  mLeft->setValue(o.Position_LF);
+  mCustomText->setText(o.mtn_str);
+  mChequeNumber->setValue(o.sh_chequ.toInt());
+  const std::pair<const char *, bool> flags[] = {{"mtn_Ch", o.mtn_Ch},
+                                                 {"behavale", o.behavale},
+                                                 {"DateChar", o.DateChar},
+                                                 {"P-mablagh", o.P_mablagh},
+                                                 {"P-Date", o.P_Date},
+                                                 {"P-posht", o.P_posht},
+                                                 {"Prph", o.Prph},
+                                                 {"Negativ", o.Negativ},
+                                                 {"Negativ_per", o.Negativ_per},
+                                                 {"Moadel", o.Moadel},
+                                                 {"Moadel_R", o.Moadel_R},
+                                                 {"TLChap", o.TLChap},
+                                                 {"Ryl", o.Ryl},
+                                                 {"Chvaj", o.Chvaj}};
+  for (const auto &[key, on] : flags) {
+    QCheckBox *box = mChecks.value(QString::fromLatin1(key));
+    const QSignalBlocker block(box);
+    box->setChecked(on);
+  }
+  mUnit->setText(o.Ryl ? ct::kToman : ct::kRial);
+}
+
+ChapOptions TChap::options() const {
+  ChapOptions o;
+  o.After_Darvajh = mAfterPayee->currentIndex();
+  o.End = mEnd->currentIndex();
+  o.Before = mBefore->currentIndex();
+  o.EndDash = mEndDash->currentIndex();
+  o.chmablagh = mSeparator->currentIndex();
+  o.Position = mPosition->currentIndex();
+  o.Position_UD = mUp->value();
+  o.Position_LF = mLeft->value();
+  o.mtn_str = mCustomText->text();
+  o.sh_chequ = QString::number(mChequeNumber->value());
+  auto on = [this](const char *key) { return mChecks.value(QString::fromLatin1(key))->isChecked(); };
+  o.mtn_Ch = on("mtn_Ch");
+  o.behavale = on("behavale");
+  o.DateChar = on("DateChar");
+  o.P_mablagh = on("P-mablagh");
+  o.P_Date = on("P-Date");
+  o.P_posht = on("P-posht");
+  o.Prph = on("Prph");
+  o.Negativ = on("Negativ");
+  o.Negativ_per = on("Negativ_per");
+  o.Moadel = on("Moadel");
+  o.Moadel_R = on("Moadel_R");
+  o.TLChap = on("TLChap");
+  o.Ryl = on("Ryl");
+  o.Chvaj = on("Chvaj");
+  return o;
+}
+
+void TChap::storeOptions() {
+  mSettings.chap = options();
+}
+
+void TChap::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  mCalendar->hide();
+  const QString day = today();
+  {
+    const QSignalBlocker block(mDayPicker);
+    mDayPicker->setText(day);
+  }
+  mDayField->setText(day);
+  ui::guarded(this, [&] {
+    showDay(day);
+    // The template list: every template name, the current one kept.
+    const QString current = mTemplate->currentText();
+    Dataset &names = *mDm.DBLookbank2();
+    if (!names.isOpen()) names.open();
+    const QSignalBlocker block(mTemplate);
+    mTemplate->clear();
+    for (names.first(); !names.eof(); names.next())
+      mTemplate->addItem(names.field(QStringLiteral("Name_Bank")));
+    mTemplate->setCurrentIndex(mTemplate->findText(current));
+    if (mTemplate->currentIndex() < 0 && mTemplate->count() > 0) mTemplate->setCurrentIndex(0);
+  });
+  templateChanged();
+  resize(width(), std::max(height(), 550));
+  mDate->setFocus();
+}
+
+void TChap::templateChanged() {
+  const QString name = mTemplate->currentText();
+  QPixmap picture;
+  Dataset &xy = *mDm.xy();
+  ui::guarded(this, [&] {
+    xy.close();
+    xy.setSql(QStringLiteral("Select  *  from  XY  where Name_Bank = ?"));
+    xy.setParams({name});
+    xy.open();
+    if (!xy.isEmpty()) picture.loadFromData(xy.fieldValue(QStringLiteral("Image")).toByteArray());
+  });
+  mPicture->setPixmap(picture.isNull() ? QPixmap() : picture.scaledToWidth(360, Qt::SmoothTransformation));
+}
+
+bool TChap::checkDateField(DateMaskEdit *field, QLabel *words) {
+  if (field->isBlank()) {
+    if (words) words->clear();
+    return false;
+  }
+  DateCheck check;
+  try {
+    check = checkDate(field->text());
+  } catch (const Error &e) {
+    check.accepted = false;
+    check.messages = {e.message()};
+  }
+  if (!check.accepted) {
+    mInDateCheck = true;
+    for (const QString &m : check.messages)
+      ui::inform(this, m);
+    mInDateCheck = false;
+    field->setFocus();
+    return false;
+  }
+  if (words) words->setText(dateHarf(field->text()));
+  return true;
+}
+
+void TChap::refreshAmountPreview() {
+  const bool toman = mChecks.value(QStringLiteral("Ryl"))->isChecked();
+  mUnit->setText(toman ? ct::kToman : ct::kRial);
+  mAmountWords->setText(amountPreview(mAmount->plainDigits(), toman));
+}
+
+void TChap::equivalenceToggled(QCheckBox *box, bool on) {
+  if (on) {
+    for (const char *key : {"Ryl", "Moadel", "Moadel_R"}) {
+      QCheckBox *other = mChecks.value(QString::fromLatin1(key));
+      if (other != box && other->isChecked()) other->setChecked(false);
+    }
+  }
+  if (box == mChecks.value(QStringLiteral("Ryl"))) {
+    mAmount->setText(switchToman(mAmount->plainDigits(), on));
+    refreshAmountPreview();
+  }
+}
+
+bool TChap::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      QWidget *w = qobject_cast<QWidget *>(watched);
+      if (w == mTemplate->lineEdit())
+        w = mTemplate;
+      else if (mChequeNumber->isAncestorOf(w))
+        w = mChequeNumber;
+      focusNextInChain(w);
+      return true;
+    }
+  } else if (event->type() == QEvent::MouseButtonPress && watched == mDate) {
+    mCalendar->move(mDate->mapToGlobal(QPoint(0, mDate->height())));
+    mCalendar->show();
+  } else if (event->type() == QEvent::FocusOut && !mInDateCheck) {
+    if (watched == mDate && !mCalendar->isVisible())
+      checkDateField(mDate, mDateWords);
+    else if (watched == mDayField && !mDayField->isBlank())
+      checkDateField(mDayField, nullptr);
+    else if (watched == mDayField) {
+      // An empty day field is refused at once.
+      mInDateCheck = true;
+      ui::inform(this, checkDate(mDayField->text()).messages.value(0));
+      mInDateCheck = false;
+      mDayField->setFocus();
+    } else if (watched == mAmount)
+      refreshAmountPreview();
+  } else if (event->type() == QEvent::FocusIn && watched == mAmount) {
+    QMetaObject::invokeMethod(mAmount, &QLineEdit::selectAll, Qt::QueuedConnection);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TChap::focusNextInChain(QWidget *from) {
+  const QList<QWidget *> chain = {mDate, mTemplate, mPayee, mAmount, mPurpose, mChequeNumber, mPreviewButton};
+  const qsizetype i = chain.indexOf(from);
+  if (i >= 0 && i + 1 < chain.size()) chain.at(i + 1)->setFocus();
+}
+
+bool TChap::compose(PlacedPage &page) {
+  ChequeInput input;
+  input.templateName = mTemplate->currentText();
+  input.date = mDate->text();
+  input.payee = mPayee->text();
+  input.amount = mAmount->text();
+  input.purpose = mPurpose->toPlainText();
+  input.customText = mCustomText->text();
+  return ui::guarded(this, [&] {
+    if (mDesigner)
+      page = composeCheque(mDm, input, options(), mDesigner->canvas());
+    else
+      page = composeCheque(mDm, input, options());
+  });
+}
+
+void TChap::print(bool preview) {
+  editingTemplate = false;
+  PlacedPage page;
+  // The page is composed before anything is recorded: a cheque that cannot
+  // print is never saved.
+  if (!compose(page)) return;
+  const bool ask = !takenFromList;
+  takenFromList = false;
+  if (ask && ui::ask(this, it::kSaveTitle, it::kSaveQuestion)) {
+    IssuedCheque cheque{mDate->text(),
+                        mTemplate->currentText(),
+                        mAmount->plainDigits(),
+                        mAmount->text(),
+                        mPayee->text(),
+                        mPurpose->toPlainText(),
+                        QString::number(mChequeNumber->value())};
+    const bool saved = ui::guarded(this, [&] { recordIssuedCheque(*mDm.Dastorpardakht(), cheque, today()); });
+    if (saved) {
+      alertWindow().showMessage(it::kSavedNotice);
+      ui::guarded(this, [&] { showDay(today()); });
+    }
+  }
+  if (preview)
+    previewPages(this, {page});
+  else
+    printPages(this, {page});
+}
+
+void TChap::Chap_ST() {
+  print(false);
+}
+
+void TChap::pre_show() {
+  print(true);
+}
+
+void TChap::editTemplate() {
+  editingTemplate = true;
+  PlacedPage page;
+  if (!compose(page)) return;
+  takenFromList = false;
+  mDesigner->setTemplateName(mTemplate->currentText());
+  mDesigner->ifFromChap = true;
+  // The designer opens over this screen and hands back to it when it closes.
+  mDesigner->exec();
+}
+
+void TChap::newCheque() {
+  // Focus first: leaving the amount field would preview the old amount.
+  mDate->setFocus();
+  mDate->clearDate();
+  mPayee->clear();
+  mPurpose->clear();
+  mAmount->setText(QStringLiteral("0"));
+  mAmountWords->clear();
+  mDateWords->clear();
+  mChequeNumber->setValue(mChequeNumber->value() + 1);
+}
+
+void TChap::showDay(const QString &day) {
+  ui::guarded(this, [&] { showIssuedOn(*mDm.Dastorpardakht(), day); });
+  auto *model = mDayList->model();
+  QHeaderView *header = mDayList->horizontalHeader();
+  for (int c = 0; c < model->columnCount(); ++c) {
+    const QString name = model->headerData(c, Qt::Horizontal, DatasetModel::FieldNameRole).toString();
+    const qsizetype position = kDayColumns.indexOf(name);
+    mDayList->setColumnHidden(c, position < 0);
+    if (position >= 0) header->moveSection(header->visualIndex(c), int(position));
+  }
+  Dataset &d = *mDm.Dastorpardakht();
+  for (int r = 0; r < d.rowCount(); ++r) {
+    d.moveTo(r);
+    model->setData(model->index(r, 0), issuedChequeTooltip(d), Qt::ToolTipRole);
+  }
+}
+
+void TChap::takeRow(int row) {
+  Dataset &d = *mDm.Dastorpardakht();
+  if (d.isEmpty() || row < 0) return;
+  d.moveTo(row);
+  mDate->setText(d.field(QStringLiteral("DateSodorCheek")));
+  {
+    const QString bank = d.field(QStringLiteral("Bank"));
+    const int index = mTemplate->findText(bank);
+    if (index >= 0)
+      mTemplate->setCurrentIndex(index);
+    else
+      mTemplate->setEditText(bank);
+  }
+  mPayee->setText(d.field(QStringLiteral("Darvajh")));
+  mAmount->setText(d.field(QStringLiteral("Mablagh")));
+  mPurpose->setPlainText(d.field(QStringLiteral("Babat")));
+  mChequeNumber->setValue(d.field(QStringLiteral("Sh_Cheek")).toInt());
+  takenFromList = true;
+}
+
+void TChap::deleteSelected() {
+  Dataset &d = *mDm.Dastorpardakht();
+  const QModelIndex current = mDayList->currentIndex();
+  if (d.isEmpty() || !current.isValid()) return;
+  if (!ui::ask(this, ::tarvand::texts::kDeleteTitle, ::tarvand::texts::kDeleteQuestion)) return;
+  ui::guarded(this, [&] {
+    d.moveTo(current.row());
+    d.remove();
+  });
+}
+
+void TChap::printSelected() {
+  QList<int> rows;
+  for (const QModelIndex &index : mDayList->selectionModel()->selectedRows())
+    rows.append(index.row());
+  std::sort(rows.begin(), rows.end());
+  QList<PlacedPage> pages;
+  for (int row : rows) {
+    takeRow(row);
+    PlacedPage page;
+    if (!compose(page)) return; // the failing cheque's message was shown; nothing prints
+    pages.append(page);
+  }
+  takenFromList = false;
+  if (!pages.isEmpty()) printPages(this, pages);
+}
+
+} // namespace tarvand

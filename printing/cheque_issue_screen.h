@@ -1,0 +1,129 @@
+#pragma once
+
+#include "data/settings.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class QToolButton;
+
+namespace tarvand {
+
+class DateMaskEdit;
+class RIYALIEDIT;
+class SolarDatePickerWidget;
+class SolarMonthCalendarWidget;
+class TBabat;
+class TCheekDesighn;
+class TDM_1;
+class Tmoshtari;
+
+namespace printing {
+struct PlacedPage;
+}
+
+// The cheque issue screen: the user writes a cheque, previews and prints it,
+// records it in the register and finds the cheques of a day again. Made once;
+// closing hides it and the inputs stay.
+class TChap final : public QDialog {
+  Q_OBJECT
+
+public:
+  // `designer`, `customers` and `descriptions` may be null (their buttons are
+  // then disabled). Reads the print options of [Chap] from `settings`.
+  TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *customers, TBabat *descriptions,
+        QWidget *parent = nullptr);
+  ~TChap() override;
+
+  // Marks that steer printing.
+  bool editingTemplate = false; // composing only to open the designer
+  bool takenFromList = false;   // the cheque came from the day list
+
+  // The print options as the controls hold them; written back into the
+  // settings before the program saves them.
+  ChapOptions options() const;
+  void storeOptions();
+
+  void Chap_ST();      // F2: print directly
+  void pre_show();     // F3: preview and print
+  void editTemplate(); // F6
+  void newCheque();    // F8
+  void showDay(const QString &day);
+  void takeRow(int row);
+  void deleteSelected();
+  void printSelected();
+
+  // Controls, for the screens that fill this one and for tests.
+  DateMaskEdit *dateField() const { return mDate; }
+  QComboBox *templateList() const { return mTemplate; }
+  QLineEdit *payeeField() const { return mPayee; }
+  RIYALIEDIT *amountField() const { return mAmount; }
+  QPlainTextEdit *purposeField() const { return mPurpose; }
+  QSpinBox *chequeNumberField() const { return mChequeNumber; }
+  QLabel *amountWords() const { return mAmountWords; }
+  QLabel *dateWords() const { return mDateWords; }
+  QTableView *dayList() const { return mDayList; }
+  QCheckBox *option(const QString &key) const;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void buildInputs(QWidget *page);
+  void buildOptions(QWidget *general, QWidget *print);
+  void buildDayList(QGroupBox *box);
+  void applyOptions(const ChapOptions &o);
+  void refreshAmountPreview();
+  bool checkDateField(DateMaskEdit *field, QLabel *words);
+  void templateChanged();
+  void equivalenceToggled(QCheckBox *box, bool on);
+  bool compose(printing::PlacedPage &page);
+  void print(bool preview);
+  void focusNextInChain(QWidget *from);
+
+  TDM_1 &mDm;
+  Settings &mSettings;
+  TCheekDesighn *mDesigner;
+  Tmoshtari *mCustomers;
+  TBabat *mDescriptions;
+
+  DateMaskEdit *mDate = nullptr;
+  SolarMonthCalendarWidget *mCalendar = nullptr;
+  QComboBox *mTemplate = nullptr;
+  QLabel *mPicture = nullptr;
+  QLineEdit *mPayee = nullptr;
+  RIYALIEDIT *mAmount = nullptr;
+  QLabel *mUnit = nullptr;
+  QPlainTextEdit *mPurpose = nullptr;
+  QSpinBox *mChequeNumber = nullptr;
+  QLineEdit *mCustomText = nullptr;
+  QLabel *mAmountWords = nullptr;
+  QLabel *mDateWords = nullptr;
+  QComboBox *mAfterPayee = nullptr;
+  QComboBox *mEnd = nullptr;
+  QComboBox *mBefore = nullptr;
+  QComboBox *mEndDash = nullptr;
+  QComboBox *mSeparator = nullptr;
+  QComboBox *mPosition = nullptr;
+  QSpinBox *mUp = nullptr;
+  QSpinBox *mLeft = nullptr;
+  QHash<QString, QCheckBox *> mChecks;
+  SolarDatePickerWidget *mDayPicker = nullptr;
+  DateMaskEdit *mDayField = nullptr;
+  QTableView *mDayList = nullptr;
+  QGroupBox *mDayBox = nullptr;
+  QPushButton *mPreviewButton = nullptr;
+  bool mInDateCheck = false;
+};
+
+} // namespace tarvand
