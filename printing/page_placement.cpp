@@ -8,7 +8,8 @@ namespace tarvand::printing {
 
 using templates::ItemId;
 
-PageMargins pageMargins(bool landscape, int position, double leafWidthMm, double leafHeightMm, int up, int left) {
+PageMargins pageMargins(bool landscape, int position, double leafWidthMm, double leafHeightMm, int up,
+                        int left) {
   const double U = up;
   const double L = left;
   if (!landscape) {
@@ -16,39 +17,58 @@ PageMargins pageMargins(bool landscape, int position, double leafWidthMm, double
     const double h = 297 - leafHeightMm;
     // Left and right margins by the column, the top by the row.
     switch (position) {
-    case 0: return {L + w / 2, w / 2, U, 0};
-    case 1: return {L, w, U, 0};
-    case 2: return {L + w, 0, U, 0};
-    case 3: return {L + w / 2, w / 2, U + h / 2, 0};
-    case 4: return {L, w, U + h / 2, 0};
-    case 5: return {L + w, 0, U + h / 2, 0};
-    case 6: return {L + w / 2, w / 2, U + h, 0};
-    case 7: return {L, w / 2, U + h, 0};
-    case 8: return {L + w, 0, U + h, 0};
-    default: return {L, 0, U, 0};
+    case 0:
+      return {L + w / 2, w / 2, U, 0};
+    case 1:
+      return {L, w, U, 0};
+    case 2:
+      return {L + w, 0, U, 0};
+    case 3:
+      return {L + w / 2, w / 2, U + h / 2, 0};
+    case 4:
+      return {L, w, U + h / 2, 0};
+    case 5:
+      return {L + w, 0, U + h / 2, 0};
+    case 6:
+      return {L + w / 2, w / 2, U + h, 0};
+    case 7:
+      return {L, w / 2, U + h, 0};
+    case 8:
+      return {L + w, 0, U + h, 0};
+    default:
+      return {L, 0, U, 0};
     }
   }
   const double a = 297 - leafWidthMm;
   const double b = 210 - leafHeightMm;
   // Sideways feed: the rows of the upright table become the columns.
   switch (position) {
-  case 0: return {L + b, 0, U + a / 2, a / 2};
-  case 1: return {L + b, 0, U, a};
-  case 2: return {L + b, 0, U + a, 0};
-  case 3: return {L + b / 2, 0, U + a / 2, a / 2};
-  case 4: return {L + b / 2, 0, U, a / 2};
-  case 5: return {L + b / 2, 0, U + a, 0};
-  case 6: return {L, b, U + a / 2, a / 2};
-  case 7: return {L, b, U, a / 2};
-  case 8: return {L, b, U + a, 0};
-  default: return {L, 0, U, 0};
+  case 0:
+    return {L + b, 0, U + a / 2, a / 2};
+  case 1:
+    return {L + b, 0, U, a};
+  case 2:
+    return {L + b, 0, U + a, 0};
+  case 3:
+    return {L + b / 2, 0, U + a / 2, a / 2};
+  case 4:
+    return {L + b / 2, 0, U, a / 2};
+  case 5:
+    return {L + b / 2, 0, U + a, 0};
+  case 6:
+    return {L, b, U + a / 2, a / 2};
+  case 7:
+    return {L, b, U, a / 2};
+  case 8:
+    return {L, b, U + a, 0};
+  default:
+    return {L, 0, U, 0};
   }
 }
 
 const PageObject *PlacedPage::object(const QString &name) const {
   for (const PageObject &o : objects)
-    if (o.name == name)
-      return &o;
+    if (o.name == name) return &o;
   return nullptr;
 }
 
@@ -79,14 +99,21 @@ constexpr MemoSpec kMemos[] = {
 bool shownBy(ItemId item, const ChapOptions &o) {
   switch (item) {
   case ItemId::DateWords:
-  case ItemId::DateDigits: return o.P_Date;
+  case ItemId::DateDigits:
+    return o.P_Date;
   case ItemId::AmountWords:
-  case ItemId::AmountDigits: return o.P_mablagh;
-  case ItemId::NoEndorsement: return o.P_posht;
-  case ItemId::StrikeThrough: return o.behavale;
-  case ItemId::CustomText: return o.mtn_Ch;
-  case ItemId::Perforation: return o.Prph;
-  default: return true;
+  case ItemId::AmountDigits:
+    return o.P_mablagh;
+  case ItemId::NoEndorsement:
+    return o.P_posht;
+  case ItemId::StrikeThrough:
+    return o.behavale;
+  case ItemId::CustomText:
+    return o.mtn_Ch;
+  case ItemId::Perforation:
+    return o.Prph;
+  default:
+    return true;
   }
 }
 
@@ -101,7 +128,8 @@ PlacedPage placePage(const templates::ChequeCanvas &canvas, const ChapOptions &o
     PageObject o;
     o.name = QString::fromLatin1(spec.name);
     o.text = item.text;
-    o.rect = QRectF(item.box.left() - origin.x(), item.box.top() - origin.y(), item.box.width(), item.box.height());
+    o.rect = QRectF(item.box.left() - origin.x(), item.box.top() - origin.y(), item.box.width(),
+                    item.box.height());
     o.font = item.font();
     o.colour = item.colour;
     o.alignRight = spec.alignRight;
@@ -118,14 +146,13 @@ PlacedPage placePage(const templates::ChequeCanvas &canvas, const ChapOptions &o
       o.colour = options.Negativ_per ? QColor(Qt::white) : QColor(Qt::black);
       o.fill = options.Negativ_per ? QColor(128, 128, 128) : QColor(Qt::white);
     }
-    if (o.widthFollowsText)
-      o.rect.setWidth(layout96::textWidth(o.font, o.text));
+    if (o.widthFollowsText) o.rect.setWidth(layout96::textWidth(o.font, o.text));
     page.objects.append(o);
   }
   page.landscape = options.TLChap;
-  page.margins = pageMargins(page.landscape, options.Position, page.picturePixels.width() / layout96::kPixelsPerMm,
-                             page.picturePixels.height() / layout96::kPixelsPerMm, options.Position_UD,
-                             options.Position_LF);
+  page.margins = pageMargins(
+      page.landscape, options.Position, page.picturePixels.width() / layout96::kPixelsPerMm,
+      page.picturePixels.height() / layout96::kPixelsPerMm, options.Position_UD, options.Position_LF);
   return page;
 }
 

@@ -31,7 +31,8 @@ struct PageMargins {
 // `leafWidthMm` x `leafHeightMm` and the offsets `up` (from the top) and
 // `left` in whole millimetres. Any other position puts the leaf at the
 // sheet's top-left corner, moved by the offsets.
-PageMargins pageMargins(bool landscape, int position, double leafWidthMm, double leafHeightMm, int up, int left);
+PageMargins pageMargins(bool landscape, int position, double leafWidthMm, double leafHeightMm, int up,
+                        int left);
 
 // One text box of the printed page, in 1/96 inch relative to the leaf's
 // top-left corner.
