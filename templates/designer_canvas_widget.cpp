@@ -47,8 +47,10 @@ void ItemLabelWidget::paintEvent(QPaintEvent *) {
   if (i.opaque) p.fillRect(rect(), i.background);
   // Screen fonts at 96 DPI whatever the monitor, so a label is as wide as
   // the box the template stores.
+  // The size is kept fractional: a substitute face may be drawn at a scaled
+  // size (11.7 points), and a whole pixel size would widen it past its box.
   QFont f = i.font();
-  f.setPixelSize(qRound(i.pointSize * layout96::kDpi / 72.0));
+  f.setPointSizeF(f.pointSizeF() * layout96::kDpi / logicalDpiY());
   p.setFont(f);
   p.setPen(i.colour);
   Qt::Alignment a = Qt::AlignVCenter;

@@ -10,35 +10,48 @@
 namespace tarvand::fonts {
 namespace {
 
+// An installed face standing in for a named one, and the factor on the
+// point size that makes its letters as large as the named face's.
+struct Face {
+  QString family;
+  double scale = 1.0;
+};
+
 // Faces that Iranian cheque templates name, each with installed faces of the
 // same kind, best first. Nastaliq stays Nastaliq, digit faces stay plain.
-const QHash<QString, QStringList> &table() {
-  static const QHash<QString, QStringList> t = {
+const QHash<QString, QList<Face>> &table() {
+  static const QHash<QString, QList<Face>> t = {
+      // IranNastaliq draws small for its point size: templates give it 16 or
+      // 18 points where a Naskh face gets 12. The Nastaliq faces we have draw
+      // their letters far taller at the same size (Awami's date in words at
+      // 18 points stands 47 pixels high, Noto's 60) and would cover the lines
+      // above and below, so they are drawn at the size that matches
+      // IranNastaliq's letters, about 31 pixels for that date.
       {QStringLiteral("irannastaliq"),
-       {QStringLiteral("Noto Nastaliq Urdu"), QStringLiteral("Awami Nastaliq")}},
-      {QStringLiteral("iranian sans"), {QStringLiteral("Noto Sans Arabic")}},
-      {QStringLiteral("zarvel_num"), {QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")}},
-      {QStringLiteral("tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Arabic")}},
-      {QStringLiteral("arial"), {QStringLiteral("DejaVu Sans")}},
-      {QStringLiteral("times new roman"), {QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif")}},
-      {QStringLiteral("roya"), {QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("b roya"), {QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("lotus"), {QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("b lotus"), {QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("mitra"), {QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("b mitra"), {QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("badr"), {QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("b badr"), {QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("nazanin"), {QStringLiteral("Nazli"), QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("b nazanin"), {QStringLiteral("Nazli"), QStringLiteral("Noto Naskh Arabic")}},
-      {QStringLiteral("yekan"), {QStringLiteral("Noto Sans Arabic")}},
-      {QStringLiteral("b yekan"), {QStringLiteral("Noto Sans Arabic")}},
-      {QStringLiteral("koodak"), {QStringLiteral("Homa"), QStringLiteral("Noto Sans Arabic")}},
-      {QStringLiteral("b koodak"), {QStringLiteral("Homa"), QStringLiteral("Noto Sans Arabic")}},
-      {QStringLiteral("titr"), {QStringLiteral("Titr"), QStringLiteral("Noto Kufi Arabic")}},
-      {QStringLiteral("b titr"), {QStringLiteral("Titr"), QStringLiteral("Noto Kufi Arabic")}},
-      {QStringLiteral("traffic"), {QStringLiteral("Noto Kufi Arabic")}},
-      {QStringLiteral("b traffic"), {QStringLiteral("Noto Kufi Arabic")}},
+       {{QStringLiteral("Awami Nastaliq"), 0.65}, {QStringLiteral("Noto Nastaliq Urdu"), 0.52}}},
+      {QStringLiteral("iranian sans"), {{QStringLiteral("Noto Sans Arabic")}}},
+      {QStringLiteral("zarvel_num"), {{QStringLiteral("Noto Sans Arabic")}, {QStringLiteral("DejaVu Sans")}}},
+      {QStringLiteral("tahoma"), {{QStringLiteral("DejaVu Sans")}, {QStringLiteral("Noto Sans Arabic")}}},
+      {QStringLiteral("arial"), {{QStringLiteral("DejaVu Sans")}}},
+      {QStringLiteral("times new roman"), {{QStringLiteral("DejaVu Serif")}, {QStringLiteral("Noto Serif")}}},
+      {QStringLiteral("roya"), {{QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("b roya"), {{QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("lotus"), {{QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("b lotus"), {{QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("mitra"), {{QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("b mitra"), {{QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("badr"), {{QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("b badr"), {{QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("nazanin"), {{QStringLiteral("Nazli")}, {QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("b nazanin"), {{QStringLiteral("Nazli")}, {QStringLiteral("Noto Naskh Arabic")}}},
+      {QStringLiteral("yekan"), {{QStringLiteral("Noto Sans Arabic")}}},
+      {QStringLiteral("b yekan"), {{QStringLiteral("Noto Sans Arabic")}}},
+      {QStringLiteral("koodak"), {{QStringLiteral("Homa")}, {QStringLiteral("Noto Sans Arabic")}}},
+      {QStringLiteral("b koodak"), {{QStringLiteral("Homa")}, {QStringLiteral("Noto Sans Arabic")}}},
+      {QStringLiteral("titr"), {{QStringLiteral("Titr")}, {QStringLiteral("Noto Kufi Arabic")}}},
+      {QStringLiteral("b titr"), {{QStringLiteral("Titr")}, {QStringLiteral("Noto Kufi Arabic")}}},
+      {QStringLiteral("traffic"), {{QStringLiteral("Noto Kufi Arabic")}}},
+      {QStringLiteral("b traffic"), {{QStringLiteral("Noto Kufi Arabic")}}},
   };
   return t;
 }
@@ -51,20 +64,35 @@ bool installed(const QString &family) {
 
 } // namespace
 
-QString substitute(const QString &face) {
-  if (!face.isEmpty() && installed(face)) return face;
-  for (const QString &f : table().value(face.trimmed().toLower()))
-    if (installed(f)) return f;
+namespace {
+Face resolve(const QString &face) {
+  if (!face.isEmpty() && installed(face)) return {face};
+  for (const Face &f : table().value(face.trimmed().toLower()))
+    if (installed(f.family)) return f;
   for (const QString &f : kLastResort)
-    if (installed(f)) return f;
-  return face;
+    if (installed(f)) return {f};
+  return {face};
+}
+} // namespace
+
+QString substitute(const QString &face) {
+  return resolve(face).family;
+}
+
+double sizeScale(const QString &face) {
+  return resolve(face).scale;
 }
 
 QFont font(const QString &face, int pointSize, bool bold) {
-  QFont f(substitute(face));
+  const Face drawn = resolve(face);
+  QFont f(drawn.family);
   // A point size of 0 or less would make Qt warn and use its default; the
   // cheque rules keep sizes in 1..20 before they get here, odd rows aside.
-  f.setPointSize(pointSize > 0 ? pointSize : 1);
+  const int points = pointSize > 0 ? pointSize : 1;
+  if (drawn.scale == 1.0)
+    f.setPointSize(points);
+  else
+    f.setPointSizeF(points * drawn.scale);
   f.setBold(bold);
   f.setKerning(true);
   // Widths are measured at 96 DPI and scaled to the printer; hinting would

@@ -14,7 +14,11 @@ namespace tarvand::fonts {
 // empty boxes.
 QString substitute(const QString &face);
 
-// The font to draw `face` with, in points; the stored face name stays what
+// The factor font() puts on the point size of `face`: 1 unless its
+// substitute draws its letters at another size than the face named.
+double sizeScale(const QString &face);
+
+// The font to draw `face` with, in points (times sizeScale); the stored face name stays what
 // the template says, only the drawing uses the substitute.
 QFont font(const QString &face, int pointSize, bool bold);
 

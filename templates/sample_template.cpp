@@ -18,6 +18,14 @@
 
 namespace tarvand::templates {
 
+namespace {
+// Tops, in designer pixels, of the two items the sample places itself: the
+// custom text stands on its ruled line (262 on the leaf), the note beside it
+// and above the signature box.
+constexpr int kCustomTextTop = 312;
+constexpr int kNoteTop = 306;
+} // namespace
+
 QByteArray sampleLeafPng() {
   const int w = static_cast<int>(std::lround(168 * layout96::kPixelsPerMm));
   const int h = static_cast<int>(std::lround(85 * layout96::kPixelsPerMm));
@@ -43,7 +51,7 @@ QByteArray sampleLeafPng() {
   p.drawLine(110, 130, 610, 130);      // date in words
   p.drawLine(110, 168, 610, 168);      // amount in words
   p.drawLine(40, 208, 610, 208);       // payee
-  p.drawLine(40, 245, 610, 245);       // custom text
+  p.drawLine(330, 262, 610, 262);      // custom text; the no-endorsement note sits left of it
   p.setPen(QPen(ink, 1));
   p.drawRect(QRect(24, 272, 200, 30));  // signature area
   p.drawRect(QRect(290, 285, 190, 30)); // perforation area
@@ -61,6 +69,15 @@ void insertSampleTemplate(Database &db) {
   ChequeCanvas canvas;
   const QByteArray png = sampleLeafPng();
   canvas.setPicture(decodePicture(png), png);
+  // The default place of the no-endorsement note is on the custom text's
+  // line of this leaf; the free corner left of that line is its own.
+  canvas.setLeft(ItemId::NoEndorsement, ChequeCanvas::kPictureOrigin.x() + 30);
+  canvas.setTop(ItemId::NoEndorsement, kNoteTop);
+  // The strike-through has no printed words to cover on a generic leaf; on
+  // its default row it would touch the payee's line, so it shares the custom
+  // text's row between the note and that text.
+  canvas.setLeft(ItemId::StrikeThrough, ChequeCanvas::kPictureOrigin.x() + 210);
+  canvas.setTop(ItemId::StrikeThrough, kCustomTextTop);
   insertFromDesigner(xy, texts::kSampleTemplateName, canvas,
                      {texts::kDefaultLeafWidth, texts::kDefaultLeafHeight});
   xy.close();
@@ -73,7 +90,7 @@ void insertSampleTemplate(Database &db) {
       ChequeCanvas::kPictureOrigin.x() + canvas.picture().width() - 16 - custom.box.width();
   db.exec(QStringLiteral("update XY set R_B_x = ?, R_B_y = ?, Hamel_F_tah = ?, Date_y = ?, Date_x = ?, "
                          "DarVajh_F = ?, R_M_x = ?, R_M_y = ?, M_A_F_tah = ? where Name_Bank = ?"),
-          {customLeft, 330, custom.face, custom.pointSize, custom.box.width(), custom.text,
+          {customLeft, kCustomTextTop, custom.face, custom.pointSize, custom.box.width(), custom.text,
            perforation.box.left(), perforation.box.top(), perforation.text, texts::kSampleTemplateName});
 }
 

@@ -1,6 +1,8 @@
 #include "app/shell_texts.h"
 #include "data/tdm_1.h"
 #include "templates/cheque_designer_window.h"
+#include "templates/font_substitution.h"
+#include "templates/layout_device.h"
 #include "templates/mover_widget.h"
 #include "templates/new_template_window.h"
 #include "templates/sample_template.h"
@@ -156,6 +158,31 @@ private slots:
     again.setTemplateName("made");
     again.show();
     QCOMPARE(again.canvas().picture().size(), QSize(600, 300));
+  }
+
+  void sampleItemsLeaveEachOtherRoom() {
+    Fixture f;
+    const ChequeCanvas &c = f.designer->canvas();
+    const QRect leaf(ChequeCanvas::kPictureOrigin, c.picture().size());
+    QList<ItemId> shown;
+    for (ItemId id : kAllItems)
+      if (c.item(id).visible && !c.item(id).text.isEmpty()) shown << id;
+    for (int a = 0; a < shown.size(); ++a) {
+      const QRect box = c.item(shown[a]).box;
+      QVERIFY2(leaf.contains(box), qPrintable(c.item(shown[a]).label));
+      for (int b = a + 1; b < shown.size(); ++b)
+        QVERIFY2(!box.intersects(c.item(shown[b]).box),
+                 qPrintable(c.item(shown[a]).label + " / " + c.item(shown[b]).label));
+    }
+  }
+
+  void substituteNastaliqDrawsAtIranNastaliqSize() {
+    // The date in words at its 18 points stands no taller than a 12 point
+    // Naskh line, as it does in IranNastaliq, and is measured unhinted.
+    const QFont nastaliq = fonts::font(tt::kIranNastaliq, 18, false);
+    QCOMPARE(nastaliq.hintingPreference(), QFont::PreferNoHinting);
+    QVERIFY(layout96::lineHeight(nastaliq) <= layout96::lineHeight(fonts::font("Roya", 12, false)) + 12);
+    QCOMPARE(fonts::font(tt::kTahoma, 9, false).pointSizeF(), 9.0 * fonts::sizeScale(tt::kTahoma));
   }
 
   void rescaleOffer_data() {
