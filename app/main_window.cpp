@@ -14,6 +14,8 @@
 #include "platform/secret_box.h"
 #include "printing/cheque_issue_screen.h"
 #include "templates/cheque_designer_window.h"
+#include "templates/new_template_window.h"
+#include "templates/template_chooser_window.h"
 #include "text/solar_date_picker.h"
 #include "text/solar_month_calendar.h"
 
@@ -89,6 +91,8 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   connect(mSett, &TSett::repeatChoiceChanged, this, [this](int choice) { pop = choice; });
   mDesigner = new TCheekDesighn(mDm, this);
   mDesigner->mainWindow = this;
+  mNewTemplate = new TSaveCheek(mDm, *mDesigner, this);
+  mChooser = new TCheckEditor(mDm, *mDesigner, this);
   mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
 
   // F1 belongs to the help button (sBitBtn9) below.
@@ -182,7 +186,8 @@ QWidget *TFmenue::buildTabs() {
   QWidget *printing = page(texts::kTabPrinting);
 
   // Screens that are not built yet keep their buttons disabled.
-  addFeature(printing, 0, QStringLiteral("sBitBtn5"), texts::kLblDesigner, QStringLiteral("F2"), false, {});
+  addFeature(printing, 0, QStringLiteral("sBitBtn5"), texts::kLblDesigner, QStringLiteral("F2"), true,
+             [this] { mChooser->exec(); });
   addFeature(printing, 1, QStringLiteral("sBitBtn8"), texts::kLblChap, QStringLiteral("F3"), true,
              [this] { mChap->exec(); });
   addFeature(printing, 2, QStringLiteral("sBitBtn6"), texts::kLblPaymentOrder, QStringLiteral("F4"), false,

@@ -24,6 +24,8 @@ class Tmoshtari;
 class TSett;
 class TChap;
 class TCheekDesighn;
+class TCheckEditor;
+class TSaveCheek;
 
 // The hub of the program: tabs of feature buttons, function keys, today's
 // date, the due-cheque reminder and the exit dialog. It owns the state several
@@ -69,6 +71,7 @@ public:
   TSett *settingsScreen() const { return mSett; }
   TCheekDesighn *designer() const { return mDesigner; }
   TChap *chequeScreen() const { return mChap; }
+  TCheckEditor *templateChooser() const { return mChooser; }
 
 Q_SIGNALS:
   // The user left through the exit dialog: settings are written and the
@@ -104,6 +107,8 @@ private:
   TSett *mSett = nullptr;
   TCheekDesighn *mDesigner = nullptr;
   TChap *mChap = nullptr;
+  TCheckEditor *mChooser = nullptr;
+  TSaveCheek *mNewTemplate = nullptr;
   ReminderRepeat mRepeat;
   QString mReminderText;
   QString mStartupError;

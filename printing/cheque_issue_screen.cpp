@@ -191,17 +191,7 @@ void TChap::buildInputs(QWidget *page) {
 
   mPayee = new QLineEdit(page);
   mPayee->setObjectName(QStringLiteral("sEdit1"));
-  auto *customersButton = new QToolButton(page);
-  customersButton->setText(QStringLiteral("…"));
-  customersButton->setEnabled(mCustomers != nullptr);
-  auto *customersPlus = new QToolButton(page);
-  customersPlus->setText(it::kPlus);
-  customersPlus->setEnabled(mCustomers != nullptr);
-  auto *payeeRow = new QHBoxLayout;
-  payeeRow->addWidget(mPayee, 1);
-  payeeRow->addWidget(customersButton);
-  payeeRow->addWidget(customersPlus);
-  form->addRow(it::kLblPayee, payeeRow);
+  form->addRow(it::kLblPayee, pickerRow(page, mPayee, mCustomers, 0, [this] { return mPayee->text(); }));
 
   mAmount = new RIYALIEDIT(page);
   mAmount->setObjectName(QStringLiteral("RIYALIEDIT1"));
@@ -222,17 +212,8 @@ void TChap::buildInputs(QWidget *page) {
   mPurpose->setObjectName(QStringLiteral("sMemo1"));
   mPurpose->setFixedHeight(52);
   mPurpose->setTabChangesFocus(true);
-  auto *descriptionsButton = new QToolButton(page);
-  descriptionsButton->setText(QStringLiteral("…"));
-  descriptionsButton->setEnabled(mDescriptions != nullptr);
-  auto *descriptionsPlus = new QToolButton(page);
-  descriptionsPlus->setText(it::kPlus);
-  descriptionsPlus->setEnabled(mDescriptions != nullptr);
-  auto *purposeRow = new QHBoxLayout;
-  purposeRow->addWidget(mPurpose, 1);
-  purposeRow->addWidget(descriptionsButton);
-  purposeRow->addWidget(descriptionsPlus);
-  form->addRow(it::kLblPurpose, purposeRow);
+  form->addRow(it::kLblPurpose,
+               pickerRow(page, mPurpose, mDescriptions, 4, [this] { return mPurpose->toPlainText(); }));
 
   mChequeNumber = new QSpinBox(page);
   mChequeNumber->setObjectName(QStringLiteral("sSpinEdit1"));
@@ -267,24 +248,32 @@ void TChap::buildInputs(QWidget *page) {
   connect(mTemplate, &QComboBox::currentIndexChanged, this, [this] { templateChanged(); });
   connect(pictureButton, &QToolButton::clicked, this,
           [this] { mPicture->setVisible(!mPicture->isVisible()); });
-  connect(customersButton, &QToolButton::clicked, this, [this] {
-    mCustomers->setIR(0);
-    mCustomers->exec();
+}
+
+QHBoxLayout *TChap::pickerRow(QWidget *page, QWidget *field, TMasterList *list, int target,
+                              std::function<QString()> typed) {
+  // "…" picks from the list; "+" opens it with the typed text ready to add.
+  auto *pick = new QToolButton(page);
+  pick->setText(QStringLiteral("…"));
+  auto *plus = new QToolButton(page);
+  plus->setText(it::kPlus);
+  for (QToolButton *b : {pick, plus})
+    b->setEnabled(list != nullptr);
+  auto *row = new QHBoxLayout;
+  row->addWidget(field, 1);
+  row->addWidget(pick);
+  row->addWidget(plus);
+  if (!list) return row;
+  connect(pick, &QToolButton::clicked, this, [list, target] {
+    list->setIR(target);
+    list->exec();
   });
-  connect(customersPlus, &QToolButton::clicked, this, [this] {
-    mCustomers->prefillNewRow(mPayee->text());
-    mCustomers->setIR(0);
-    mCustomers->exec();
+  connect(plus, &QToolButton::clicked, this, [list, target, typed] {
+    list->prefillNewRow(typed());
+    list->setIR(target);
+    list->exec();
   });
-  connect(descriptionsButton, &QToolButton::clicked, this, [this] {
-    mDescriptions->setIR(4);
-    mDescriptions->exec();
-  });
-  connect(descriptionsPlus, &QToolButton::clicked, this, [this] {
-    mDescriptions->prefillNewRow(mPurpose->toPlainText());
-    mDescriptions->setIR(4);
-    mDescriptions->exec();
-  });
+  return row;
 }
 
 void TChap::buildOptions(QWidget *general, QWidget *print) {

@@ -4,10 +4,12 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,6 +27,7 @@ class SolarMonthCalendarWidget;
 class TBabat;
 class TCheekDesighn;
 class TDM_1;
+class TMasterList;
 class Tmoshtari;
 
 namespace printing {
@@ -82,6 +85,8 @@ private:
   void buildInputs(QWidget *page);
   void buildOptions(QWidget *general, QWidget *print);
   void buildDayList(QGroupBox *box);
+  QHBoxLayout *pickerRow(QWidget *page, QWidget *field, TMasterList *list, int target,
+                         std::function<QString()> typed);
   void applyOptions(const ChapOptions &o);
   void refreshAmountPreview();
   bool checkDateField(DateMaskEdit *field, QLabel *words);

@@ -90,7 +90,8 @@ TCheekDesighn::TCheekDesighn(TDM_1 &dm, QWidget *parent) : QDialog(parent), mDm(
   mMover->CerceveNesneArasiBosluk = 1;
   mMover->Refreshsettings();
   installHelpKey(this, tx::kHelpTopic);
-  reloadTemplateNames();
+  // Without a database the start has reported it once already.
+  if (mDm.Connection().isOpen()) reloadTemplateNames();
 }
 
 TCheekDesighn::~TCheekDesighn() = default;

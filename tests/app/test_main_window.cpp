@@ -10,6 +10,8 @@
 #include "data/tdm_1.h"
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
+#include "printing/cheque_issue_screen.h"
+#include "templates/template_chooser_window.h"
 #include "tests/app/dialog_answer.h"
 #include "tests/test_support.h"
 #include "text/solar_month_calendar.h"
@@ -103,6 +105,19 @@ private Q_SLOTS:
     QTest::keyClick(&menu, Qt::Key_F7);
     QCOMPARE(opened, static_cast<QWidget *>(menu.accounts()));
     QCOMPARE(menu.accounts()->IR(), 2);
+    // F2 the template chooser, F3 the cheque issue screen.
+    const std::pair<Qt::Key, QWidget *> screens[] = {{Qt::Key_F2, menu.templateChooser()},
+                                                     {Qt::Key_F3, menu.chequeScreen()}};
+    for (const auto &[key, screen] : screens) {
+      opened = nullptr;
+      QTimer::singleShot(50, [&] {
+        opened = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QDialog *>(opened)) dialog->reject();
+      });
+      QApplication::setActiveWindow(&menu);
+      QTest::keyClick(&menu, key);
+      QCOMPARE(opened, screen);
+    }
     // The repeat choice of the settings screen changes pop at once.
     menu.pop = 2;
     Q_EMIT menu.settingsScreen()->repeatChoiceChanged(0);
