@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace tarvand {
@@ -346,6 +348,7 @@ void TChap::buildDayList(QGroupBox *box) {
   mDayList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   mDayList->verticalHeader()->hide();
   mDayList->setModel(mDm.Dastorpardakht()->model());
+  mDayList->viewport()->installEventFilter(this);
   layout->addWidget(mDayList, 1);
 
   auto *buttons = new QHBoxLayout;
@@ -545,6 +548,18 @@ bool TChap::eventFilter(QObject *watched, QEvent *event) {
       focusNextInChain(w);
       return true;
     }
+  } else if (event->type() == QEvent::ToolTip && watched == mDayList->viewport()) {
+    // Each row tells its whole cheque in its tooltip.
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = mDayList->indexAt(help->pos());
+    Dataset &d = *mDm.Dastorpardakht();
+    if (index.isValid() && !d.isEmpty()) {
+      d.moveTo(index.row());
+      QToolTip::showText(help->globalPos(), issuedChequeTooltip(d), mDayList);
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
   } else if (event->type() == QEvent::MouseButtonPress && watched == mDate) {
     mCalendar->move(mDate->mapToGlobal(QPoint(0, mDate->height())));
     mCalendar->show();
@@ -657,11 +672,6 @@ void TChap::showDay(const QString &day) {
     const qsizetype position = kDayColumns.indexOf(name);
     mDayList->setColumnHidden(c, position < 0);
     if (position >= 0) header->moveSection(header->visualIndex(c), int(position));
-  }
-  Dataset &d = *mDm.Dastorpardakht();
-  for (int r = 0; r < d.rowCount(); ++r) {
-    d.moveTo(r);
-    model->setData(model->index(r, 0), issuedChequeTooltip(d), Qt::ToolTipRole);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 using namespace tarvand;
 namespace it = tarvand::printing::issue_texts;
@@ -129,6 +131,15 @@ private Q_SLOTS:
     QVERIFY(q.value(12).toString().isEmpty());
     // The day list shows today's cheques, this one among them.
     QCOMPARE(mChap->dayList()->model()->rowCount(), 1);
+    // Its tooltip tells the whole cheque.
+    QTableView *list = mChap->dayList();
+    const QPoint at = list->visualRect(list->model()->index(0, 1)).center();
+    QHelpEvent tip(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &tip);
+    QCOMPARE(QToolTip::text(), it::kTipDate + QStringLiteral("1405/10/01") + it::kTipAmount +
+                                   QStringLiteral("1,250,000") + it::kTipBank + kSample + it::kTipPayee +
+                                   QStringLiteral("علي رضايي") + it::kTipChequeNo + QStringLiteral("778899") +
+                                   it::kTipPurpose + QStringLiteral("خريد"));
   }
 
   void answeringNoRecordsNothingButStillPreviews() {
