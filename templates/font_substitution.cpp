@@ -58,8 +58,21 @@ const QHash<QString, QList<Face>> &table() {
 
 const QStringList kLastResort = {QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")};
 
+// hasFamily asks fontconfig to resolve aliases every time, which cost more
+// than the rest of a cheque's composition together; the answers only change
+// when fonts are added, so they are kept until then.
+QHash<QString, bool> &installedCache() {
+  static QHash<QString, bool> cache;
+  return cache;
+}
+
 bool installed(const QString &family) {
-  return QFontDatabase::hasFamily(family);
+  auto &cache = installedCache();
+  const auto it = cache.constFind(family);
+  if (it != cache.constEnd()) return it.value();
+  const bool has = QFontDatabase::hasFamily(family);
+  cache.insert(family, has);
+  return has;
 }
 
 } // namespace
@@ -111,6 +124,7 @@ QStringList loadFolder(const QString &folder) {
     const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
     if (id >= 0) added << QFontDatabase::applicationFontFamilies(id);
   }
+  installedCache().clear();
   return added;
 }
 
