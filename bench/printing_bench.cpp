@@ -78,9 +78,8 @@ ChapOptions everything() {
 }
 
 // The batch runs first, so that what the other runs leave to the allocator
-// is not counted in its memory. The pages are kept in a list and written in
-// one go at the end, as tarvandctl does; the counters show what that list and
-// the writing hold at 100 and at 1,000 cheques.
+// is not counted in its memory. Pages go into the PDF as they are composed,
+// as tarvandctl does; the counters show the memory at 100 and 1,000 cheques.
 void BM_BatchOf1000IntoOnePdf(benchmark::State &state) {
   TDM_1 dm;
   dm.connectTo(databasePath(), Database::Mode::ReadOnly);
@@ -90,14 +89,13 @@ void BM_BatchOf1000IntoOnePdf(benchmark::State &state) {
   double after100 = 0, after1000 = 0, afterWrite = 0;
   for (auto _ : state) {
     templates::ChequeCanvas canvas; // one canvas for the batch, like the screen
-    QList<PlacedPage> pages;
-    pages.reserve(1000);
+    PdfBook book(out);
     for (int n = 0; n < 1000; ++n) {
-      pages.append(composeCheque(dm, cheque(n), options, canvas));
+      book.add(composeCheque(dm, cheque(n), options, canvas));
       if (n + 1 == 100) after100 = residentMegabytes();
     }
     after1000 = residentMegabytes();
-    writePdf(pages, out);
+    book.commit();
     afterWrite = residentMegabytes();
   }
   state.counters["rss_start_MB"] = start;

@@ -131,8 +131,9 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
 
   // Like the screen printing one cheque after another on its one canvas.
   templates::ChequeCanvas canvas;
-  QList<printing::PlacedPage> pages;
-  pages.reserve(total);
+  // Page by page: a long batch holds one cheque at a time, and a bad line
+  // leaves no file behind.
+  printing::PdfBook book(a.out);
   for (qsizetype n = 0; n < lines.size(); ++n) {
     QString line = lines.at(n);
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
@@ -149,16 +150,16 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
     input.amount = fields->at(2).trimmed();
     input.purpose = fields->value(3);
     try {
-      pages.append(printing::composeCheque(dm, input, options, canvas));
+      book.add(printing::composeCheque(dm, input, options, canvas));
     } catch (const Error &e) {
       std::fputc('\n', stderr);
       return fail(QStringLiteral("%1 line %2: %3").arg(a.batch).arg(n + 1).arg(e.message()));
     }
-    std::fprintf(stderr, "\rcomposed %lld of %lld", static_cast<long long>(pages.size()),
+    std::fprintf(stderr, "\rcomposed %lld of %lld", static_cast<long long>(book.pageCount()),
                  static_cast<long long>(total));
   }
   std::fputc('\n', stderr);
-  printing::writePdf(pages, a.out);
+  book.commit();
   return 0;
 }
 

@@ -53,26 +53,45 @@ QPageLayout sheetLayout(const PlacedPage &page) {
                      QPageLayout::Millimeter);
 }
 
+PdfBook::PdfBook(const QString &path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  mFile = std::make_unique<QSaveFile>(path);
+  if (!mFile->open(QIODevice::WriteOnly)) throw Error(mFile->errorString());
+  mWriter = std::make_unique<QPdfWriter>(mFile.get());
+  mWriter->setResolution(1200);
+  mWriter->setCreator(QStringLiteral("Tarvand"));
+}
+
+PdfBook::~PdfBook() {
+  // Painter before writer before file; an uncommitted file is thrown away.
+  mPainter.reset();
+  mWriter.reset();
+}
+
+void PdfBook::add(const PlacedPage &page) {
+  mWriter->setPageLayout(sheetLayout(page));
+  if (!mPainter)
+    mPainter = std::make_unique<QPainter>(mWriter.get());
+  else
+    mWriter->newPage();
+  paintPage(*mPainter, page, mWriter->resolution(), mWriter->resolution());
+  ++mPages;
+}
+
+void PdfBook::commit() {
+  if (mPages == 0) throw Error(QStringLiteral("nothing to print"));
+  mPainter->end();
+  mPainter.reset();
+  mWriter.reset();
+  if (!mFile->commit()) throw Error(mFile->errorString());
+}
+
 void writePdf(const QList<PlacedPage> &pages, const QString &path) {
   if (pages.isEmpty()) throw Error(QStringLiteral("nothing to print"));
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw Error(file.errorString());
-  {
-    QPdfWriter writer(&file);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Tarvand"));
-    writer.setPageLayout(sheetLayout(pages.first()));
-    QPainter painter(&writer);
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-      if (i > 0) {
-        writer.setPageLayout(sheetLayout(pages.at(i)));
-        writer.newPage();
-      }
-      paintPage(painter, pages.at(i), writer.resolution(), writer.resolution());
-    }
-  }
-  if (!file.commit()) throw Error(file.errorString());
+  PdfBook book(path);
+  for (const PlacedPage &page : pages)
+    book.add(page);
+  book.commit();
 }
 
 void writePng(const PlacedPage &page, const QString &path, int dpi) {

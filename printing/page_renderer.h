@@ -3,7 +3,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QPageLayout;
+class QPdfWriter;
+class QSaveFile;
 class QPainter;
 
 namespace tarvand::printing {
@@ -19,6 +23,27 @@ void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dp
 
 // A4 without margins, turned sideways for a page printed sideways.
 QPageLayout sheetLayout(const PlacedPage &page);
+
+// A PDF written page by page, so that a long batch holds one page at a time.
+// Nothing appears at `path` until commit(); a book dropped without it leaves
+// whatever was there before. Throws Error.
+class PdfBook final {
+public:
+  explicit PdfBook(const QString &path);
+  ~PdfBook();
+  PdfBook(const PdfBook &) = delete;
+  PdfBook &operator=(const PdfBook &) = delete;
+
+  void add(const PlacedPage &page);
+  int pageCount() const { return mPages; }
+  void commit();
+
+private:
+  std::unique_ptr<QSaveFile> mFile;
+  std::unique_ptr<QPdfWriter> mWriter;
+  std::unique_ptr<QPainter> mPainter;
+  int mPages = 0;
+};
 
 // One PDF of A4 sheets, one page each, written in one go. Throws Error.
 void writePdf(const QList<PlacedPage> &pages, const QString &path);
