@@ -77,7 +77,7 @@ QPushButton *makeButton(const QString &caption, const char *name, QWidget *paren
 } // namespace
 
 TMasterList::TMasterList(TDM_1 &dm, MasterListConfig config, QWidget *parent)
-    : QDialog(parent), mConfig(std::move(config)), mDataset(mConfig.dataset(dm)) {
+    : KeyFirstDialog(parent), mConfig(std::move(config)), mDataset(mConfig.dataset(dm)) {
   setObjectName(mConfig.objectName);
   setWindowTitle(mConfig.caption);
   setLayoutDirection(Qt::RightToLeft);
@@ -301,19 +301,6 @@ bool TMasterList::handleKey(QKeyEvent *event) {
   default:
     return false;
   }
-}
-
-bool TMasterList::eventFilter(QObject *watched, QEvent *event) {
-  // Keys typed into a cell's editor belong to the editor: the editor is not
-  // watched, so Enter there ends the edit as users expect.
-  if (event->type() == QEvent::KeyPress && isVisible()) {
-    if (handleKey(static_cast<QKeyEvent *>(event))) return true;
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-void TMasterList::keyPressEvent(QKeyEvent *event) {
-  if (!handleKey(event)) QDialog::keyPressEvent(event);
 }
 
 TDefOldBank::TDefOldBank(TDM_1 &dm, QWidget *parent) : TMasterList(dm, masterlist::accounts(), parent) {}

@@ -3,7 +3,7 @@
 #include "masterdata/list_targets.h"
 #include "masterdata/master_list.h"
 
-#include <QDialog>
+#include "app/key_first_dialog.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -24,7 +24,7 @@ class TDM_1;
 // from the main window for upkeep or from an input screen to pick a row.
 // The screen sees keys before its controls: F2 picks, F3 saves, Delete
 // deletes (also from an input field), Enter moves on, Esc goes back.
-class TMasterList : public QDialog {
+class TMasterList : public KeyFirstDialog {
   Q_OBJECT
 
 public:
@@ -60,12 +60,10 @@ Q_SIGNALS:
   void picked(int number);
 
 protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
   void showEvent(QShowEvent *event) override;
 
 private:
-  bool handleKey(QKeyEvent *event);
+  bool handleKey(QKeyEvent *event) override;
   void pickRow(bool silentWhenEmpty);
   void followCurrentCell(const QModelIndex &current);
   void showDatasetRow();

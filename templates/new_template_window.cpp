@@ -32,7 +32,7 @@ QString millimetres(const QDoubleSpinBox *e) {
 } // namespace
 
 TSaveCheek::TSaveCheek(TDM_1 &dm, TCheekDesighn &designer, QWidget *parent)
-    : QDialog(parent), mDm(dm), mDesigner(designer) {
+    : KeyFirstDialog(parent), mDm(dm), mDesigner(designer) {
   setObjectName(QStringLiteral("TSaveCheek"));
   setWindowTitle(tx::kSaveCheekCaption);
   setLayoutDirection(Qt::RightToLeft);
@@ -139,16 +139,6 @@ bool TSaveCheek::handleKey(QKeyEvent *e) {
   default:
     return false;
   }
-}
-
-bool TSaveCheek::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-    return true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void TSaveCheek::keyPressEvent(QKeyEvent *e) {
-  if (!handleKey(e)) QDialog::keyPressEvent(e);
 }
 
 } // namespace tarvand

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/key_first_dialog.h"
 
 class QDoubleSpinBox;
 class QLineEdit;
@@ -15,7 +15,7 @@ class TDM_1;
 // faces, sample texts) as a template under a new name, with the leaf size
 // typed here. Created once; it hooks itself into the designer's
 // new-template commands, which open it modally.
-class TSaveCheek final : public QDialog {
+class TSaveCheek final : public KeyFirstDialog {
   Q_OBJECT
 public:
   TSaveCheek(TDM_1 &dm, TCheekDesighn &designer, QWidget *parent = nullptr);
@@ -38,11 +38,9 @@ public:
 
 protected:
   void showEvent(QShowEvent *e) override;
-  void keyPressEvent(QKeyEvent *e) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  bool handleKey(QKeyEvent *e);
+  bool handleKey(QKeyEvent *e) override;
 
   TDM_1 &mDm;
   TCheekDesighn &mDesigner;

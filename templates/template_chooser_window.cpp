@@ -53,7 +53,7 @@ QPushButton *button(const QString &caption, QWidget *parent) {
 } // namespace
 
 TCheckEditor::TCheckEditor(TDM_1 &dm, TCheekDesighn &designer, QWidget *parent)
-    : QDialog(parent), mDm(dm), mDesigner(designer) {
+    : KeyFirstDialog(parent), mDm(dm), mDesigner(designer) {
   setObjectName(QStringLiteral("TCheckEditor"));
   setWindowTitle(tx::kChooserCaption);
   setLayoutDirection(Qt::RightToLeft);
@@ -228,16 +228,6 @@ bool TCheckEditor::handleKey(QKeyEvent *e) {
   default:
     return false;
   }
-}
-
-bool TCheckEditor::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-    return true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void TCheckEditor::keyPressEvent(QKeyEvent *e) {
-  if (!handleKey(e)) QDialog::keyPressEvent(e);
 }
 
 } // namespace tarvand

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/key_first_dialog.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@ class TDM_1;
 // template-list dataset, so a search here is what the next screen reading
 // that dataset sees until it sets its own query. Created once, shown
 // modally; the screen sees keys before its controls.
-class TCheckEditor final : public QDialog {
+class TCheckEditor final : public KeyFirstDialog {
   Q_OBJECT
 public:
   TCheckEditor(TDM_1 &dm, TCheekDesighn &designer, QWidget *parent = nullptr);
@@ -53,11 +53,9 @@ public:
 
 protected:
   void showEvent(QShowEvent *e) override;
-  void keyPressEvent(QKeyEvent *e) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  bool handleKey(QKeyEvent *e);
+  bool handleKey(QKeyEvent *e) override;
   void showOnlyNames();
   int nameColumn() const;
 
