@@ -189,6 +189,26 @@ private Q_SLOTS:
     QTest::qWait(300); // let the unused answer expire
   }
 
+  void deleteFromTheDayListAsksFirst() {
+    typeCheque();
+    bool previewed = false;
+    answerQuestion(texts::kYes, nullptr);
+    closeNextPreview(&previewed);
+    QTest::keyClick(mChap.get(), Qt::Key_F3);
+    QCOMPARE(issuedCount(), 1);
+    QTableView *list = mChap->dayList();
+    list->setCurrentIndex(list->model()->index(0, 1));
+    QString question;
+    answerQuestion(texts::kNo, &question);
+    mChap->deleteSelected();
+    QCOMPARE(question, texts::kDeleteQuestion);
+    QCOMPARE(issuedCount(), 1);
+    answerQuestion(texts::kYes, nullptr);
+    mChap->deleteSelected();
+    QCOMPARE(issuedCount(), 0);
+    QCOMPARE(list->model()->rowCount(), 0);
+  }
+
   void newChequeRaisesTheNumberAndEmptiesTheForm() {
     typeCheque();
     mChap->chequeNumberField()->setValue(1234);
