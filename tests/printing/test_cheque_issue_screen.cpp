@@ -4,6 +4,8 @@
 #include "data/tdm_1.h"
 #include "printing/cheque_issue_screen.h"
 #include "printing/cheque_issue_texts.h"
+#include "templates/cheque_canvas.h"
+#include "templates/cheque_designer_window.h"
 #include "templates/sample_template.h"
 #include "tests/templates/modal_step.h"
 #include "tests/test_support.h"
@@ -207,6 +209,32 @@ private Q_SLOTS:
     mChap->deleteSelected();
     QCOMPARE(issuedCount(), 0);
     QCOMPARE(list->model()->rowCount(), 0);
+  }
+
+  void editTemplateShowsThisChequeInTheDesigner() {
+    TCheekDesighn designer(*mDm);
+    TChap chap(*mDm, mSettings, &designer, nullptr, nullptr);
+    chap.show();
+    chap.dateField()->setText(QStringLiteral("1405/10/01"));
+    chap.templateList()->setCurrentIndex(chap.templateList()->findText(kSample));
+    chap.payeeField()->setText(QStringLiteral("علي رضايي"));
+    chap.amountField()->setText(QStringLiteral("1250000"));
+    QString payeeShown;
+    test::onNextModal<TCheekDesighn>([&payeeShown](TCheekDesighn *d) {
+      payeeShown = d->canvas().item(templates::ItemId::Payee).text;
+      d->reject();
+    });
+    chap.editTemplate();
+    QVERIFY2(payeeShown.startsWith(QStringLiteral("علي رضايي")), qPrintable(payeeShown));
+    QVERIFY(chap.editingTemplate);
+    // Back on this screen, printing asks to save again.
+    QString question;
+    bool previewed = false;
+    answerQuestion(texts::kNo, &question);
+    closeNextPreview(&previewed);
+    chap.pre_show();
+    QCOMPARE(question, it::kSaveQuestion);
+    QVERIFY(!chap.editingTemplate);
   }
 
   void newChequeRaisesTheNumberAndEmptiesTheForm() {
