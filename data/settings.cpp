@@ -90,6 +90,21 @@ bool ChapOptions::set(const QString &key, const QString &value) {
   return known && valid;
 }
 
+QString ChapOptions::value(const QString &key) const {
+  QString result;
+  visitChap(const_cast<ChapOptions &>(*this), [&](const QString &name, const auto &field) {
+    if (name.compare(key, Qt::CaseInsensitive) != 0) return;
+    using T = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<T, QString>)
+      result = field;
+    else if constexpr (std::is_same_v<T, bool>)
+      result = field ? QStringLiteral("1") : QStringLiteral("0");
+    else
+      result = QString::number(field);
+  });
+  return result;
+}
+
 void SmsOptions::read(const IniFile &ini) {
   const Reader r{ini, kSms};
   r(QStringLiteral("mcheck"), mcheck);

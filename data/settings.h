@@ -39,6 +39,8 @@ struct ChapOptions {
   // One option by its key, with the value as the file holds it (tarvandctl --set).
   // Returns false for an unknown key or a value of the wrong type.
   bool set(const QString &key, const QString &value);
+  // One option by its key, as the file holds it; empty for an unknown key.
+  QString value(const QString &key) const;
 };
 
 // [sms]: cheque-message settings. The account password is held in clear here

@@ -396,24 +396,10 @@ void TChap::applyOptions(const ChapOptions &o) {
   mLeft->setValue(o.Position_LF);
   mCustomText->setText(o.mtn_str);
   mChequeNumber->setValue(o.sh_chequ.toInt());
-  const std::pair<const char *, bool> flags[] = {{"mtn_Ch", o.mtn_Ch},
-                                                 {"behavale", o.behavale},
-                                                 {"DateChar", o.DateChar},
-                                                 {"P-mablagh", o.P_mablagh},
-                                                 {"P-Date", o.P_Date},
-                                                 {"P-posht", o.P_posht},
-                                                 {"Prph", o.Prph},
-                                                 {"Negativ", o.Negativ},
-                                                 {"Negativ_per", o.Negativ_per},
-                                                 {"Moadel", o.Moadel},
-                                                 {"Moadel_R", o.Moadel_R},
-                                                 {"TLChap", o.TLChap},
-                                                 {"Ryl", o.Ryl},
-                                                 {"Chvaj", o.Chvaj}};
-  for (const auto &[key, on] : flags) {
-    QCheckBox *box = mChecks.value(QString::fromLatin1(key));
-    const QSignalBlocker block(box);
-    box->setChecked(on);
+  // The check boxes are named by their [Chap] keys.
+  for (auto it = mChecks.cbegin(); it != mChecks.cend(); ++it) {
+    const QSignalBlocker block(it.value());
+    it.value()->setChecked(o.value(it.key()) == QLatin1String("1"));
   }
   mUnit->setText(o.Ryl ? ct::kToman : ct::kRial);
 }
@@ -430,21 +416,8 @@ ChapOptions TChap::options() const {
   o.Position_LF = mLeft->value();
   o.mtn_str = mCustomText->text();
   o.sh_chequ = QString::number(mChequeNumber->value());
-  auto on = [this](const char *key) { return mChecks.value(QString::fromLatin1(key))->isChecked(); };
-  o.mtn_Ch = on("mtn_Ch");
-  o.behavale = on("behavale");
-  o.DateChar = on("DateChar");
-  o.P_mablagh = on("P-mablagh");
-  o.P_Date = on("P-Date");
-  o.P_posht = on("P-posht");
-  o.Prph = on("Prph");
-  o.Negativ = on("Negativ");
-  o.Negativ_per = on("Negativ_per");
-  o.Moadel = on("Moadel");
-  o.Moadel_R = on("Moadel_R");
-  o.TLChap = on("TLChap");
-  o.Ryl = on("Ryl");
-  o.Chvaj = on("Chvaj");
+  for (auto it = mChecks.cbegin(); it != mChecks.cend(); ++it)
+    o.set(it.key(), it.value()->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   return o;
 }
 

@@ -141,6 +141,7 @@ private Q_SLOTS:
     ChapOptions o;
     QCOMPARE(o.set(key, value), accepted);
     if (accepted) {
+      QCOMPARE(o.value(key), value);
       IniFile ini;
       o.write(ini);
       QCOMPARE(ini.readString(QStringLiteral("Chap"), key, {}), value);
