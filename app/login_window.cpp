@@ -1,7 +1,7 @@
 #include "app/login_window.h"
 
-#include "app/login_check.h"
-#include "app/message_dialog.h"
+#include "data/login_check.h"
+#include "widgets/message_dialog.h"
 #include "app/shell_texts.h"
 #include "data/install_settings.h"
 #include "data/tdm_1.h"

@@ -53,11 +53,5 @@ inline const QString kAboutBack = QStringLiteral("بازگشت  ESC");
 inline const QString kMainCaption = QStringLiteral("چاپ چک زرول v2.6");
 inline const QString kExitTitle = QStringLiteral("خروج از برنامه");
 inline const QString kExitText = QStringLiteral("آيا ميخواهيد از برنامه خارج شويد؟");
-inline const QString kYes = QStringLiteral("بله ");
-inline const QString kNo = QStringLiteral("خير");
-
-inline const QString kDeleteTitle = QStringLiteral("حذف رکورد");
-inline const QString kDeleteQuestion = QStringLiteral("آيا رکود مورد نظر پاک شود ؟");
-inline const QString kSaved = QStringLiteral("اطلاعات با موفقيت ثبت شد");
 
 } // namespace tarvand::texts

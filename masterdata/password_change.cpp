@@ -1,7 +1,7 @@
 #include "masterdata/password_change.h"
 
-#include "app/login_check.h"
-#include "app/shell_texts.h"
+#include "data/login_check.h"
+#include "core/common_texts.h"
 #include "masterdata/master_texts.h"
 
 namespace tarvand {

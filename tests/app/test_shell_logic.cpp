@@ -1,5 +1,5 @@
 #include "app/due_reminder.h"
-#include "app/login_check.h"
+#include "data/login_check.h"
 #include "app/shell_texts.h"
 #include "core/password_hash.h"
 #include "data/dataset.h"

@@ -1,5 +1,5 @@
-#include "app/alert_window.h"
-#include "app/shell_texts.h"
+#include "widgets/alert_window.h"
+#include "core/common_texts.h"
 #include "core/password_hash.h"
 #include "data/database.h"
 #include "data/schema.h"
