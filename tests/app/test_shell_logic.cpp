@@ -1,8 +1,8 @@
 #include "app/due_reminder.h"
-#include "data/login_check.h"
 #include "app/shell_texts.h"
 #include "core/password_hash.h"
 #include "data/dataset.h"
+#include "data/login_check.h"
 #include "data/schema.h"
 #include "data/tdm_1.h"
 #include "tests/test_support.h"
@@ -51,11 +51,11 @@ private Q_SLOTS:
     QTest::addColumn<int>("dueIn");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("message");
-    QTest::newRow("2 days, due in 2") << 0 << 2 << true << texts::kAlert2Days;
+    QTest::newRow("2 days, due in 2") << 0 << 2 << true << QStringLiteral("شما 2 روز آينده چک داريد");
     QTest::newRow("2 days, due tomorrow") << 0 << 1 << false << QString();
-    QTest::newRow("week, due in 7") << 1 << 7 << true << texts::kAlertWeek;
+    QTest::newRow("week, due in 7") << 1 << 7 << true << QStringLiteral("شما هفته آينده جک داريد");
     QTest::newRow("week, due in 6") << 1 << 6 << false << QString();
-    QTest::newRow("month, due in 30") << 2 << 30 << true << texts::kAlertMonth;
+    QTest::newRow("month, due in 30") << 2 << 30 << true << QStringLiteral("شما ماه آينده چک داريد");
     QTest::newRow("month, due in 31") << 2 << 31 << false << QString();
     QTest::newRow("other choice looks nowhere") << 3 << 2 << false << QString();
   }

@@ -1,4 +1,3 @@
-#include "widgets/alert_window.h"
 #include "core/common_texts.h"
 #include "data/database.h"
 #include "data/dataset.h"
@@ -9,6 +8,7 @@
 #include "platform/keyboard_layout.h"
 #include "tests/app/dialog_answer.h"
 #include "tests/test_support.h"
+#include "widgets/alert_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -156,13 +156,13 @@ private Q_SLOTS:
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("headings");
-    QTest::newRow("accounts") << "accounts" << mdtexts::kAccountsCaption
-                              << QStringList{mdtexts::kHeadingNum, mdtexts::kHeadingBank,
-                                             mdtexts::kHeadingBranch, mdtexts::kHeadingAccountNo};
-    QTest::newRow("descriptions") << "descriptions" << mdtexts::kDescriptionsCaption
-                                  << QStringList{mdtexts::kHeadingNum, mdtexts::kHeadingDescription};
-    QTest::newRow("customers") << "customers" << mdtexts::kCustomersCaption
-                               << QStringList{mdtexts::kHeadingNum, mdtexts::kHeadingCustomer};
+    QTest::newRow("accounts") << "accounts" << QStringLiteral("تعريف بانک و شعبه")
+                              << QStringList{QStringLiteral("شماره"), QStringLiteral("نام بانک"),
+                                             QStringLiteral("شعبه"), QStringLiteral("شماره حساب")};
+    QTest::newRow("descriptions") << "descriptions" << QStringLiteral("ليست بابت ها ")
+                                  << QStringList{QStringLiteral("شماره"), QStringLiteral("شرح بابت")};
+    QTest::newRow("customers") << "customers" << QStringLiteral("مشتريان")
+                               << QStringList{QStringLiteral("شماره"), QStringLiteral("مشتري")};
   }
   void captionsHeadingsAndHiddenKey() {
     QFETCH(QString, kind);
@@ -250,9 +250,9 @@ private Q_SLOTS:
       for (QLineEdit *e : list->inputs())
         QVERIFY(e->text().isEmpty());
       QVERIFY(alertWindow().isVisible());
-      QCOMPARE(alertWindow().text(), texts::kSaved);
+      QCOMPARE(alertWindow().text(), QStringLiteral("اطلاعات با موفقيت ثبت شد"));
     } else {
-      QCOMPARE(test::lastDialogText(), mdtexts::kFillCarefully);
+      QCOMPARE(test::lastDialogText(), QStringLiteral("در پر کردن اطلاعات دقت کنيد"));
       QCOMPARE(stored(kind), QStringList{QStringLiteral("صادرات")});
       QCOMPARE(list->inputs().at(0)->text(), typed.at(0));
     }
@@ -320,8 +320,8 @@ private Q_SLOTS:
   void pickFromAnEmptyList_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("accounts") << "accounts" << mdtexts::kNothingFound;
-    QTest::newRow("descriptions") << "descriptions" << mdtexts::kNothingFound;
+    QTest::newRow("accounts") << "accounts" << QStringLiteral("موردي  يافت نشد ");
+    QTest::newRow("descriptions") << "descriptions" << QStringLiteral("موردي  يافت نشد ");
     QTest::newRow("customers: silence") << "customers" << QString();
   }
   void pickFromAnEmptyList() {
@@ -347,11 +347,13 @@ private Q_SLOTS:
     QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("deletes");
     for (const char *kind : {"accounts", "descriptions", "customers"}) {
-      QTest::addRow("%s: yes deletes", kind) << kind << 1 << texts::kYes << true << true;
-      QTest::addRow("%s: no keeps", kind) << kind << 1 << texts::kNo << true << false;
-      QTest::addRow("%s: row number cell asks nothing", kind) << kind << 0 << texts::kYes << false << false;
+      QTest::addRow("%s: yes deletes", kind) << kind << 1 << QStringLiteral("بله ") << true << true;
+      QTest::addRow("%s: no keeps", kind) << kind << 1 << QStringLiteral("خير") << true << false;
+      QTest::addRow("%s: row number cell asks nothing", kind)
+          << kind << 0 << QStringLiteral("بله ") << false << false;
     }
-    QTest::newRow("accounts: empty cell asks nothing") << "accounts" << 2 << texts::kYes << false << false;
+    QTest::newRow("accounts: empty cell asks nothing")
+        << "accounts" << 2 << QStringLiteral("بله ") << false << false;
   }
   void deleteAsksFirst() {
     QFETCH(QString, kind);
@@ -368,7 +370,7 @@ private Q_SLOTS:
     QTest::keyClick(list->searchField(), Qt::Key_Delete);
     watch.finish();
     QCOMPARE(watch.asked(), asks);
-    if (asks) QCOMPARE(watch.text(), texts::kDeleteQuestion);
+    if (asks) QCOMPARE(watch.text(), QStringLiteral("آيا رکود مورد نظر پاک شود ؟"));
     QCOMPARE(stored(kind), deletes ? QStringList{QStringLiteral("ملت")}
                                    : (QStringList{QStringLiteral("ملت"), QStringLiteral("سپه")}));
     QCOMPARE(shownColumn(*list, 1).size(), deletes ? 1 : 2);
@@ -384,7 +386,7 @@ private Q_SLOTS:
     QFETCH(QString, kind);
     makeDatabase(kind, {});
     auto list = makeList(kind);
-    QuestionWatch watch(texts::kYes);
+    QuestionWatch watch(QStringLiteral("بله "));
     QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("DeleteButton")), Qt::LeftButton);
     watch.finish();
     QVERIFY(!watch.asked());

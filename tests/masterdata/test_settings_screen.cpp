@@ -1,4 +1,3 @@
-#include "widgets/alert_window.h"
 #include "core/common_texts.h"
 #include "core/password_hash.h"
 #include "data/database.h"
@@ -9,6 +8,7 @@
 #include "masterdata/settings_dialog.h"
 #include "tests/app/dialog_answer.h"
 #include "tests/test_support.h"
+#include "widgets/alert_window.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -99,7 +99,7 @@ private Q_SLOTS:
     makeDatabase();
     TSett screen(*mDm, mSettings);
     screen.show();
-    QCOMPARE(screen.windowTitle(), mdtexts::kSettingsCaption);
+    QCOMPARE(screen.windowTitle(), QStringLiteral("تنظيمات برنامه "));
     QCOMPARE(logoRows(), 0);
     typeText(screen.findChild<QLineEdit *>(QStringLiteral("sEdit1")), QStringLiteral("شرکت نمونه"));
     typeText(screen.findChild<QLineEdit *>(QStringLiteral("sEdit2")), QStringLiteral("4521"));
@@ -175,21 +175,23 @@ private Q_SLOTS:
     QTest::addColumn<QString>("valid"); // the password that opens the program afterwards
     const QString hash = hashPassword(QStringLiteral("12345"));
     QTest::newRow("right current") << hash << "12345"
-                                   << "pa55" << texts::kSaved << "pa55";
+                                   << "pa55" << QStringLiteral("اطلاعات با موفقيت ثبت شد") << "pa55";
     QTest::newRow("same value again") << hash << "12345"
-                                      << "12345" << texts::kSaved << "12345";
+                                      << "12345" << QStringLiteral("اطلاعات با موفقيت ثبت شد") << "12345";
     QTest::newRow("wrong current") << hash << "1234"
-                                   << "pa55" << mdtexts::kWrongPassword << "12345";
+                                   << "pa55" << QStringLiteral("رمز عبور صحيح نمي باشد") << "12345";
     QTest::newRow("empty new") << hash << "12345"
-                               << "" << mdtexts::kFillCarefullyPolite << "12345";
+                               << "" << QStringLiteral("در پر کردن اطلاعات دقت فرماييد") << "12345";
     QTest::newRow("empty current") << hash << ""
-                                   << "pa55" << mdtexts::kFillCarefullyPolite << "12345";
-    QTest::newRow("legacy clear value accepted") << "12345"
-                                                 << "12345"
-                                                 << "pa55" << texts::kSaved << "pa55";
-    QTest::newRow("legacy clear value, wrong current") << "12345"
-                                                       << "54321"
-                                                       << "pa55" << mdtexts::kWrongPassword << "12345";
+                                   << "pa55" << QStringLiteral("در پر کردن اطلاعات دقت فرماييد") << "12345";
+    QTest::newRow("legacy clear value accepted")
+        << "12345"
+        << "12345"
+        << "pa55" << QStringLiteral("اطلاعات با موفقيت ثبت شد") << "pa55";
+    QTest::newRow("legacy clear value, wrong current")
+        << "12345"
+        << "54321"
+        << "pa55" << QStringLiteral("رمز عبور صحيح نمي باشد") << "12345";
   }
   void passwordChange() {
     QFETCH(QString, stored);
@@ -203,13 +205,13 @@ private Q_SLOTS:
     screen.show();
     auto *tabs = screen.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
     tabs->setCurrentIndex(1);
-    QCOMPARE(tabs->tabText(1), mdtexts::kTabSecurity);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("امنيت "));
     auto *currentField = screen.findChild<QLineEdit *>(QStringLiteral("MaskEdit1"));
     auto *newField = screen.findChild<QLineEdit *>(QStringLiteral("MaskEdit2"));
     QCOMPARE(newField->echoMode(), QLineEdit::Password);
     QTest::keyClicks(currentField, current);
     QTest::keyClicks(newField, typedNew);
-    const bool changes = message == texts::kSaved;
+    const bool changes = message == QStringLiteral("اطلاعات با موفقيت ثبت شد");
     alertWindow().hide();
     if (!changes) test::answerNextDialog(QStringLiteral("OK"));
     QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("sButton2")), Qt::LeftButton);
@@ -265,8 +267,8 @@ private Q_SLOTS:
     QCOMPARE(lookAhead->currentIndex(), shownAlert);
     QCOMPARE(repeat->currentIndex(), shownAlertIn);
     QCOMPARE(skin->currentIndex(), shownStyle);
-    QCOMPARE(lookAhead->itemText(2), mdtexts::kLookAheadMonth);
-    QCOMPARE(repeat->itemText(0), mdtexts::kRepeat5Minutes);
+    QCOMPARE(lookAhead->itemText(2), QStringLiteral("1 ماه"));
+    QCOMPARE(repeat->itemText(0), QStringLiteral("هر 5 دقيقه در برنامه"));
     screen.show();
     lookAhead->setCurrentIndex(2);
     screen.storeChoices();

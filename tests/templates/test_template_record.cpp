@@ -125,7 +125,7 @@ private slots:
     LoadContext ctx;
     loadTemplate(*TemplateRow::fetch(*t.xy, "p"), canvas, LoadKind::OnSwitch, ctx);
     QCOMPARE(canvas.item(ItemId::Perforation).box.topLeft(), QPoint(150, 120));
-    QCOMPARE(canvas.item(ItemId::Perforation).text, texts::kPerforationSwitchDefault);
+    QCOMPARE(canvas.item(ItemId::Perforation).text, QStringLiteral("#1,000,000 RLS"));
   }
 
   void amountFontSize_data() {
@@ -230,7 +230,8 @@ private slots:
   void apostropheInName() {
     test::TemplateDb t;
     const QString name = QStringLiteral("Bank's 'x");
-    QCOMPARE(TemplateRow::selectStatement(name), texts::kSelectByName + "'Bank''s ''x'");
+    QCOMPARE(TemplateRow::selectStatement(name),
+             QStringLiteral("Select * from XY where Name_bank = ") + "'Bank''s ''x'");
     t.insertRow(name);
     auto row = TemplateRow::fetch(*t.xy, name);
     QVERIFY(row);
@@ -284,8 +285,8 @@ private slots:
     insertFromDesigner(*t.xy, "i", canvas, {"168.00", "85.00"});
     QCOMPARE(t.value("i", "Image").toByteArray(), encoded("BMP"));
     QCOMPARE(t.value("i", "Mablagh").toString(), canvas.item(ItemId::AmountWords).text);
-    QCOMPARE(t.value("i", "hamel_tah_txt").toString(), texts::kStubPayeeSample);
-    QCOMPARE(t.value("i", "M_A_Align").toString(), texts::kLTR);
+    QCOMPARE(t.value("i", "hamel_tah_txt").toString(), QStringLiteral("نام حامل چک آقاي/خانم"));
+    QCOMPARE(t.value("i", "M_A_Align").toString(), QStringLiteral("LTR"));
     QVERIFY(t.value("i", "R_B_x").isNull());
     QVERIFY(t.value("i", "R_M_x").isNull());
     QVERIFY(t.value("i", "DarVajh_F").isNull());
@@ -314,14 +315,14 @@ private slots:
 
   void sampleTemplateInEveryNewDatabase() {
     test::TemplateDb t;
-    QCOMPARE(t.rowCount(texts::kSampleTemplateName), 1);
-    const QImage leaf = decodePicture(t.value(texts::kSampleTemplateName, "Image").toByteArray());
+    QCOMPARE(t.rowCount(QStringLiteral("چک نمونه")), 1);
+    const QImage leaf = decodePicture(t.value(QStringLiteral("چک نمونه"), "Image").toByteArray());
     QCOMPARE(leaf.size(), QSize(635, 321));
     ChequeCanvas canvas;
     LoadContext ctx{true, {}, {}};
     const LeafSize size =
-        loadTemplate(*TemplateRow::fetch(*t.xy, texts::kSampleTemplateName), canvas, LoadKind::OnShow, ctx);
-    QCOMPARE(size.width, texts::kDefaultLeafWidth);
+        loadTemplate(*TemplateRow::fetch(*t.xy, QStringLiteral("چک نمونه")), canvas, LoadKind::OnShow, ctx);
+    QCOMPARE(size.width, QStringLiteral("168.00"));
     QVERIFY(canvas.item(ItemId::AmountDigits).text.contains("1,000,000"));
     // Every visible item lies on the leaf.
     const QRect leafRect(ChequeCanvas::kPictureOrigin, leaf.size());
@@ -329,7 +330,7 @@ private slots:
       if (canvas.item(id).visible)
         QVERIFY2(leafRect.contains(canvas.item(id).box), qPrintable(canvas.item(id).label));
     templates::insertSampleTemplate(*t.db);
-    QCOMPARE(t.rowCount(texts::kSampleTemplateName), 1);
+    QCOMPARE(t.rowCount(QStringLiteral("چک نمونه")), 1);
   }
 };
 
