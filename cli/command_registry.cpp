@@ -1,4 +1,5 @@
 #include "cli/command_registry.h"
+#include "core/error.h"
 
 #include <cstdio>
 #include <map>
@@ -13,7 +14,9 @@ std::map<std::string, Command> &registry() {
 }
 } // namespace
 
-CommandRegistrar::CommandRegistrar(Command command) { registry()[command.name] = command; }
+CommandRegistrar::CommandRegistrar(Command command) {
+  registry()[command.name] = command;
+}
 
 const Command *findCommand(const QString &name) {
   const auto it = registry().find(name.toStdString());
@@ -27,7 +30,9 @@ QList<Command> allCommands() {
   return list;
 }
 
-void outRaw(const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, bytes.size(), stdout); }
+void outRaw(const QByteArray &bytes) {
+  std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+}
 
 void out(const QString &line) {
   QByteArray bytes = line.toUtf8();
@@ -37,7 +42,9 @@ void out(const QString &line) {
 
 int fail(const QString &message) {
   std::fflush(stdout);
-  const QByteArray bytes = QStringLiteral("tarvandctl: %1\n").arg(message).toUtf8();
+  // Messages quote arguments and file contents: escaped, they stay one line
+  // and cannot drive the terminal.
+  const QByteArray bytes = QStringLiteral("tarvandctl: %1\n").arg(escapeControls(message)).toUtf8();
   std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
   return 2;
 }

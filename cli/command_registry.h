@@ -27,7 +27,8 @@ QList<Command> allCommands();
 // Buffered UTF-8 output: one line each, "\n" appended.
 void out(const QString &line);
 void outRaw(const QByteArray &bytes);
-// One line on standard error, prefixed with "tarvandctl: ". Returns 2.
+// One line on standard error, prefixed with "tarvandctl: ", control
+// characters escaped (see quotedInput). Returns 2.
 int fail(const QString &message);
 
 } // namespace tarvand::cli

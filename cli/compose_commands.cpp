@@ -10,19 +10,22 @@
 #include "printing/page_renderer.h"
 #include "templates/cheque_canvas.h"
 #include "templates/font_substitution.h"
+#include "text/date_text.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace tarvand::cli {
 namespace {
 
 const char *const kUsage = "usage: compose --db PATH --template NAME (--date D --payee TEXT --amount DIGITS "
                            "[--purpose TEXT] [--custom TEXT] | --batch FILE.csv) [--set KEY=VALUE ...] "
-                           "--out FILE.pdf|FILE.png";
+                           "--out FILE.pdf|FILE.png [--dpi N]";
 
 struct Arguments {
   QString db;
@@ -31,6 +34,7 @@ struct Arguments {
   printing::ChequeInput input;
   bool customGiven = false;
   QStringList sets;
+  int dpi = 150; // of a PNG
 };
 
 // Parses the arguments; a message for the first thing wrong.
@@ -60,7 +64,11 @@ std::optional<QString> parse(const QStringList &args, Arguments &a) {
       a.out = value;
     else if (flag == QLatin1String("--batch"))
       a.batch = value;
-    else
+    else if (flag == QLatin1String("--dpi")) {
+      bool ok = false;
+      a.dpi = value.toInt(&ok);
+      if (!ok || a.dpi < 36 || a.dpi > 1200) return QStringLiteral("--dpi takes 36 to 1200");
+    } else
       return QStringLiteral("unknown option %1").arg(flag);
   }
   if (a.db.isEmpty() || a.input.templateName.isEmpty() || a.out.isEmpty()) return QString::fromLatin1(kUsage);
@@ -79,86 +87,207 @@ std::optional<QString> chapOptions(const QStringList &sets, ChapOptions &options
   return std::nullopt;
 }
 
-// One line of CSV: fields separated by ",", a field in double quotes may
-// hold "," and doubled quotes. nullopt for an unterminated quote.
-std::optional<QStringList> csvFields(const QString &line) {
-  QStringList fields;
-  QString field;
-  bool quoted = false;
-  bool wasQuoted = false;
-  for (qsizetype i = 0; i < line.size(); ++i) {
-    const QChar c = line.at(i);
-    if (quoted) {
-      if (c == QLatin1Char('"')) {
-        if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
-          field += c;
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        field += c;
-      }
-    } else if (c == QLatin1Char('"') && field.trimmed().isEmpty() && !wasQuoted) {
-      quoted = wasQuoted = true;
-      field.clear();
-    } else if (c == QLatin1Char(',')) {
-      fields << field;
-      field.clear();
-      wasQuoted = false;
-    } else if (!wasQuoted) {
-      field += c;
-    } else if (!c.isSpace()) {
-      return std::nullopt; // text after a closing quote
-    }
-  }
-  if (quoted) return std::nullopt;
-  fields << field;
-  return fields;
+QString notADate(const QString &text) {
+  return QStringLiteral("not a date of the form yyyy/mm/dd (ten characters, digits only): %1")
+      .arg(quotedInput(text));
 }
+
+// One record of a batch file, with the line it starts on.
+struct Record {
+  qsizetype line = 0;
+  QStringList fields;
+  QString text; // as it stood in the file, for messages
+};
+
+// RFC 4180: records end at a line break (CRLF or LF); fields are separated by
+// ","; a field in double quotes may hold ",", line breaks and doubled quotes.
+// Blanks around a quoted field are allowed; lines that hold only blanks are
+// skipped. A message for the first record that breaks the form.
+std::optional<QString> csvRecords(const QString &text, QList<Record> &records) {
+  qsizetype line = 1;
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n) {
+    Record record;
+    record.line = line;
+    const qsizetype recordStart = i;
+    QString field;
+    bool quoted = false;    // inside quotes
+    bool wasQuoted = false; // this field had quotes, which have closed
+    bool done = false;
+    while (!done) {
+      if (i >= n) {
+        if (quoted) {
+          return QStringLiteral("line %1: a quoted field is not closed: %2")
+              .arg(record.line)
+              .arg(quotedInput(text.mid(recordStart)));
+        }
+        done = true;
+        break;
+      }
+      const QChar c = text.at(i);
+      if (quoted) {
+        if (c == u'"') {
+          if (i + 1 < n && text.at(i + 1) == u'"') {
+            field += c;
+            ++i;
+          } else {
+            quoted = false;
+          }
+        } else if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
+          // A line break inside a field is one "\n", whatever the file used.
+          field += u'\n';
+          ++i;
+          ++line;
+        } else {
+          if (c == u'\n') ++line;
+          field += c;
+        }
+        ++i;
+        continue;
+      }
+      if (c == u'\n' || (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')) {
+        i += c == u'\r' ? 2 : 1;
+        ++line;
+        done = true;
+        break;
+      }
+      if (c == u'"' && field.trimmed().isEmpty() && !wasQuoted) {
+        quoted = wasQuoted = true;
+        field.clear();
+      } else if (c == u',') {
+        record.fields << field;
+        field.clear();
+        wasQuoted = false;
+      } else if (!wasQuoted) {
+        field += c;
+      } else if (!c.isSpace()) {
+        qsizetype lineEnd = text.indexOf(u'\n', i);
+        if (lineEnd < 0) lineEnd = n;
+        return QStringLiteral("line %1: text after a closing quote: %2")
+            .arg(line)
+            .arg(quotedInput(text.mid(recordStart, lineEnd - recordStart)));
+      }
+      ++i;
+    }
+    record.fields << field;
+    record.text = text.mid(recordStart, i - recordStart).trimmed();
+    const bool blank = record.fields.size() == 1 && !wasQuoted && field.trimmed().isEmpty();
+    if (!blank) records.append(record);
+  }
+  return std::nullopt;
+}
+
+// The cheque of one record, or the message why it cannot be one.
+std::optional<QString> recordInput(const Record &record, const printing::ChequeInput &base,
+                                   const ChapOptions &options, printing::ChequeInput &input) {
+  if (record.fields.size() < 3 || record.fields.size() > 4)
+    return QStringLiteral("expected date, payee, amount[, purpose], found %1 fields: %2")
+        .arg(record.fields.size())
+        .arg(quotedInput(record.text));
+  input = base;
+  input.date = record.fields.at(0).trimmed();
+  // The payee line prints as one line (fitToWidth breaks it where it must):
+  // a line break inside a quoted field reads as a blank.
+  input.payee = QString(record.fields.at(1)).replace(u'\n', u' ');
+  input.amount = record.fields.at(2).trimmed();
+  input.purpose = record.fields.value(3).replace(u'\n', u' ');
+  if (!isDateForm(input.date)) return notADate(input.date);
+  // A carriage return is how a printed text breaks its line, and other
+  // control characters print as nothing.
+  for (const QString *text : {&input.payee, &input.purpose}) {
+    if (std::any_of(text->cbegin(), text->cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+      return QStringLiteral("control characters in the %1: %2")
+          .arg(text == &input.payee ? QLatin1String("payee") : QLatin1String("purpose"), quotedInput(*text));
+  }
+  try {
+    printing::checkChequeInput(input, options);
+  } catch (const Error &e) {
+    return e.message();
+  }
+  return std::nullopt;
+}
+
+// Progress on standard error: rewritten in place on a terminal, one line each
+// (at most a hundred) in a log, so that a log holds whole lines.
+class Progress final {
+public:
+  explicit Progress(qsizetype total) : mTotal(total), mTerminal(isatty(fileno(stderr)) != 0) {}
+  Progress(const Progress &) = delete;
+  Progress &operator=(const Progress &) = delete;
+
+  void composed(qsizetype count) {
+    if (mTerminal) {
+      std::fprintf(stderr, "\rcomposed %lld of %lld", static_cast<long long>(count),
+                   static_cast<long long>(mTotal));
+      mOpenLine = true;
+      if (count == mTotal) endLine();
+      return;
+    }
+    const qsizetype percent = count * 100 / mTotal;
+    if (count != mTotal && percent == mLastPercent) return;
+    mLastPercent = percent;
+    std::fprintf(stderr, "composed %lld of %lld\n", static_cast<long long>(count),
+                 static_cast<long long>(mTotal));
+  }
+  // Before a message: the message starts on a line of its own.
+  void endLine() {
+    if (mOpenLine) std::fputc('\n', stderr);
+    mOpenLine = false;
+  }
+
+private:
+  qsizetype mTotal;
+  bool mTerminal;
+  bool mOpenLine = false;
+  qsizetype mLastPercent = -1;
+};
 
 int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
   if (!a.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
     return fail(QStringLiteral("--batch writes one PDF: --out must end in .pdf"));
   QFile file(a.batch);
   if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1: %2").arg(a.batch, file.errorString()));
-  QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF))) lines.first().remove(0, 1);
-  qsizetype total = 0;
-  for (const QString &line : lines)
-    if (!line.trimmed().isEmpty()) ++total;
-  if (total == 0) return fail(QStringLiteral("%1: no cheques").arg(a.batch));
+  QString text = QString::fromUtf8(file.readAll());
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QList<Record> records;
+  if (const auto message = csvRecords(text, records))
+    return fail(QStringLiteral("%1 %2").arg(a.batch, *message));
+  if (records.isEmpty()) return fail(QStringLiteral("%1: no cheques").arg(a.batch));
+
+  // Every record is checked before the first page is composed: a bad last
+  // line must not be found after hours of composing.
+  QList<printing::ChequeInput> inputs;
+  inputs.reserve(records.size());
+  qsizetype bad = 0;
+  QString firstBad;
+  for (const Record &record : records) {
+    printing::ChequeInput input;
+    if (const auto message = recordInput(record, a.input, options, input)) {
+      if (bad++ == 0) firstBad = QStringLiteral("%1 line %2: %3").arg(a.batch).arg(record.line).arg(*message);
+    } else {
+      inputs.append(input);
+    }
+  }
+  if (bad == 1) return fail(firstBad);
+  if (bad > 1) return fail(QStringLiteral("%1 (and %2 more bad lines)").arg(firstBad).arg(bad - 1));
 
   // Like the screen printing one cheque after another on its one canvas.
   templates::ChequeCanvas canvas;
-  // Page by page: a long batch holds one cheque at a time, and a bad line
+  // Page by page: a long batch holds one cheque at a time, and a failure
   // leaves no file behind.
   printing::PdfBook book(a.out);
-  for (qsizetype n = 0; n < lines.size(); ++n) {
-    QString line = lines.at(n);
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    if (line.trimmed().isEmpty()) continue;
-    const std::optional<QStringList> fields = csvFields(line);
-    if (!fields || fields->size() < 3 || fields->size() > 4) {
-      std::fputc('\n', stderr);
-      return fail(
-          QStringLiteral("%1 line %2: expected date, payee, amount[, purpose]").arg(a.batch).arg(n + 1));
-    }
-    printing::ChequeInput input = a.input;
-    input.date = fields->at(0).trimmed();
-    input.payee = fields->at(1);
-    input.amount = fields->at(2).trimmed();
-    input.purpose = fields->value(3);
+  Progress progress(inputs.size());
+  for (qsizetype k = 0; k < inputs.size(); ++k) {
     try {
-      book.add(printing::composeCheque(dm, input, options, canvas));
+      book.add(printing::composeCheque(dm, inputs.at(k), options, canvas));
     } catch (const Error &e) {
-      std::fputc('\n', stderr);
-      return fail(QStringLiteral("%1 line %2: %3").arg(a.batch).arg(n + 1).arg(e.message()));
+      progress.endLine();
+      return fail(QStringLiteral("%1 line %2: %3").arg(a.batch).arg(records.at(k).line).arg(e.message()));
     }
-    std::fprintf(stderr, "\rcomposed %lld of %lld", static_cast<long long>(book.pageCount()),
-                 static_cast<long long>(total));
+    progress.composed(book.pageCount());
   }
-  std::fputc('\n', stderr);
   book.commit();
   return 0;
 }
@@ -180,19 +309,20 @@ int compose(const QStringList &args) {
   TDM_1 dm;
   dm.connectTo(a.db, Database::Mode::ReadOnly);
   if (!a.batch.isEmpty()) return composeBatch(a, dm, options);
+  if (!isDateForm(a.input.date)) return fail(notADate(a.input.date));
 
   const printing::PlacedPage page = printing::composeCheque(dm, a.input, options);
   if (a.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
     printing::writePdf({page}, a.out);
   else
-    printing::writePng(page, a.out);
+    printing::writePng(page, a.out, a.dpi);
   return 0;
 }
 
 const CommandRegistrar
     reg({"compose",
          "compose --db PATH --template NAME --date D --payee TEXT --amount DIGITS [--purpose TEXT] "
-         "[--custom TEXT] [--set KEY=VALUE ...] --out FILE.pdf|FILE.png\n"
+         "[--custom TEXT] [--set KEY=VALUE ...] --out FILE.pdf|FILE.png [--dpi N]\n"
          "  compose --db PATH --template NAME --batch FILE.csv [--set KEY=VALUE ...] --out FILE.pdf"
          "   one page per line: date, payee, amount[, purpose]",
          compose});

@@ -1,6 +1,7 @@
 // Amounts in words, date checks and the Solar calendar from the command line.
 
 #include "cli/command_registry.h"
+#include "core/error.h"
 #include "text/add2harf.h"
 #include "text/date_text.h"
 #include "text/solar_calendar.h"
@@ -16,21 +17,44 @@
 namespace tarvand::cli {
 namespace {
 
-// Strict decimal: an optional "-" and digits that fit in 64 bits.
-std::optional<qint64> parseInteger(const char *begin, const char *end) {
+// Strict decimal: an optional "-" and digits. A number beyond 64 bits is
+// still a number (one without words), not bad input.
+struct Integer {
+  enum Kind { Value, TooLarge, Invalid } kind = Invalid;
+  qint64 value = 0;
+};
+
+Integer parseInteger(const char *begin, const char *end) {
   const bool negative = begin < end && *begin == '-';
   if (negative) ++begin;
+  if (begin == end) return {};
+  for (const char *p = begin; p < end; ++p)
+    if (*p < '0' || *p > '9') return {};
+  while (end - begin > 1 && *begin == '0')
+    ++begin;
   // Nineteen digits always fit in an unsigned 64-bit value; the limit check
   // below does the rest.
-  if (begin == end || end - begin > 19) return std::nullopt;
+  if (end - begin > 19) return {Integer::TooLarge};
   quint64 value = 0;
-  for (const char *p = begin; p < end; ++p) {
-    if (*p < '0' || *p > '9') return std::nullopt;
+  for (const char *p = begin; p < end; ++p)
     value = value * 10 + static_cast<quint64>(*p - '0');
-  }
   constexpr quint64 kMaxPositive = std::numeric_limits<qint64>::max();
-  if (value > kMaxPositive + (negative ? 1 : 0)) return std::nullopt;
-  return negative ? static_cast<qint64>(0 - value) : static_cast<qint64>(value);
+  if (value > kMaxPositive + (negative ? 1 : 0)) return {Integer::TooLarge};
+  return {Integer::Value, negative ? static_cast<qint64>(0 - value) : static_cast<qint64>(value)};
+}
+
+bool hasWords(const Integer &n) {
+  return n.kind == Integer::Value && hasHarf(n.value);
+}
+
+// The end of a words run that met values without words: the output is
+// complete (an empty line each), the status says that some are missing.
+int reportWithoutWords(qint64 count, const QString &first) {
+  fail(QStringLiteral("%1 value(s) have no words, the first %2: only 0 to %3 can be written in words")
+           .arg(count)
+           .arg(first)
+           .arg(kAdd2HarfLargest));
+  return 1;
 }
 
 // Appends UTF-16 text as UTF-8 at `out`, returning the new end. The words are
@@ -77,20 +101,28 @@ int wordsFromStdin() {
   const char *p = input.data();
   const char *const end = p + input.size();
   qint64 lineNumber = 0;
+  qint64 without = 0;
+  qint64 firstWithout = 0;
   while (p < end) {
     const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', end - p));
     if (!lineEnd) lineEnd = end;
     const char *valueEnd = lineEnd;
     if (valueEnd > p && valueEnd[-1] == '\r') --valueEnd;
     ++lineNumber;
-    const auto value = parseInteger(p, valueEnd);
-    if (!value) {
+    const Integer value = parseInteger(p, valueEnd);
+    if (value.kind == Integer::Invalid) {
       outRaw(QByteArray::fromRawData(bufferStart, at - bufferStart));
       return fail(QStringLiteral("line %1: not an integer: %2")
                       .arg(lineNumber)
-                      .arg(QString::fromUtf8(p, valueEnd - p)));
+                      .arg(quotedInput(QString::fromUtf8(p, valueEnd - p))));
     }
-    at = encodeUtf8(words, Add2HarfInto(*value, words), at);
+    // A value without words keeps its (empty) line, so that the output still
+    // lines up with the input.
+    if (hasWords(value)) {
+      at = encodeUtf8(words, Add2HarfInto(value.value, words), at);
+    } else if (without++ == 0) {
+      firstWithout = lineNumber;
+    }
     *at++ = '\n';
     if (bufferStart + kBufferSize - at < kLineMax) {
       outRaw(QByteArray::fromRawData(bufferStart, at - bufferStart));
@@ -99,25 +131,42 @@ int wordsFromStdin() {
     p = lineEnd + 1;
   }
   outRaw(QByteArray::fromRawData(bufferStart, at - bufferStart));
+  if (without > 0) return reportWithoutWords(without, QStringLiteral("on line %1").arg(firstWithout));
   return 0;
 }
 
 int words(const QStringList &args) {
   if (args.isEmpty()) return wordsFromStdin();
-  QList<qint64> values;
+  QList<Integer> values;
   for (const QString &arg : args) {
     const QByteArray bytes = arg.toUtf8();
-    const auto value = parseInteger(bytes.constData(), bytes.constData() + bytes.size());
-    if (!value) return fail(QStringLiteral("not an integer: %1").arg(arg));
-    values.append(*value);
+    const Integer value = parseInteger(bytes.constData(), bytes.constData() + bytes.size());
+    if (value.kind == Integer::Invalid)
+      return fail(QStringLiteral("not an integer: %1").arg(quotedInput(arg)));
+    values.append(value);
   }
-  for (qint64 value : values)
-    out(Add2Harf(value));
+  qint64 without = 0;
+  QString first;
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    const bool has = hasWords(values.at(i));
+    out(has ? Add2Harf(values.at(i).value) : QString());
+    if (!has && without++ == 0) first = quotedInput(args.at(i));
+  }
+  if (without > 0) return reportWithoutWords(without, first);
   return 0;
+}
+
+QString notADate(const QString &text) {
+  return QStringLiteral("not a date of the form yyyy/mm/dd (ten characters, digits only): %1")
+      .arg(quotedInput(text));
 }
 
 int checkDateCommand(const QStringList &args) {
   if (args.size() != 1) return fail(QStringLiteral("usage: check-date DATE"));
+  // Blanks are what a masked field of ten characters holds where nothing was
+  // typed: checkDate has its messages for them. Anything else must be digits.
+  const QString &text = args.at(0);
+  if (!isDateForm(text) && !(text.size() == 10 && text.contains(u' '))) return fail(notADate(text));
   const DateCheck check = checkDate(args.at(0));
   for (const QString &message : check.messages)
     out(message);
@@ -126,31 +175,58 @@ int checkDateCommand(const QStringList &args) {
 
 int dateWords(const QStringList &args) {
   if (args.size() != 1) return fail(QStringLiteral("usage: date-words DATE"));
+  if (!isDateForm(args.at(0))) return fail(notADate(args.at(0)));
   const DateCheck check = checkDate(args.at(0));
   if (!check.accepted) return fail(check.messages.join(QLatin1Char(' ')));
   out(dateHarf(args.at(0)));
   return 0;
 }
 
-std::optional<QDate> gregorianArgument(const QString &text) {
-  static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-  if (!form.match(text).hasMatch()) return std::nullopt;
-  const QDate date = QDate::fromString(text, Qt::ISODate);
-  return date.isValid() ? std::optional(date) : std::nullopt;
+// The Gregorian span of the years the calendar serves.
+QString calendarSpan() {
+  const SolarDate first{solar::kFirstTabulatedYear, 1, 1};
+  const SolarDate last{solar::kLastTabulatedYear, 12, solar::daysInMonth(solar::kLastTabulatedYear, 12)};
+  return QStringLiteral("%1 (%2) to %3 (%4)")
+      .arg(solar::toText(first), solar::toGregorian(first).toString(Qt::ISODate), solar::toText(last),
+           solar::toGregorian(last).toString(Qt::ISODate));
+}
+
+QString outsideTheCalendar(const QString &text) {
+  return QStringLiteral("%1 is outside the calendar, which serves %2").arg(quotedInput(text), calendarSpan());
+}
+
+// A Gregorian date argument of the calendar's span; the failure message
+// otherwise.
+std::optional<QDate> gregorianArgument(const QString &text, QString &message) {
+  static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+  const QDate date = form.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
+  if (!date.isValid()) {
+    message = QStringLiteral("not a Gregorian date of the form yyyy-mm-dd: %1").arg(quotedInput(text));
+    return std::nullopt;
+  }
+  if (!solar::inRange(solar::fromGregorian(date))) {
+    message = outsideTheCalendar(text);
+    return std::nullopt;
+  }
+  return date;
 }
 
 int toGregorian(const QStringList &args) {
   if (args.size() != 1) return fail(QStringLiteral("usage: to-gregorian YYYY/MM/DD"));
-  const auto date = solar::parse(args.at(0));
-  if (!date) return fail(QStringLiteral("not a Solar date: %1").arg(args.at(0)));
+  const QString &text = args.at(0);
+  if (!isDateForm(text)) return fail(notADate(text));
+  const auto date = solar::parse(text);
+  if (!date) return fail(QStringLiteral("no such Solar date: %1").arg(text));
+  if (!solar::inRange(*date)) return fail(outsideTheCalendar(text));
   out(solar::toGregorian(*date).toString(Qt::ISODate));
   return 0;
 }
 
 int toSolar(const QStringList &args) {
   if (args.size() != 1) return fail(QStringLiteral("usage: to-solar YYYY-MM-DD"));
-  const auto date = gregorianArgument(args.at(0));
-  if (!date) return fail(QStringLiteral("not a Gregorian date: %1").arg(args.at(0)));
+  QString message;
+  const auto date = gregorianArgument(args.at(0), message);
+  if (!date) return fail(message);
   out(solar::toText(solar::fromGregorian(*date)));
   return 0;
 }
@@ -161,8 +237,9 @@ int calendar(const QStringList &args) {
   for (int i = 0; i < args.size(); ++i) {
     const QString &arg = args.at(i);
     if ((arg == QLatin1String("--from") || arg == QLatin1String("--to")) && i + 1 < args.size()) {
-      const auto date = gregorianArgument(args.at(i + 1));
-      if (!date) return fail(QStringLiteral("not a Gregorian date: %1").arg(args.at(i + 1)));
+      QString message;
+      const auto date = gregorianArgument(args.at(i + 1), message);
+      if (!date) return fail(message);
       (arg == QLatin1String("--from") ? from : to) = date;
       ++i;
     } else {

@@ -4,4 +4,70 @@ namespace tarvand {
 
 Error::Error(QString message) : mMessage(std::move(message)), mUtf8(mMessage.toUtf8()) {}
 
+namespace {
+
+// Zero-width joiners and non-joiners belong to Persian words; every other
+// format character (direction marks and overrides) could reorder a line.
+bool needsEscape(QChar c) {
+  switch (c.category()) {
+  case QChar::Other_Control:
+  case QChar::Separator_Line:
+  case QChar::Separator_Paragraph:
+  case QChar::Other_Surrogate:
+    return true;
+  case QChar::Other_Format:
+    return c != QChar(0x200C) && c != QChar(0x200D);
+  default:
+    return false;
+  }
+}
+
+void appendEscaped(QString &out, QChar c) {
+  switch (c.unicode()) {
+  case u'\n':
+    out += QLatin1String("\\n");
+    return;
+  case u'\r':
+    out += QLatin1String("\\r");
+    return;
+  case u'\t':
+    out += QLatin1String("\\t");
+    return;
+  default:
+    break;
+  }
+  if (c.unicode() < 0x100)
+    out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+  else
+    out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString escapeControls(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    // A surrogate pair is one character: only a lone half is escaped.
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      out += c;
+      out += text.at(++i);
+    } else if (needsEscape(c)) {
+      appendEscaped(out, c);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+QString quotedInput(const QString &text, qsizetype limit) {
+  if (text.size() <= limit) return escapeControls(text);
+  qsizetype cut = limit;
+  // Never between the halves of a surrogate pair.
+  if (cut > 0 && text.at(cut - 1).isHighSurrogate()) --cut;
+  return escapeControls(text.left(cut)) + QChar(0x2026);
+}
+
 } // namespace tarvand

@@ -21,4 +21,12 @@ private:
   QByteArray mUtf8;
 };
 
+// Typed or read input as a message may quote it: at most `limit` characters
+// of it (an ellipsis marks the cut), with control characters, line breaks and
+// direction marks written as escapes (\n, \x1b, \u202e), so that a message
+// stays one line and a terminal or a message box shows what was there.
+QString quotedInput(const QString &text, qsizetype limit = 80);
+// Only the escapes of quotedInput, for a whole message.
+QString escapeControls(const QString &text);
+
 } // namespace tarvand

@@ -10,6 +10,7 @@
 #include "templates/template_row.h"
 #include "text/add2harf.h"
 #include "text/date_text.h"
+#include "text/money_text.h"
 
 #include <QFont>
 #include <QStringList>
@@ -38,14 +39,27 @@ int usableSize(int points) {
   return std::max(1, points);
 }
 
+// How an item measures a text: in its font and its reading order, with the
+// advances the text prints at.
+struct Measure {
+  QFont font;
+  Qt::LayoutDirection direction = Qt::RightToLeft;
+  int width(const QString &text) const { return layout96::textWidth(font, text, direction); }
+};
+
+Measure measureOf(const ChequeCanvas &canvas, ItemId id) {
+  const templates::CanvasItem &item = canvas.item(id);
+  return {item.font(), item.direction()};
+}
+
 // Box of a text of one or two lines (CARRIAGE RETURN between them): the
 // widest line by the number of lines.
-QSize textBox(const QFont &font, const QString &text) {
+QSize textBox(const Measure &m, const QString &text) {
   const QStringList lines = text.split(QLatin1Char('\r'));
   int width = 0;
   for (const QString &line : lines)
-    width = std::max(width, layout96::textWidth(font, line));
-  return {width, layout96::lineHeight(font) * static_cast<int>(lines.size())};
+    width = std::max(width, m.width(line));
+  return {width, layout96::lineHeight(m.font) * static_cast<int>(lines.size())};
 }
 
 // The canvas measures one line; a broken text needs its box set from its lines,
@@ -55,7 +69,7 @@ void setItemText(ChequeCanvas &canvas, ItemId id, const QString &text) {
   canvas.setText(id, text);
   if (!text.contains(QLatin1Char('\r'))) return;
   const templates::CanvasItem &item = canvas.item(id);
-  const QSize size = textBox(item.font(), text);
+  const QSize size = textBox(measureOf(canvas, id), text);
   const int left = item.anchoredRight() ? before.left() + before.width() - size.width() : before.left();
   canvas.setGeometry(id, QRect(QPoint(left, before.top()), size));
 }
@@ -64,11 +78,11 @@ void setItemText(ChequeCanvas &canvas, ItemId id, const QString &text) {
 // adds no width (an empty filler) ends the loop instead of spinning.
 // With `strictlyWider` a text narrower than the width grows until it is
 // wider; one exactly as wide stays.
-QString padTo(const QFont &font, QString text, int width, const QString &pad, bool strictlyWider = false) {
-  int current = layout96::textWidth(font, text);
+QString padTo(const Measure &m, QString text, int width, const QString &pad, bool strictlyWider = false) {
+  int current = m.width(text);
   if (current >= width) return text;
   while (strictlyWider ? current <= width : current < width) {
-    const int next = layout96::textWidth(font, text + pad);
+    const int next = m.width(text + pad);
     if (pad.isEmpty() || next <= current) break;
     text += pad;
     current = next;
@@ -77,20 +91,16 @@ QString padTo(const QFont &font, QString text, int width, const QString &pad, bo
 }
 
 // A text narrower than the width gets `pad` in front until it is wider.
-QString padFrontTo(const QFont &font, QString text, int width, const QString &pad) {
-  int current = layout96::textWidth(font, text);
+QString padFrontTo(const Measure &m, QString text, int width, const QString &pad) {
+  int current = m.width(text);
   if (current >= width) return text;
   while (current <= width) {
-    const int next = layout96::textWidth(font, pad + text);
+    const int next = m.width(pad + text);
     if (pad.isEmpty() || next <= current) break;
     text.prepend(pad);
     current = next;
   }
   return text;
-}
-
-QFont fontOf(const ChequeCanvas &canvas, ItemId id) {
-  return canvas.item(id).font();
 }
 
 // Every number column a composition reads, read once before the canvas is
@@ -166,18 +176,6 @@ bool blankDate(const QString &date) {
          isBlankDateText(date);
 }
 
-// Everything the user typed, checked before any template is read.
-void checkInput(const ChequeInput &input, const ChapOptions &options) {
-  if (input.payee.trimmed().isEmpty() || blankDate(input.date) || amountValue(input.amount) == 0)
-    throw Error(texts::kCheckInput);
-  const DateCheck check = checkDate(input.date);
-  if (!check.accepted) throw Error(check.messages.value(0, texts::kCheckInput));
-  // The three exclude one another on the screen; together they would print
-  // rials and tomans of different amounts.
-  if (int(options.Ryl) + int(options.Moadel) + int(options.Moadel_R) > 1)
-    throw Error(QStringLiteral("Ryl, Moadel and Moadel_R exclude one another: switch on one at most"));
-}
-
 constexpr qint64 kTomanLimit = std::numeric_limits<qint32>::max();
 
 void placeAt(ChequeCanvas &canvas, ItemId id, int left, int top) {
@@ -188,8 +186,7 @@ void placeAt(ChequeCanvas &canvas, ItemId id, int left, int top) {
 // Right-to-left items that keep the right edge of their template sample: the
 // new text ends where the sample ended.
 void setRightAnchored(ChequeCanvas &canvas, ItemId id, const QString &text, int right, int top) {
-  const QFont font = fontOf(canvas, id);
-  const QSize size = textBox(font, text);
+  const QSize size = textBox(measureOf(canvas, id), text);
   canvas.setText(id, text);
   canvas.setGeometry(id, QRect(right - size.width(), top, size.width(), size.height()));
 }
@@ -202,8 +199,12 @@ void composeOnto(ChequeCanvas &canvas, const TemplateRow &row, const Numbers &n,
   const QString separator = digitSeparator(options);
 
   // The picture; one that does not decode leaves the canvas picture as it was.
-  const QImage picture = templates::decodePicture(row.image());
-  if (!picture.isNull()) canvas.setPicture(picture, row.image());
+  // The same bytes as the canvas holds are not decoded again: a batch prints
+  // one leaf a thousand times.
+  if (row.image() != canvas.pictureBytes()) {
+    const QImage picture = templates::decodePicture(row.image());
+    if (!picture.isNull()) canvas.setPicture(picture, row.image());
+  }
 
   // Amount in digits: the template's sample first, which stays when M_A_Align
   // names no direction.
@@ -231,8 +232,7 @@ void composeOnto(ChequeCanvas &canvas, const TemplateRow &row, const Numbers &n,
     canvas.setPointSize(ItemId::CustomText, usableSize(n.customSize));
     customRight = n.customX + n.customWidth;
   } else {
-    customRight =
-        n.customX + layout96::textWidth(fontOf(canvas, ItemId::CustomText), texts::kCustomTextSample);
+    customRight = n.customX + measureOf(canvas, ItemId::CustomText).width(texts::kCustomTextSample);
   }
   setRightAnchored(canvas, ItemId::CustomText, input.customText, customRight, n.customY);
 
@@ -253,8 +253,8 @@ void composeOnto(ChequeCanvas &canvas, const TemplateRow &row, const Numbers &n,
   // Strike-through line: it grows by the words' filler up to its width and is
   // never cut back, so the line of the last print stays at least as long.
   {
-    const QFont font = fontOf(canvas, ItemId::StrikeThrough);
-    const QString line = padTo(font, canvas.item(ItemId::StrikeThrough).text, n.strikeWidth, wordsFiller);
+    const QString line = padTo(measureOf(canvas, ItemId::StrikeThrough), canvas.item(ItemId::StrikeThrough).text,
+                               n.strikeWidth, wordsFiller);
     canvas.setText(ItemId::StrikeThrough, line);
     canvas.setGeometry(ItemId::StrikeThrough, QRect(n.strikeX, n.strikeY, n.strikeWidth,
                                                     canvas.item(ItemId::StrikeThrough).box.height()));
@@ -262,8 +262,7 @@ void composeOnto(ChequeCanvas &canvas, const TemplateRow &row, const Numbers &n,
 
   // Dates: the words end where the template's sample date ended.
   {
-    const int right =
-        n.dateWordsX + layout96::textWidth(fontOf(canvas, ItemId::DateWords), row.text(col("Tarikh")));
+    const int right = n.dateWordsX + measureOf(canvas, ItemId::DateWords).width(row.text(col("Tarikh")));
     setRightAnchored(canvas, ItemId::DateWords, dateHarf(input.date), right, n.dateWordsY);
   }
   canvas.setText(ItemId::DateDigits, options.DateChar ? input.date : datePacked(input.date));
@@ -296,18 +295,35 @@ qint64 amountValue(const QString &field) {
   QString plain = field.trimmed();
   plain.remove(QLatin1Char(','));
   if (plain.isEmpty()) return 0;
+  const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  const QStringView unsignedPart = QStringView(plain).mid(plain.startsWith(u'-') ? 1 : 0);
+  const bool number =
+      !unsignedPart.isEmpty() && std::all_of(unsignedPart.cbegin(), unsignedPart.cend(), isDigit);
+  if (!number) {
+    if (plain.contains(QLatin1Char('.')))
+      throw Error(QStringLiteral("'%1' is not a whole amount: cheques take whole rials (or tomans)")
+                      .arg(quotedInput(field)));
+    throw Error(QStringLiteral("'%1' is not a valid amount: digits only").arg(quotedInput(field)));
+  }
+  // A whole number, but one without words (negative, or 10^18 and more, even
+  // beyond 64 bits) would print figures that its words do not match.
   bool ok = false;
   const qint64 value = plain.toLongLong(&ok, 10);
-  const bool digitsOnly =
-      std::all_of(plain.cbegin(), plain.cend(), [](QChar c) { return c.isDigit() && c < QChar(0x80); });
-  if (!ok || !digitsOnly || value < 0) {
-    if (plain.contains(QLatin1Char('.')))
-      throw Error(
-          QStringLiteral("'%1' is not a whole amount: cheques take whole rials (or tomans)").arg(field));
-    throw Error(QStringLiteral("'%1' is not a valid amount: digits only, at most %2")
-                    .arg(field, groupDigits(std::numeric_limits<qint64>::max())));
-  }
+  if (!ok || !hasHarf(value)) throw Error(money::kAmountWithoutWords);
   return value;
+}
+
+void checkChequeInput(const ChequeInput &input, const ChapOptions &options) {
+  if (input.payee.trimmed().isEmpty() || blankDate(input.date) || amountValue(input.amount) == 0)
+    throw Error(texts::kCheckInput);
+  const DateCheck check = checkDateText(input.date);
+  if (!check.accepted) throw Error(check.messages.value(0, texts::kCheckInput));
+  // The three exclude one another on the screen; together they would print
+  // rials and tomans of different amounts.
+  if (int(options.Ryl) + int(options.Moadel) + int(options.Moadel_R) > 1)
+    throw Error(QStringLiteral("Ryl, Moadel and Moadel_R exclude one another: switch on one at most"));
+  // Throws for a toman amount beyond 32 bits.
+  amountWords(amountValue(input.amount), options);
 }
 
 QString groupDigits(qint64 value, const QString &separator) {
@@ -356,21 +372,21 @@ QString perforationText(qint64 amount, const ChapOptions &options) {
 
 void fitToWidth(ChequeCanvas &canvas, ItemId id, const QString &text, int width, const QString &pad,
                 int shrink) {
-  QFont font = fontOf(canvas, id);
-  if (layout96::textWidth(font, text) < width) {
-    setItemText(canvas, id, padTo(font, text, width, pad));
+  Measure m = measureOf(canvas, id);
+  if (m.width(text) < width) {
+    setItemText(canvas, id, padTo(m, text, width, pad));
     return;
   }
   canvas.setPointSize(id, usableSize(canvas.item(id).pointSize - shrink));
-  font = fontOf(canvas, id);
-  if (layout96::textWidth(font, text) < width) {
-    setItemText(canvas, id, padTo(font, text, width, pad));
+  m = measureOf(canvas, id);
+  if (m.width(text) < width) {
+    setItemText(canvas, id, padTo(m, text, width, pad));
     return;
   }
   // Two lines: the first takes characters while it is narrower than the
   // width, the rest goes to the second.
   qsizetype cut = 0;
-  while (cut < text.size() && layout96::textWidth(font, text.left(cut)) < width)
+  while (cut < text.size() && m.width(text.left(cut)) < width)
     ++cut;
   QString first = text.left(cut);
   QString rest = text.mid(cut);
@@ -383,7 +399,7 @@ void fitToWidth(ChequeCanvas &canvas, ItemId id, const QString &text, int width,
   }
   // The second line is padded once it holds the moved word, so that it is
   // as wide as the line and no wider than the word needs.
-  if (!rest.isEmpty()) rest = padTo(font, rest, width, pad);
+  if (!rest.isEmpty()) rest = padTo(m, rest, width, pad);
   setItemText(canvas, id, first + QLatin1Char('\r') + rest);
 }
 
@@ -407,13 +423,13 @@ void fixM_A(ChequeCanvas &canvas, const TemplateRow &row, const QString &amount,
   }
   const int width = row.number(col("M_A_Size"));
   const QString align = row.text(col("M_A_Align"));
-  const QFont font = fontOf(canvas, id);
+  const Measure m = measureOf(canvas, id);
   if (align == texts::kRTL) {
     canvas.setJustify(id, templates::Justify::Right);
-    canvas.setText(id, padFrontTo(font, slash + amount, width, f));
+    canvas.setText(id, padFrontTo(m, slash + amount, width, f));
   } else if (align == texts::kLTR) {
     canvas.setJustify(id, templates::Justify::Left);
-    canvas.setText(id, padTo(font, amount + slash + f + f + f, width, f, true));
+    canvas.setText(id, padTo(m, amount + slash + f + f + f, width, f, true));
   }
   const QRect box = canvas.item(id).box;
   canvas.setGeometry(id, QRect(left, box.top(), width, box.height()));
@@ -431,21 +447,20 @@ void fixsize(ChequeCanvas &canvas, const TemplateRow &row, const QString &payee,
   text += filler + filler + filler;
   fitToWidth(canvas, id, text, width, QStringLiteral(" "), 2);
   const templates::CanvasItem &item = canvas.item(id);
-  canvas.setGeometry(id, QRect(left, top, width, textBox(item.font(), item.text).height()));
+  canvas.setGeometry(id, QRect(left, top, width, textBox(measureOf(canvas, id), item.text).height()));
 }
 
 PlacedPage composeCheque(Dataset &xy, const ChequeInput &input, const ChapOptions &options,
                          ChequeCanvas &canvas) {
-  checkInput(input, options);
+  checkChequeInput(input, options);
   const qint64 amount = amountValue(input.amount);
-  // Both throw for a toman amount beyond 32 bits; checked here, before the
-  // canvas changes.
-  amountWords(amount, options);
   const std::optional<TemplateRow> row = TemplateRow::fetch(xy, input.templateName);
-  if (!row) throw Error(QStringLiteral("no cheque template named '%1'").arg(input.templateName));
+  if (!row) throw Error(QStringLiteral("no cheque template named '%1'").arg(quotedInput(input.templateName)));
   const Numbers numbers = readNumbers(*row, input);
   composeOnto(canvas, *row, numbers, input, options, amount);
-  return placePage(canvas, options);
+  PlacedPage page = placePage(canvas, options);
+  if (!reachesSheet(page)) throw Error(texts::kOffTheSheet);
+  return page;
 }
 
 PlacedPage composeCheque(TDM_1 &dm, const ChequeInput &input, const ChapOptions &options,

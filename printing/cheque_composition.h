@@ -33,12 +33,13 @@ struct ChequeInput {
 // replaces it), checks the input and every template column it needs before it
 // changes anything, fills the canvas and places the page.
 //
-// Throws Error, with the canvas untouched and nothing to print, for: missing
-// payee, zero amount or blank date (the screen's one input message), a date
-// that fails checkDate, an amount that is not a whole number of rials or does
-// not fit 64 bits, a toman amount beyond 2,147,483,647, more than one of
-// Ryl/Moadel/Moadel_R, no template of that name, or a number column of the
-// template that is empty or not a number.
+// Throws Error, with nothing to print, for: missing payee, zero amount or
+// blank date (the screen's one input message), a date that is not yyyy/mm/dd
+// or fails checkDate, an amount that is not a whole number or has no words, a
+// toman amount beyond 2,147,483,647, more than one of Ryl/Moadel/Moadel_R, no
+// template of that name, or a number column of the template that is empty or
+// not a number (the canvas untouched for all of these); and for offsets that
+// put every printed text off the sheet (the canvas composed, the page not).
 //
 // `canvas` is the screen's canvas: the composition overwrites what it sets and
 // keeps the rest, so the strike-through line only ever grows across prints.
@@ -48,6 +49,10 @@ PlacedPage composeCheque(TDM_1 &dm, const ChequeInput &input, const ChapOptions 
                          templates::ChequeCanvas &canvas);
 // The same on a canvas of its own (tarvandctl, batch work).
 PlacedPage composeCheque(TDM_1 &dm, const ChequeInput &input, const ChapOptions &options);
+
+// The checks of composeCheque that need no template: every line of a batch
+// is checked before the first is composed. Throws Error as composeCheque.
+void checkChequeInput(const ChequeInput &input, const ChapOptions &options);
 
 // The pieces, each usable on its own by the screens and by tests.
 
@@ -60,8 +65,9 @@ QString afterPayeeFiller(const ChapOptions &options);
 QString digitSeparator(const ChapOptions &options);
 
 // The amount field read as a whole number of rials (or tomans): "," are
-// ignored; a decimal point, any other character, or more than 64 bits throws
-// Error. An empty field reads 0.
+// ignored; a decimal point or any other character throws Error, and so does
+// a number without words (negative, or 10^18 and more) with the money
+// field's message for it. An empty field reads 0.
 qint64 amountValue(const QString &field);
 // Digits in groups of three joined by `separator`.
 QString groupDigits(qint64 value, const QString &separator = QStringLiteral(","));

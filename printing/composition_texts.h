@@ -19,6 +19,10 @@ inline const QString kBlankDateMask = QStringLiteral("____/__/__");
 inline const QString kBlankDateSpaces = QStringLiteral("    /  /  ");
 inline const QString kNoEndorsement = QStringLiteral("اين چک فاقد پشت نويسي است");
 inline const QString kCustomTextSample = QStringLiteral("متن دلخواه من مثال : شماره حساب");
+// Offsets that push every printed text off the A4 sheet would print a blank
+// page.
+inline const QString kOffTheSheet = QStringLiteral("چک با اين فاصله ها بيرون از کاغذ چاپ مي شود: «فاصله از "
+                                                   "بالا و پايين» و «فاصله از چپ و راست» را اصلاح کنيد");
 inline const QString kRTL = QStringLiteral("RTL");
 inline const QString kLTR = QStringLiteral("LTR");
 inline const QString kZero = QStringLiteral("0");

@@ -146,7 +146,9 @@ PlacedPage placePage(const templates::ChequeCanvas &canvas, const ChapOptions &o
       o.colour = options.Negativ_per ? QColor(Qt::white) : QColor(Qt::black);
       o.fill = options.Negativ_per ? QColor(128, 128, 128) : QColor(Qt::white);
     }
-    if (o.widthFollowsText) o.rect.setWidth(layout96::textWidth(o.font, o.text));
+    if (o.widthFollowsText)
+      o.rect.setWidth(
+          layout96::textWidth(o.font, o.text, o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight));
     page.objects.append(o);
   }
   page.landscape = options.TLChap;
@@ -154,6 +156,21 @@ PlacedPage placePage(const templates::ChequeCanvas &canvas, const ChapOptions &o
       page.landscape, options.Position, page.picturePixels.width() / layout96::kPixelsPerMm,
       page.picturePixels.height() / layout96::kPixelsPerMm, options.Position_UD, options.Position_LF);
   return page;
+}
+
+bool reachesSheet(const PlacedPage &page) {
+  const QRectF sheet(QPointF(0, 0), page.sheetMm());
+  const QPointF leafCorner(page.margins.left, page.margins.top);
+  const double mmPerPixel = 1 / layout96::kPixelsPerMm;
+  if (!page.picturePixels.isEmpty() &&
+      !sheet.intersects(QRectF(leafCorner, QSizeF(page.picturePixels) * mmPerPixel)))
+    return false;
+  for (const PageObject &o : page.objects) {
+    if (!o.visible || o.text.isEmpty()) continue;
+    const QRectF box(leafCorner + o.rect.topLeft() * mmPerPixel, o.rect.size() * mmPerPixel);
+    if (sheet.intersects(box)) return true;
+  }
+  return false;
 }
 
 } // namespace tarvand::printing

@@ -66,4 +66,9 @@ struct PlacedPage {
 // orientation and the margins. Computed without painting.
 PlacedPage placePage(const templates::ChequeCanvas &canvas, const ChapOptions &options);
 
+// Whether the page prints anything on its sheet: the leaf (when it has a
+// picture) and at least one visible text box meet the sheet. Offsets can push
+// the leaf wholly off it, which would print a blank page.
+bool reachesSheet(const PlacedPage &page);
+
 } // namespace tarvand::printing

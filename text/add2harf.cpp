@@ -115,14 +115,17 @@ bool harfNonEmpty() {
 
 qsizetype Add2HarfInto(qint64 value, char16_t *buffer) {
   Words out{buffer};
+  if (!hasHarf(value)) {
+    tNonEmpty = false;
+    return 0;
+  }
   if (value == 0) {
     out.append(kZero);
     tNonEmpty = true;
     return out.size;
   }
   constexpr qint64 kTopDivisor = 1'000'000'000'000'000LL;
-  // The top group is not reduced modulo 1000, so from 10^18 on it holds more
-  // than three digits; a 64-bit value keeps it within 16 bits.
+  // Within the domain the top group is 0..999.
   appendGroup(out, static_cast<qint16>(value / kTopDivisor));
   if (out.nonEmpty) {
     out.append(kScales[0]);

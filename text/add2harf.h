@@ -25,14 +25,23 @@ QString groupHarf(qint16 group);
 // The flag the last piece (or Add2Harf) left behind.
 bool harfNonEmpty();
 
-// The whole number in words, without leading or trailing blanks; "صفر" for 0
-// and "" for negative values. Values of 10^18 and above are not rejected: the
-// top group's hundreds digit matches no word, so only its last two digits
-// are spelled before the largest scale word.
+// The largest value the scale words can name: 999 of the largest scale word
+// and three full groups below it.
+inline constexpr qint64 kAdd2HarfLargest = 999'999'999'999'999'999;
+// Whether `value` has words: 0 .. kAdd2HarfLargest. Callers that print an
+// amount check this first, so that no cheque carries figures without words.
+constexpr bool hasHarf(qint64 value) {
+  return value >= 0 && value <= kAdd2HarfLargest;
+}
+
+// The whole number in words, without leading or trailing blanks; "صفر" for 0.
+// Every value without words (negative, or 10^18 and above) gives "": from
+// 10^18 on the top group has more than three digits, and spelling only part
+// of it would print words that differ from the figures.
 QString Add2Harf(qint64 value);
 
-// The longest words of any 64-bit value fit in this many UTF-16 units
-// (about 200 are used).
+// The longest words of any value fit in this many UTF-16 units (about 200
+// are used).
 inline constexpr qsizetype kAdd2HarfMaxLength = 400;
 // Add2Harf written into `buffer` (kAdd2HarfMaxLength units), returning the
 // length: batch work (tarvandctl words) spells millions of values without an

@@ -65,12 +65,42 @@ DateCheck checkDate(const QString &text) {
   }
   if (!flag) return result;
 
+  // Only Esfand's length depends on the year: 30 Esfand passes in a leap
+  // year alone, so that no cheque carries a day that does not exist.
   const int day = number(text, 8, 2);
-  if (day > 31 || day < 1) {
+  const int year = month == 12 ? number(text, 0, 4) : 0;
+  if (day > solar::daysInMonth(year, month) || day < 1) {
     result.messages.append(literal(kBadDay));
     flag = false;
   }
   result.accepted = flag;
+  return result;
+}
+
+namespace {
+
+// Ten characters with "/" at 5 and 8 and, elsewhere, digits (and blanks when
+// `blanks`).
+bool dateShape(const QString &text, bool blanks) {
+  if (text.size() != 10) return false;
+  for (qsizetype i = 0; i < 10; ++i) {
+    const QChar c = text.at(i);
+    const bool ok = i == 4 || i == 7 ? c == u'/' : (c >= u'0' && c <= u'9') || (blanks && c == u' ');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool isDateForm(const QString &text) {
+  return dateShape(text, false);
+}
+
+DateCheck checkDateText(const QString &text) {
+  if (dateShape(text, true)) return checkDate(text);
+  DateCheck result;
+  result.messages.append(literal(kBadDate));
   return result;
 }
 

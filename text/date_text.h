@@ -21,11 +21,23 @@ struct DateCheck {
   QStringList messages;
 };
 
-// The check every date field runs when the user leaves it. The year is not
-// examined; months 1..6 take days 1..31 and 7..12 days 1..30. Characters 6-7
-// and 9-10 must be digits once the text has no blank (the mask sees to
-// that); otherwise throws Error, as a failed number conversion.
+// The check every date field runs when the user leaves it. Months 1..6 take
+// days 1..31, 7..11 days 1..30 and Esfand 29 days, 30 in a leap year (the
+// only place the year is read). The digit positions must hold digits once
+// the text has no blank (the mask sees to that); otherwise throws Error, as
+// a failed number conversion.
 DateCheck checkDate(const QString &text);
+
+// Exactly the ten characters of a date text with digits only: "yyyy/mm/dd",
+// no sign, no blank, nothing after it. Dates that come from outside a masked
+// field (command line, batch files) must have this form before checkDate.
+bool isDateForm(const QString &text);
+
+// checkDate for a date from outside a masked field: a text whose digit places
+// hold anything but digits and blanks (a sign, letters, a wrong length) is
+// refused with checkDate's message for a date that is not correct, instead
+// of failing as a conversion. Blanks get checkDate's own messages.
+DateCheck checkDateText(const QString &text);
 
 // A checked date in words: the day in words, the month name, the year in
 // words, separated by one blank.

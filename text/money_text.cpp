@@ -45,8 +45,11 @@ QString plainDigits(const QString &text) {
 }
 
 Reformat reformat(const QString &text, int caret) {
-  if (text.isEmpty()) return {true, QStringLiteral("0"), 1};
-  if (QString::compare(text, QStringLiteral("0"), Qt::CaseSensitive) <= 0) return {true, text, caret};
+  if (text.isEmpty()) return {true, false, QStringLiteral("0"), 1};
+  // A sign reads as a negative number, which has no words; a "-" is never
+  // typed, but pasted or written texts reach the rule too.
+  if (text.startsWith(u'-')) return {false, true, text, caret};
+  if (QString::compare(text, QStringLiteral("0"), Qt::CaseSensitive) <= 0) return {true, false, text, caret};
 
   const QString plain = plainDigits(text);
   const qsizetype point = plain.indexOf(u'.');
@@ -54,10 +57,10 @@ Reformat reformat(const QString &text, int caret) {
   const QString fraction = point < 0 ? QString() : plain.mid(point + 1);
   bool anyDigit = false;
   for (QChar c : integer + fraction) {
-    if (!isDigit(c)) return {false, text, caret};
+    if (!isDigit(c)) return {false, false, text, caret};
     anyDigit = true;
   }
-  if (!anyDigit) return {false, text, caret};
+  if (!anyDigit) return {false, false, text, caret};
 
   // Leading zeros go; the caret moves back by those that stood before it.
   int sigBefore = 0;
@@ -73,8 +76,7 @@ Reformat reformat(const QString &text, int caret) {
   if (point < 0) {
     // Only zeros: "0", with the caret after it so that the next digit
     // replaces it instead of standing before it.
-    if (integer.isEmpty())
-      return {true, QStringLiteral("0"), 1};
+    if (integer.isEmpty()) return {true, false, QStringLiteral("0"), 1};
     result = grouped(integer);
   } else {
     QChar tenth = fraction.isEmpty() ? QChar(u'0') : fraction.at(0);
@@ -90,10 +92,14 @@ Reformat reformat(const QString &text, int caret) {
     result = grouped(integer) + u'.' + tenth;
   }
 
+  // Eighteen integer digits are the most that have words (rounding the tenth
+  // may add the nineteenth).
+  if (integer.size() > 18) return {false, true, text, caret};
+
   int position = 0;
   for (int seen = 0; position < result.size() && seen < sigBefore; ++position)
     seen += counts(result.at(position)) ? 1 : 0;
-  return {true, result, position};
+  return {true, false, result, position};
 }
 
 } // namespace tarvand::money

@@ -15,10 +15,19 @@ bool acceptsTypedCharacter(QChar c);
 // The program itself may write longer texts (ten times an amount).
 inline constexpr int kTypingLimit = 15;
 
+// Why a money field refuses an amount it cannot print: one that has no words
+// (negative, or 10^18 and more), so no cheque shows figures without them.
+inline const QString kAmountWithoutWords =
+    QStringLiteral("اين مبلغ به حروف نوشته نمي شود: مبلغ بايد عددي از صفر تا 999,999,999,999,999,999 باشد");
+
 struct Reformat {
-  // False when the text compares greater than "0" but is no number once the
-  // "," are removed (two decimal points): the field keeps the text as typed.
+  // False when the field does not take the text: one that compares greater
+  // than "0" but is no number once the "," are removed (two decimal points),
+  // which the field keeps as typed, or one without words (below).
   bool ok = true;
+  // True for a number without words (a "-" sign, or more than eighteen
+  // integer digits): the field goes back to the amount it held.
+  bool withoutWords = false;
   QString text;
   int caret = 0;
 };
@@ -29,7 +38,9 @@ struct Reformat {
 //    regrouped: "," every three integer digits, and with a "." exactly one
 //    digit after it, rounded half up ("#,.0"); otherwise the integer alone
 //    ("#,"), without leading zeros;
-//  - anything else (such as ".5", or "0") stays as it is.
+//  - anything else (such as ".5", or "0") stays as it is;
+//  - a negative number, or one whose integer part needs more than eighteen
+//    digits, is refused (withoutWords).
 // The caret keeps its place among the digits, so that it stays behind the
 // character just typed when a "," appears or goes before it.
 Reformat reformat(const QString &text, int caret);

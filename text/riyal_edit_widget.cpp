@@ -60,16 +60,18 @@ void RIYALIEDIT::applyChangeRule() {
   if (mApplying) return;
   mApplying = true;
   const money::Reformat result = money::reformat(text(), cursorPosition());
+  if (result.withoutWords) {
+    // Refused whole: the field goes back to the amount it held, so that what
+    // it shows and what the screens read never part.
+    setText(mAccepted);
+    setCursorPosition(int(mAccepted.size()));
+    mApplying = false;
+    reportRefusal(money::kAmountWithoutWords);
+    return;
+  }
   if (!result.ok) {
     mApplying = false;
-    const QString message =
-        QStringLiteral("'%1' is not a valid floating point value").arg(money::plainDigits(text()));
-    emit conversionFailed(message);
-    if (mShowsConversionErrors) {
-      auto *box = new QMessageBox(QMessageBox::Critical, QString(), message, QMessageBox::Ok, this);
-      box->setAttribute(Qt::WA_DeleteOnClose);
-      box->open();
-    }
+    reportRefusal(QStringLiteral("'%1' is not a valid floating point value").arg(money::plainDigits(text())));
     return;
   }
   if (result.text != text()) {
@@ -77,7 +79,17 @@ void RIYALIEDIT::applyChangeRule() {
     setCursorPosition(result.caret);
   }
   mApplying = false;
-  if (mLabel) mLabel->setText(money::plainDigits(text()));
+  mAccepted = text();
+  if (mLabel) mLabel->setText(money::plainDigits(mAccepted));
+}
+
+void RIYALIEDIT::reportRefusal(const QString &message) {
+  emit conversionFailed(message);
+  if (mShowsConversionErrors) {
+    auto *box = new QMessageBox(QMessageBox::Critical, QString(), message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
 }
 
 } // namespace tarvand

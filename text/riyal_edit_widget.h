@@ -15,7 +15,10 @@ namespace tarvand {
 // change rule of money::reformat and copies the text without "," into the
 // attached label. A text that cannot be read as a number stays as it is,
 // the label keeps its value and conversionFailed() is emitted (and shown in
-// an error box unless setShowsConversionErrors(false)).
+// an error box unless setShowsConversionErrors(false)). An amount without
+// words (negative, or 10^18 and more: pasted or written by the program) is
+// refused whole: the field goes back to its last amount, with the same signal
+// and box.
 class RIYALIEDIT final : public QLineEdit {
   Q_OBJECT
 
@@ -40,8 +43,11 @@ protected:
 
 private:
   void applyChangeRule();
+  void reportRefusal(const QString &message);
 
   QPointer<QLabel> mLabel;
+  // The last text the change rule took, for a refused one to go back to.
+  QString mAccepted = QStringLiteral("0");
   bool mApplying = false;
   bool mShowsConversionErrors = true;
 };

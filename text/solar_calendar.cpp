@@ -84,6 +84,10 @@ bool isValid(const SolarDate &date) {
          date.day <= daysInMonth(date.year, date.month);
 }
 
+bool inRange(const SolarDate &date) {
+  return date.year >= kFirstTabulatedYear && date.year <= kLastTabulatedYear;
+}
+
 qint64 toJulianDay(const SolarDate &date) {
   return yearStartJulianDay(date.year) + daysBeforeMonth(date.month) + date.day - 1;
 }

@@ -33,6 +33,12 @@ int daysInYear(int year);
 // A date that exists in the calendar (month 1..12, day within its month).
 bool isValid(const SolarDate &date);
 
+// A date of the years the program serves: kFirstTabulatedYear to
+// kLastTabulatedYear, all of which have a four-digit date text. Conversions
+// of Gregorian dates outside this span are refused by the callers, never
+// written as garbled text.
+bool inRange(const SolarDate &date);
+
 // Julian Day Number of 1 Farvardin of `year`.
 qint64 yearStartJulianDay(int year);
 qint64 toJulianDay(const SolarDate &date);

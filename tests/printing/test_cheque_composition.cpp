@@ -429,8 +429,27 @@ private Q_SLOTS:
         << QStringLiteral("M_A_x") << QString() << QStringLiteral("M_A_x");
     QTest::newRow("decimal amount") << QStringLiteral("amount") << QStringLiteral("1250.5")
                                     << QStringLiteral("1250.5");
-    QTest::newRow("beyond 64 bits") << QStringLiteral("amount") << QStringLiteral("99999999999999999999")
-                                    << QStringLiteral("9999");
+    // Amounts without words: figures and words would differ on the cheque.
+    const QString noWords = QStringLiteral(
+        u"اين مبلغ به حروف نوشته نمي شود: مبلغ بايد عددي از صفر تا 999,999,999,999,999,999 باشد");
+    QTest::newRow("10^18") << QStringLiteral("amount") << QStringLiteral("1000000000000000000") << noWords;
+    QTest::newRow("beyond 64 bits") << QStringLiteral("amount")
+                                    << QStringLiteral("1,234,000,000,000,000,000,000") << noWords;
+    QTest::newRow("largest 64-bit value")
+        << QStringLiteral("amount") << QStringLiteral("9223372036854775807") << noWords;
+    QTest::newRow("negative") << QStringLiteral("amount") << QStringLiteral("-1250000") << noWords;
+    QTest::newRow("smallest 64-bit value")
+        << QStringLiteral("amount") << QStringLiteral("-9223372036854775808") << noWords;
+    QTest::newRow("sign alone") << QStringLiteral("amount") << QStringLiteral("-") << QStringLiteral("'-'");
+    // Dates: a day beyond its month, and texts that are not yyyy/mm/dd.
+    QTest::newRow("30 Esfand of a common year") << QStringLiteral("date") << QStringLiteral("1404/12/30")
+                                                << QStringLiteral(u"روز تاريخ صحيح نمي باشد");
+    QTest::newRow("sign in the month")
+        << QStringLiteral("date") << QStringLiteral("1404/+1/05") << QStringLiteral(u"تاريخ صحيح نمي باشد");
+    QTest::newRow("trailing text") << QStringLiteral("date") << QStringLiteral("1404/01/05 x")
+                                   << QStringLiteral(u"تاريخ صحيح نمي باشد");
+    QTest::newRow("letters") << QStringLiteral("date") << QStringLiteral("1404/ab/05")
+                             << QStringLiteral(u"تاريخ صحيح نمي باشد");
     QTest::newRow("zero amount") << QStringLiteral("amount") << QStringLiteral("0") << texts::kCheckInput;
     QTest::newRow("blank payee") << QStringLiteral("payee") << QStringLiteral("   ") << texts::kCheckInput;
     QTest::newRow("blank date") << QStringLiteral("date") << texts::kBlankDateSpaces << texts::kCheckInput;
@@ -466,6 +485,56 @@ private Q_SLOTS:
       QVERIFY2(e.message().contains(message), qPrintable(e.message()));
     }
     QCOMPARE(snapshot(canvas), before);
+  }
+
+  // Words broken over two lines lose the blank at the break.
+  void largestAmountWithWords() {
+    Register r;
+    ChequeCanvas canvas;
+    composeCheque(r.dm, cheque(QStringLiteral("999,999,999,999,999,999")), options(), canvas);
+    QVERIFY(QString(canvas.item(ItemId::AmountWords).text)
+                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .contains(QStringLiteral(
+                    u"نهصد و نود و نه تريليارد و نهصد و نود و نه تريليون و نهصد و نود و نه ميليارد و نهصد و "
+                    u"نود و نه ميليون و نهصد و نود و نه هزار و نهصد و نود و نه ريال")));
+  }
+
+  // Offsets that put the leaf wholly off the sheet would print a blank page.
+  void leafOffTheSheetIsRefused_data() {
+    QTest::addColumn<int>("up");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<bool>("sideways");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("on the sheet") << 0 << 0 << false << false;
+    QTest::newRow("partly off to the right") << 0 << 150 << false << false;
+    QTest::newRow("below the sheet") << 300 << 0 << false << true;
+    QTest::newRow("right of the sheet") << 0 << 220 << false << true;
+    QTest::newRow("left of the sheet") << 0 << -400 << false << true;
+    QTest::newRow("above the sheet") << -300 << 0 << false << true;
+    QTest::newRow("sideways, below the sheet") << 220 << 0 << true << true;
+  }
+  void leafOffTheSheetIsRefused() {
+    QFETCH(int, up);
+    QFETCH(int, left);
+    QFETCH(bool, sideways);
+    QFETCH(bool, refused);
+    Register r;
+    ChapOptions o = options();
+    o.Position = 1;
+    o.Position_UD = up;
+    o.Position_LF = left;
+    o.TLChap = sideways;
+    if (!refused) {
+      QVERIFY(reachesSheet(composeCheque(r.dm, cheque(), o)));
+      return;
+    }
+    try {
+      composeCheque(r.dm, cheque(), o);
+      QFAIL("a page off the sheet was composed");
+    } catch (const Error &e) {
+      QCOMPARE(e.message(), QStringLiteral(u"چک با اين فاصله ها بيرون از کاغذ چاپ مي شود: «فاصله از بالا و "
+                                           u"پايين» و «فاصله از چپ و راست» را اصلاح کنيد"));
+    }
   }
 
   void strikeThroughNeverShortens() {

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tarvand;
 
 namespace {
@@ -187,6 +189,31 @@ private Q_SLOTS:
     QVERIFY(texts(pages.at(2)).contains(QLatin1String("700,000/")));
   }
 
+  // Quoted fields may span lines (RFC 4180); the records after them keep
+  // their numbers, and progress comes in whole lines when standard error is
+  // not a terminal.
+  void batchWithLineBreaksInQuotes() {
+    mHome->write(QStringLiteral("cheques.csv"),
+                 QByteArrayLiteral("1394/02/05,Ali,100,\"rent\r\nfor Ordibehesht\"\r\n"
+                                   "1394/02/06,\"Sara\",200,\"a \"\"b\"\"\nc\"\n"
+                                   "1394/02/07,Third,300\n"));
+    const QString pdf = mHome->file(QStringLiteral("batch.pdf"));
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")),
+                      {QStringLiteral("compose"), QStringLiteral("--db"), mDb, QStringLiteral("--template"),
+                       kSample, QStringLiteral("--batch"), mHome->file(QStringLiteral("cheques.csv")),
+                       QStringLiteral("--set"), QStringLiteral("Chvaj=1"), QStringLiteral("--out"), pdf});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(r.err, QStringLiteral("composed 1 of 3\ncomposed 2 of 3\ncomposed 3 of 3\n"));
+    const QList<QList<Word>> pages = wordsOf(pdf);
+    QCOMPARE(pages.size(), 3);
+    auto has = [](const QList<Word> &words, const QString &text) {
+      return std::any_of(words.cbegin(), words.cend(), [&](const Word &w) { return w.text == text; });
+    };
+    QVERIFY(has(pages.at(0), QStringLiteral("Ordibehesht")));
+    QVERIFY(has(pages.at(1), QStringLiteral("Sara")));
+    QVERIFY(has(pages.at(2), QStringLiteral("Third")));
+  }
+
   void badLineStopsAndWritesNothing_data() {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("message");
@@ -195,6 +222,24 @@ private Q_SLOTS:
     QTest::newRow("open quote") << QByteArrayLiteral("1394/02/05,\"A,100\n") << QStringLiteral("line 1:");
     QTest::newRow("blank payee") << QByteArrayLiteral("1394/02/05,A,100\n\n1394/02/05, ,100\n")
                                  << QStringLiteral("line 3:");
+    // Found before the first page is composed.
+    QTest::newRow("bad last line")
+        << QByteArrayLiteral("1394/02/05,A,100\n1394/02/06,B,200\n1394/02/07,C,300\n1404/12/30,D,400\n")
+        << QStringLiteral(u"line 4: روز تاريخ صحيح نمي باشد");
+    QTest::newRow("line numbers count the breaks inside quotes")
+        << QByteArrayLiteral("1394/02/05,\"A\nB\",100\n1394/02/06,C,1000000000000000000\n")
+        << QStringLiteral(u"line 3: اين مبلغ به حروف نوشته نمي شود");
+    QTest::newRow("every bad line counted")
+        << QByteArrayLiteral("1394/2/5,A,100\n1394/02/06,B,-5\n1394/02/07,C,300\n")
+        << QStringLiteral("line 1: not a date of the form yyyy/mm/dd (ten characters, digits only): "
+                          "1394/2/5 (and 1 more bad lines)");
+    QTest::newRow("date with a sign") << QByteArrayLiteral("+394/02/05,A,100\n") << QStringLiteral("line 1:");
+    QTest::newRow("date with trailing text")
+        << QByteArrayLiteral("1394/02/05x,A,100\n") << QStringLiteral("line 1:");
+    QTest::newRow("carriage return in the payee")
+        << QByteArrayLiteral("1394/02/05,\"A\rB\",100\n") << QStringLiteral("A\\rB");
+    QTest::newRow("too many fields") << QByteArrayLiteral("1394/02/05,A,100,x,y\n")
+                                     << QStringLiteral("found 5 fields");
   }
   void badLineStopsAndWritesNothing() {
     QFETCH(QByteArray, csv);
@@ -207,6 +252,44 @@ private Q_SLOTS:
                        QStringLiteral("--out"), pdf});
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("composed")), qPrintable(r.err));
+    QCOMPARE(r.err.count(u'\n'), 1);
+    QVERIFY(!QFile::exists(pdf));
+  }
+
+  // A message quotes at most 80 characters of the bad input and shows
+  // control characters as escapes, never raw.
+  void messagesQuoteLittleAndNoControlBytes() {
+    const QByteArray payee = "\x1b[2J\x07" + QByteArray(500, 'x');
+    mHome->write(QStringLiteral("bad.csv"), "1394/02/05,A,100\n1394/02/06,\"" + payee + "\",100\n");
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")),
+                      {QStringLiteral("compose"), QStringLiteral("--db"), mDb, QStringLiteral("--template"),
+                       kSample, QStringLiteral("--batch"), mHome->file(QStringLiteral("bad.csv")),
+                       QStringLiteral("--out"), mHome->file(QStringLiteral("bad.pdf"))});
+    QCOMPARE(r.status, 2);
+    const QString tail = QStringLiteral("line 2: control characters in the payee: ");
+    QVERIFY2(r.err.contains(tail), qPrintable(r.err));
+    // Eighty characters: the five of the escape sequence and 75 of the rest.
+    QCOMPARE(r.err.mid(r.err.indexOf(tail) + tail.size()),
+             QStringLiteral("\\x1b[2J\\x07") + QString(75, u'x') + QChar(0x2026) + u'\n');
+  }
+
+  void amountsWithoutWordsAreRefused_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("10^18") << QStringLiteral("1000000000000000000");
+    QTest::newRow("beyond 64 bits") << QStringLiteral("1234000000000000000000");
+    QTest::newRow("largest 64-bit value") << QStringLiteral("9223372036854775807");
+    QTest::newRow("negative") << QStringLiteral("-1250000");
+  }
+  void amountsWithoutWordsAreRefused() {
+    QFETCH(QString, amount);
+    const QString pdf = mHome->file(QStringLiteral("x.pdf"));
+    QStringList args = chequeArgs(pdf);
+    args[args.indexOf(QStringLiteral("--amount")) + 1] = amount;
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")), args);
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err, QStringLiteral(u"tarvandctl: اين مبلغ به حروف نوشته نمي شود: مبلغ بايد عددي از صفر تا "
+                                   u"999,999,999,999,999,999 باشد\n"));
     QVERIFY(!QFile::exists(pdf));
   }
 
@@ -217,6 +300,17 @@ private Q_SLOTS:
                                  << QStringLiteral("Nope=1");
     QTest::newRow("no such template") << QStringList{QStringLiteral("--template"), QStringLiteral("X")}
                                       << QStringLiteral("no cheque template");
+    QTest::newRow("date with trailing text")
+        << QStringList{QStringLiteral("--date"), QStringLiteral("1394/02/05x")}
+        << QStringLiteral("yyyy/mm/dd");
+    QTest::newRow("date with a sign") << QStringList{QStringLiteral("--date"), QStringLiteral("1394/-2/05")}
+                                      << QStringLiteral("yyyy/mm/dd");
+    QTest::newRow("30 Esfand of a common year")
+        << QStringList{QStringLiteral("--date"), QStringLiteral("1404/12/30")}
+        << QStringLiteral(u"روز تاريخ صحيح نمي باشد");
+    QTest::newRow("leaf below the sheet")
+        << QStringList{QStringLiteral("--set"), QStringLiteral("Position-UD=300")}
+        << QStringLiteral(u"بيرون از کاغذ");
   }
   void badInputStops() {
     QFETCH(QStringList, extra);

@@ -93,6 +93,16 @@ private slots:
     QTest::newRow("110") << Q_INT64_C(110) << kHundreds[0] + kJoiner + kTeens[0];
     QTest::newRow("1,000,000,000") << Q_INT64_C(1000000000) << kOnes[0] + kScales[2];
     QTest::newRow("10^12 + 10") << Q_INT64_C(1000000000010) << kOnes[0] + kScales[1] + kJoiner + kTens[0];
+    // The largest value with words, and every value without them: negative,
+    // or from 10^18 on, where the top group would need more than three digits.
+    QTest::newRow("largest")
+        << Q_INT64_C(999999999999999999)
+        << QStringLiteral(u"نهصد و نود و نه تريليارد و نهصد و نود و نه تريليون و نهصد و نود و نه ميليارد و "
+                          u"نهصد و نود و نه ميليون و نهصد و نود و نه هزار و نهصد و نود و نه");
+    QTest::newRow("10^18") << Q_INT64_C(1000000000000000000) << QString();
+    QTest::newRow("10^18 + 1") << Q_INT64_C(1000000000000000001) << QString();
+    QTest::newRow("1,023 x 10^15") << Q_INT64_C(1023000000000000000) << QString();
+    QTest::newRow("max") << std::numeric_limits<qint64>::max() << QString();
     QTest::newRow("-1") << Q_INT64_C(-1) << QString();
     QTest::newRow("-1,250,000") << Q_INT64_C(-1250000) << QString();
     QTest::newRow("min") << std::numeric_limits<qint64>::min() << QString();
@@ -135,10 +145,13 @@ private slots:
     QCOMPARE(nonEmpty, !expected.isEmpty());
   }
 
-  void outOfDomainSpellsTheTopGroupsLastTwoDigits() {
-    const QString top = Add2Harf(23) + kScales[0];
-    QVERIFY(Add2Harf(std::numeric_limits<qint64>::max()).startsWith(top + kJoiner));
-    QCOMPARE(Add2Harf(Q_INT64_C(1023000000000000000)), top);
+  void wordsLeaveNoFlagBehindOutsideTheDomain() {
+    Add2Harf(5);
+    QVERIFY(harfNonEmpty());
+    Add2Harf(Q_INT64_C(1000000000000000000));
+    QVERIFY(!harfNonEmpty());
+    QVERIFY(hasHarf(0) && hasHarf(Q_INT64_C(999999999999999999)));
+    QVERIFY(!hasHarf(-1) && !hasHarf(Q_INT64_C(1000000000000000000)));
   }
 
   // Every value up to a million and a sample of 12-digit amounts: the words

@@ -48,8 +48,19 @@ private slots:
     QTest::newRow("day 0 in month 12") << "1394/12/00" << false << QStringList{kBadDay};
     QTest::newRow("day 0 in month 3") << "1394/03/00" << false << QStringList{kBadDay};
     QTest::newRow("year 0000") << "0000/01/01" << true << QStringList{};
-    QTest::newRow("30 Esfand, leap year") << "1403/12/30" << true << QStringList{};
-    QTest::newRow("30 Esfand, common year") << "1404/12/30" << true << QStringList{};
+    // The last day of every month of a leap year (1403) and a common year
+    // (1404) passes; the day after it is refused.
+    const int lengths[2][12] = {{31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30},
+                                {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29}};
+    for (int year : {1403, 1404}) {
+      for (int month = 1; month <= 12; ++month) {
+        const int last = lengths[year - 1403][month - 1];
+        const QString ym = QStringLiteral("%1/%2/").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+        QTest::addRow("%s%d", qPrintable(ym), last) << ym + QString::number(last) << true << QStringList{};
+        QTest::addRow("%s%d", qPrintable(ym), last + 1)
+            << ym + QString::number(last + 1) << false << QStringList{kBadDay};
+      }
+    }
     QTest::newRow("20 Bahman") << "1394/11/20" << true << QStringList{};
   }
   void checkDate() {
@@ -57,6 +68,50 @@ private slots:
     QFETCH(bool, accepted);
     QFETCH(QStringList, messages);
     const DateCheck check = tarvand::checkDate(text);
+    QCOMPARE(check.accepted, accepted);
+    QCOMPARE(check.messages, messages);
+  }
+
+  void dateForm_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("form");
+    QTest::newRow("date") << "1403/01/05" << true;
+    QTest::newRow("year 0000") << "0000/01/01" << true;
+    QTest::newRow("blank field") << "    /  /  " << false;
+    QTest::newRow("sign in the month") << "1403/+1/05" << false;
+    QTest::newRow("negative year") << "-403/01/05" << false;
+    QTest::newRow("trailing text") << "1403/01/05x" << false;
+    QTest::newRow("trailing blank") << "1403/01/05 " << false;
+    QTest::newRow("short month") << "1403/1/05" << false;
+    QTest::newRow("dashes") << "1403-01-05" << false;
+    QTest::newRow("Persian digits") << QStringLiteral(u"۱۴۰۳/۰۱/۰۵") << false;
+    QTest::newRow("empty") << "" << false;
+  }
+  void dateForm() {
+    QFETCH(QString, text);
+    QFETCH(bool, form);
+    QCOMPARE(isDateForm(text), form);
+  }
+
+  // Dates from outside a masked field: free text gets the message of a date
+  // that is not correct instead of a conversion failure.
+  void checkDateText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("date") << "1403/12/30" << true << QStringList{};
+    QTest::newRow("30 Esfand, common year") << "1404/12/30" << false << QStringList{kBadDay};
+    QTest::newRow("blank field") << "    /  /  " << false << QStringList{kNoDate};
+    QTest::newRow("letters") << "1394/ab/15" << false << QStringList{kBadDate};
+    QTest::newRow("sign") << "1394/+1/15" << false << QStringList{kBadDate};
+    QTest::newRow("short") << "1394/1/5" << false << QStringList{kBadDate};
+    QTest::newRow("trailing text") << "1394/01/05x" << false << QStringList{kBadDate};
+  }
+  void checkDateText() {
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, messages);
+    const DateCheck check = tarvand::checkDateText(text);
     QCOMPARE(check.accepted, accepted);
     QCOMPARE(check.messages, messages);
   }

@@ -22,6 +22,9 @@ private slots:
     QTest::newRow("regrouped") << "1,2345" << 6 << "12,345" << 6;
     QTest::newRow("twelve digits") << "999999999999" << 12 << "999,999,999,999" << 15;
     QTest::newRow("thirteen digits") << "1250000000000" << 13 << "1,250,000,000,000" << 17;
+    QTest::newRow("largest with words") << "999999999999999999" << 18 << "999,999,999,999,999,999" << 23;
+    QTest::newRow("leading zero before eighteen digits")
+        << "0999999999999999999" << 19 << "999,999,999,999,999,999" << 23;
     QTest::newRow("caret inside") << "12,3456" << 2 << "123,456" << 2;
     QTest::newRow("point adds a tenth") << "1,234." << 6 << "1,234.0" << 6;
     QTest::newRow("tenth typed after the point") << "1,234.50" << 7 << "1,234.5" << 7;
@@ -39,6 +42,7 @@ private slots:
     QFETCH(int, newCaret);
     const money::Reformat result = money::reformat(text, caret);
     QVERIFY(result.ok);
+    QVERIFY(!result.withoutWords);
     QCOMPARE(result.text, shown);
     QCOMPARE(result.caret, newCaret);
   }
@@ -48,6 +52,25 @@ private slots:
     QVERIFY(!result.ok);
     QCOMPARE(result.text, QStringLiteral("1.2.3"));
     QVERIFY(!money::reformat(QStringLiteral("12 5"), 4).ok);
+  }
+
+  void amountsWithoutWordsAreRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("10^18") << "1000000000000000000";
+    QTest::newRow("10^18 grouped") << "1,000,000,000,000,000,000";
+    QTest::newRow("beyond 64 bits") << "1234000000000000000000";
+    QTest::newRow("largest 64-bit value") << "9223372036854775807";
+    QTest::newRow("with a tenth") << "1000000000000000000.5";
+    QTest::newRow("rounded up to 10^18") << "999999999999999999.96";
+    QTest::newRow("negative") << "-5";
+    QTest::newRow("negative grouped") << "-1,250,000";
+  }
+  void amountsWithoutWordsAreRefused() {
+    QFETCH(QString, text);
+    const money::Reformat result = money::reformat(text, int(text.size()));
+    QVERIFY(!result.ok);
+    QVERIFY(result.withoutWords);
+    QCOMPARE(result.text, text);
   }
 
   void typedCharacters_data() {

@@ -131,6 +131,38 @@ private slots:
     QCOMPARE(mEdit->plainDigits(), QStringLiteral("12.5"));
   }
 
+  void anAmountWithoutWordsIsRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted"); // else written by the program
+    QTest::newRow("10^18 written") << QStringLiteral("1000000000000000000") << false;
+    QTest::newRow("10^18 pasted") << QStringLiteral("1000000000000000000") << true;
+    QTest::newRow("beyond 64 bits") << QStringLiteral("1,234,000,000,000,000,000,000") << true;
+    QTest::newRow("largest 64-bit value") << QStringLiteral("9223372036854775807") << false;
+    QTest::newRow("negative") << QStringLiteral("-1250000") << false;
+  }
+  void anAmountWithoutWordsIsRefused() {
+    QFETCH(QString, text);
+    QFETCH(bool, pasted);
+    mEdit->setText(QStringLiteral("1250000"));
+    QSignalSpy failed(mEdit, &RIYALIEDIT::conversionFailed);
+    if (pasted) {
+      mEdit->selectAll();
+      mEdit->insert(text);
+    } else {
+      mEdit->setText(text);
+    }
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral(
+                 u"اين مبلغ به حروف نوشته نمي شود: مبلغ بايد عددي از صفر تا 999,999,999,999,999,999 باشد"));
+    QCOMPARE(mEdit->text(), QStringLiteral("1,250,000"));
+    QCOMPARE(mEdit->plainDigits(), QStringLiteral("1250000"));
+    // The largest amount with words is taken.
+    mEdit->setText(QStringLiteral("999999999999999999"));
+    QCOMPARE(mEdit->plainDigits(), QStringLiteral("999999999999999999"));
+    QCOMPARE(failed.count(), 1);
+  }
+
   void enteringSelectsTheWholeAmount() {
     mEdit->setText(QStringLiteral("1250000"));
     auto *other = new QLineEdit(mWindow);
