@@ -1,12 +1,16 @@
 // Tarvand: entry of the program.
 
+#include "app/last_resort_dialog.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "app/shell_texts.h"
+#include "app/startup.h"
+#include "core/error.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
 #include "platform/process_list.h"
+#include "widgets/message_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,10 +65,7 @@ QPixmap splashPicture() {
   return pixmap;
 }
 
-} // namespace
-
-int main(int argc, char *argv[]) {
-  QApplication app(argc, argv);
+int run(QApplication &app) {
   QApplication::setApplicationName(QStringLiteral("Tarvand"));
   QApplication::setLayoutDirection(Qt::RightToLeft);
 
@@ -76,16 +77,19 @@ int main(int argc, char *argv[]) {
     return 0;
   }
 
-  // A new working folder gets the manual, the alarm sound and the report
-  // templates that come with the program; what is there already stays.
-  paths::seedFolder(paths::workingFolder());
+  // A new working folder gets the manual, the alarm sound, the starting
+  // settings and a database with the sample template; what is there already
+  // stays. What could not be read or made is told before the login.
+  StartPreparation start = prepareStart(paths::shippedDataFolder());
   loadWorkingFolderFonts();
   chooseUiFont();
+  for (const QString &message : std::as_const(start.messages))
+    ui::showError(nullptr, message);
 
   // Creation order: data module, login, main window (which connects the
   // database), then the other screens.
   TDM_1 dm;
-  Settings settings = Settings::load(configPath());
+  Settings &settings = start.settings;
   TLogin login(dm);
   TFmenue menu(dm, settings);
   login.setMainWindow(&menu);
@@ -101,4 +105,19 @@ int main(int argc, char *argv[]) {
 
   login.show();
   return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  ui::installTerminateHandler();
+  ui::quietQtMessages();
+  ui::GuardedApplication app(argc, argv);
+  // Whatever escapes start or the screens is shown, never a bare abort.
+  try {
+    return run(app);
+  } catch (...) {
+    ui::showFault(ui::currentFaultText());
+  }
+  return 1;
 }

@@ -11,7 +11,6 @@
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
 #include "platform/app_paths.h"
-#include "platform/secret_box.h"
 #include "printing/cheque_issue_screen.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/new_template_window.h"
@@ -246,7 +245,8 @@ void TFmenue::get_info_sms() {
   babatcheck = ini.readBool(s, QStringLiteral("babatcheck"), babatcheck);
   daycheck = ini.readBool(s, QStringLiteral("daycheck"), daycheck);
   Email = ini.readString(s, QStringLiteral("email"), Email);
-  Password = secrets::unprotect(ini.readString(s, QStringLiteral("password"), Password));
+  // Kept as stored: the key file is read only where the password is used.
+  Password = ini.readString(s, QStringLiteral("password"), Password);
   ok_login = ini.readBool(s, QStringLiteral("ok_sendNumber"), ok_login);
 }
 

@@ -47,7 +47,9 @@ public:
   bool if_update_need = true;
   bool ok_login = false;
   bool mcheck = false, dcheck = false, darcheck = false, babatcheck = false, daycheck = false;
-  QString day, hh, mm, tell, Email, Password;
+  QString day, hh, mm, tell, Email;
+  // As Config.ini keeps it (protected): secrets::unprotect() where it is used.
+  QString Password;
 
   // Re-reads the message settings of [sms] into the fields above.
   void get_info_sms();

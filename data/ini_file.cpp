@@ -6,17 +6,53 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace tarvand {
 
+namespace {
+
+// Far beyond any settings file; a larger one is something else.
+constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+
+Error unreadable(const QString &path, const QString &reason) {
+  return Error(QStringLiteral("فايل «%1» خوانده نمي شود: %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// Text of ours is UTF-8 without control characters other than tabs and line
+// ends; anything else is a damaged or foreign file, not settings to guess at.
+bool isSettingsText(const QByteArray &bytes, QString &text) {
+  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  text = decode(bytes);
+  if (decode.hasError()) return false;
+  for (const QChar c : std::as_const(text)) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7F) return false;
+  }
+  return true;
+}
+
+} // namespace
+
 IniFile IniFile::load(const QString &path) {
   IniFile ini;
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return ini;
+  if (info.isDir()) throw unreadable(path, QStringLiteral("به جاي فايل يک پوشه است"));
   QFile file(path);
-  if (!file.exists()) return ini;
-  if (!file.open(QIODevice::ReadOnly)) throw Error(file.errorString());
-  QByteArray bytes = file.readAll();
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw unreadable(path, file.error() == QFileDevice::PermissionsError
+                               ? QStringLiteral("اجازه خواندن آن نيست")
+                               : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
+  }
+  QByteArray bytes = file.read(kMaxBytes + 1);
+  if (file.error() != QFileDevice::NoError)
+    throw unreadable(path, QStringLiteral("خواندن آن ناتمام ماند (%1)").arg(file.errorString()));
+  if (bytes.size() > kMaxBytes) throw unreadable(path, QStringLiteral("بيش از اندازه بزرگ است"));
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+  QString text;
+  if (!isSettingsText(bytes, text)) throw unreadable(path, QStringLiteral("متن تنظيمات نيست و خراب است"));
+  const QStringList lines = text.split(QLatin1Char('\n'));
   Section *current = nullptr;
   for (QString line : lines) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
@@ -115,8 +151,12 @@ QByteArray IniFile::toBytes() const {
 
 void IniFile::save(const QString &path) const {
   QDir().mkpath(QFileInfo(path).absolutePath());
+  const bool isNew = !QFileInfo::exists(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) throw Error(file.errorString());
+  // Settings hold the message account; a new file is its owner's alone. A
+  // file that is there keeps the permissions it was given.
+  if (isNew) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QByteArray bytes = toBytes();
   if (file.write(bytes) != bytes.size()) throw Error(file.errorString());
   if (!file.commit()) throw Error(file.errorString());

@@ -14,7 +14,8 @@ namespace tarvand {
 class IniFile final {
 public:
   IniFile() = default;
-  // A missing file is an empty file; an unreadable one throws Error.
+  // A missing file is an empty file. A folder, a file that cannot be read, and
+  // one that is not UTF-8 text throw Error naming the file and the reason.
   static IniFile load(const QString &path);
 
   QString readString(const QString &section, const QString &key, const QString &def) const;

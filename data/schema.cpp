@@ -83,22 +83,31 @@ void buildInto(const QString &file, const QStringList &statements) {
 
 } // namespace
 
-void createEmptyDatabase(const QString &path) {
+void createEmptyDatabase(const QString &path, const std::function<void(const QString &)> &fill) {
   const QFileInfo target(path);
-  if (target.exists()) throw Error(QStringLiteral("'%1' already exists.").arg(path));
+  if (target.exists() || target.isSymLink()) throw Error(QStringLiteral("'%1' already exists.").arg(path));
   if (!QDir().mkpath(target.absolutePath()))
     throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(target.absolutePath()));
+  // Made only by its owner's rights (the register holds payees and amounts),
+  // and removed by its destructor on every way out before the rename.
   QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.tarvand-new-XXXXXX.db"));
   if (!temp.open())
     throw Error(QStringLiteral("Cannot write in '%1': %2").arg(target.absolutePath(), temp.errorString()));
   temp.close();
-  buildInto(temp.fileName(), createAllTables());
+  const QString journal = temp.fileName() + QStringLiteral("-journal");
+  try {
+    buildInto(temp.fileName(), createAllTables());
+    if (fill) fill(temp.fileName());
+  } catch (...) {
+    QFile::remove(journal);
+    throw;
+  }
+  QFile::remove(journal);
+  if (!QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    throw Error(QStringLiteral("Cannot create '%1'.").arg(path));
   // rename() refuses an existing target, so a file that appeared meanwhile is kept.
   if (!QFile::rename(temp.fileName(), path)) throw Error(QStringLiteral("Cannot create '%1'.").arg(path));
   temp.setAutoRemove(false);
-  // The temporary file was private to us; the database is an ordinary file.
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                  QFileDevice::ReadOther);
 }
 
 } // namespace tarvand::schema

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tarvand::schema {
 
@@ -15,10 +16,13 @@ QStringList addTemplateColumns();
 // CREATE TABLE for every table of the current schema.
 QStringList createAllTables();
 
-// Makes a new, empty database at `path` with every table of the current
-// schema, creating folders as needed. An existing file is never replaced:
-// the database is written beside it under a temporary name and renamed into
-// place, so a failure leaves no half-made file behind. Throws Error.
-void createEmptyDatabase(const QString &path);
+// Makes a new database at `path` with every table of the current schema,
+// creating folders as needed; `fill` then puts the first rows into it (it gets
+// the file's temporary path and must close what it opens). The whole database
+// is made under a temporary name in the same folder and renamed into place at
+// the end, readable by its owner only: a failure or a kill never leaves a
+// half-made file under `path`, and a failure removes the temporary file. An
+// existing file is never replaced. Throws Error.
+void createEmptyDatabase(const QString &path, const std::function<void(const QString &)> &fill = {});
 
 } // namespace tarvand::schema

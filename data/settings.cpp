@@ -1,8 +1,12 @@
 #include "data/settings.h"
 
+#include "core/error.h"
 #include "data/ini_file.h"
 #include "platform/app_paths.h"
 #include "platform/secret_box.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace tarvand {
 
@@ -117,7 +121,7 @@ void SmsOptions::read(const IniFile &ini) {
   r(QStringLiteral("mm"), mm);
   r(QStringLiteral("tell"), tell);
   r(QStringLiteral("email"), email);
-  password = secrets::unprotect(ini.readString(kSms, QStringLiteral("password"), password));
+  r(QStringLiteral("password"), storedPassword);
   r(QStringLiteral("ok_sendNumber"), ok_sendNumber);
 }
 
@@ -133,8 +137,25 @@ void SmsOptions::write(IniFile &ini) const {
   w(QStringLiteral("mm"), mm);
   w(QStringLiteral("tell"), tell);
   w(QStringLiteral("email"), email);
-  w(QStringLiteral("password"), password.isEmpty() ? QString() : secrets::protect(password));
+  QString stored = storedPassword;
+  if (!stored.isEmpty() && !secrets::isProtected(stored)) {
+    // An older version's clear value is protected on this write; with a key
+    // file that cannot serve it stays as it was rather than being lost.
+    try {
+      stored = secrets::protect(stored);
+    } catch (const Error &) {
+    }
+  }
+  w(QStringLiteral("password"), stored);
   w(QStringLiteral("ok_sendNumber"), ok_sendNumber);
+}
+
+QString SmsOptions::password() const {
+  return secrets::unprotect(storedPassword);
+}
+
+void SmsOptions::setPassword(const QString &clear) {
+  storedPassword = clear.isEmpty() ? QString() : secrets::protect(clear);
 }
 
 Settings Settings::load(const QString &path) {
@@ -171,8 +192,67 @@ void Settings::save(const QString &path) const {
   ini.save(path);
 }
 
-QString configPath() {
+namespace {
+
+// The file that stands in for an unreadable Config.ini, with the Config.ini
+// it stands in for: another working folder (a test's) has its own.
+struct Redirect {
+  QString original;
+  QString replacement;
+};
+Redirect &redirect() {
+  static Redirect r;
+  return r;
+}
+
+QString standardConfigPath() {
   return paths::inWorkingFolder(QStringLiteral("Config.ini"));
+}
+
+} // namespace
+
+SettingsAtStart loadSettingsAtStart() {
+  const QString path = standardConfigPath();
+  SettingsAtStart result;
+  QString reason;
+  try {
+    result.settings.read(IniFile::load(path));
+    return result;
+  } catch (const Error &e) {
+    reason = e.message();
+  }
+  // The first name beside it that is free, or that an earlier run of this
+  // kind left readable.
+  for (int n = 1; n <= 9; ++n) {
+    const QString candidate = path + QStringLiteral(".new") + (n > 1 ? QString::number(n) : QString());
+    const bool earlier = QFileInfo::exists(candidate);
+    try {
+      Settings kept;
+      kept.read(IniFile::load(candidate));
+      result.settings = kept;
+    } catch (const Error &) {
+      continue;
+    }
+    redirect() = Redirect{path, candidate};
+    result.message = reason + QLatin1Char(' ') +
+                     (earlier ? QStringLiteral("برنامه با تنظيماتي که در «%1» مانده است باز شد")
+                              : QStringLiteral("برنامه با تنظيمات پيش فرض باز شد"))
+                         .arg(QDir::toNativeSeparators(candidate)) +
+                     QStringLiteral("؛ آن فايل دست نمي خورد و تنظيمات در «%1» ذخيره مي شود.")
+                         .arg(QDir::toNativeSeparators(candidate));
+    return result;
+  }
+  result.message = reason + QLatin1Char(' ') +
+                   QStringLiteral("برنامه با تنظيمات پيش فرض باز شد؛ آن فايل دست نمي خورد و "
+                                  "تنظيمات اين بار ذخيره نمي شود.");
+  redirect() = Redirect{path, QString()};
+  return result;
+}
+
+QString configPath() {
+  const QString path = standardConfigPath();
+  const Redirect &r = redirect();
+  return r.original == path ? r.replacement : path;
 }
 
 } // namespace tarvand

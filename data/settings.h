@@ -43,8 +43,7 @@ struct ChapOptions {
   QString value(const QString &key) const;
 };
 
-// [sms]: cheque-message settings. The account password is held in clear here
-// and protected only in the file.
+// [sms]: cheque-message settings.
 struct SmsOptions {
   bool mcheck = true;
   bool dcheck = true;
@@ -56,8 +55,15 @@ struct SmsOptions {
   QString mm = QStringLiteral("30");
   QString tell;
   QString email;
-  QString password;
+  // The account password as the file keeps it: protected, or clear from an
+  // older version. It is decoded only where it is used, so that reading and
+  // writing the settings never needs the key file.
+  QString storedPassword;
   bool ok_sendNumber = false;
+
+  // Both throw Error when the key file is damaged or unreadable.
+  QString password() const;
+  void setPassword(const QString &clear);
 
   void read(const IniFile &ini);
   void write(IniFile &ini) const;
@@ -84,7 +90,23 @@ struct Settings {
   void save(const QString &path) const;
 };
 
-// The settings file of the working folder.
+// What start made of the settings file.
+struct SettingsAtStart {
+  Settings settings;
+  // Empty when the file was read (or was not there); else the message for
+  // the user, naming the file, the reason and where the settings go instead.
+  QString message;
+};
+
+// Reads Config.ini at start. A file that cannot be read (a folder, no
+// permission, not text) is never written over: from then on configPath()
+// names a file beside it ("Config.ini.new"), so every later read and the exit
+// write go there, and the settings start from that file when an earlier run
+// left a good one, else from the defaults.
+SettingsAtStart loadSettingsAtStart();
+
+// The settings file of the working folder: Config.ini, or the file beside it
+// that loadSettingsAtStart() chose when Config.ini could not be read.
 QString configPath();
 
 } // namespace tarvand

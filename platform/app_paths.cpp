@@ -30,8 +30,8 @@ QString shippedDataFolder() {
   return program;
 }
 
-void seedFolder(const QString &folder) {
-  const QString from = shippedDataFolder();
+void seedFolder(const QString &folder, const QString &shipped) {
+  const QString from = shipped.isEmpty() ? shippedDataFolder() : shipped;
   if (QDir(from) == QDir(folder)) return;
   static const QStringList items = {QStringLiteral("Help"), QStringLiteral("alarm.wav"),
                                     QStringLiteral("Rep"), QStringLiteral("tempRep"),

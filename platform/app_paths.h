@@ -22,7 +22,8 @@ QString installIniPath();
 // the program folder, or ../share/tarvand for an installed copy.
 QString shippedDataFolder();
 
-// Copies every shipped file that `folder` lacks into it. Never overwrites.
-void seedFolder(const QString &folder);
+// Copies every shipped file that `folder` lacks into it, from `shipped` (by
+// default shippedDataFolder()). Never overwrites.
+void seedFolder(const QString &folder, const QString &shipped = QString());
 
 } // namespace tarvand::paths

@@ -15,22 +15,42 @@ namespace {
 
 const auto kPrefix = QStringLiteral("sb1:");
 
-QByteArray loadOrMakeKey() {
+// The key file cannot serve: the file is left exactly as it is, because a new
+// key would make every password protected with the old one unreadable.
+Error keyFileError(const QString &path, const QString &reason) {
+  return Error(
+      QStringLiteral("فايل کليد رمز پيامک «%1» قابل استفاده نيست: %2. "
+                     "اين فايل دست نخورده ماند؛ آن را درست کنيد يا برداريد و رمز را دوباره وارد کنيد.")
+          .arg(QDir::toNativeSeparators(path), reason));
+}
+
+// The per-user key. A missing file is made (readable by its owner only) when
+// `create` is set, else an empty key is returned; a file that is there but
+// cannot be read, or holds anything but a key, throws.
+QByteArray loadKey(bool create) {
   if (sodium_init() < 0) throw Error(QStringLiteral("libsodium could not be initialised"));
   const QString path = keyFilePath();
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray key = file.readAll();
-    if (key.size() == crypto_secretbox_KEYBYTES) return key;
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) {
+    if (!create) return {};
+    QByteArray key(crypto_secretbox_KEYBYTES, '\0');
+    crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
+    QDir().mkpath(info.path());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) throw keyFileError(path, out.errorString());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (out.write(key) != key.size() || !out.commit()) throw keyFileError(path, out.errorString());
+    return key;
   }
-  QByteArray key(crypto_secretbox_KEYBYTES, '\0');
-  crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
-  QDir().mkpath(QFileInfo(path).path());
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) throw Error(out.errorString());
-  out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  out.write(key);
-  if (!out.commit()) throw Error(out.errorString());
+  if (info.isDir()) throw keyFileError(path, QStringLiteral("به جاي فايل يک پوشه است"));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw keyFileError(path, file.error() == QFileDevice::PermissionsError
+                                 ? QStringLiteral("اجازه خواندن آن نيست")
+                                 : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
+  }
+  const QByteArray key = file.read(crypto_secretbox_KEYBYTES + 1);
+  if (key.size() != crypto_secretbox_KEYBYTES) throw keyFileError(path, QStringLiteral("خراب است"));
   return key;
 }
 
@@ -43,7 +63,7 @@ QString keyFilePath() {
 }
 
 QString protect(const QString &clear) {
-  const QByteArray key = loadOrMakeKey();
+  const QByteArray key = loadKey(true);
   const QByteArray message = clear.toUtf8();
   QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), '\0');
   auto *nonce = reinterpret_cast<unsigned char *>(box.data());
@@ -62,7 +82,8 @@ bool isProtected(const QString &stored) {
 
 QString unprotect(const QString &stored) {
   if (!isProtected(stored)) return stored;
-  const QByteArray key = loadOrMakeKey();
+  const QByteArray key = loadKey(false);
+  if (key.isEmpty()) return stored; // no key here: it was protected elsewhere
   const QByteArray box = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1());
   const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
   const qsizetype cipherLen = box.size() - crypto_secretbox_NONCEBYTES;

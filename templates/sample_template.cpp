@@ -95,11 +95,14 @@ void insertSampleTemplate(Database &db) {
 }
 
 void createDatabaseWithSample(const QString &path) {
-  schema::createEmptyDatabase(path);
-  Database db;
-  db.open(path);
-  insertSampleTemplate(db);
-  db.close();
+  // The sample goes in before the file gets its name, so that no database
+  // under that name ever lacks it.
+  schema::createEmptyDatabase(path, [](const QString &file) {
+    Database db;
+    db.open(file);
+    insertSampleTemplate(db);
+    db.close();
+  });
 }
 
 } // namespace tarvand::templates

@@ -1,13 +1,19 @@
 // A new database made by `tarvandctl init-db` holds every table and column the
-// program reads, with their declared types, and never replaces a file.
+// program reads, with their declared types, never replaces a file and never
+// leaves a half-made one under its name.
 
+#include "core/error.h"
 #include "data/database.h"
+#include "data/schema.h"
 #include "tests/data/data_fixtures.h"
 #include "tests/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
+#include <sys/stat.h>
 
 using namespace tarvand;
 using namespace tarvand::test;
@@ -139,6 +145,53 @@ private slots:
   }
 
   void initDb_wantsOnePath() { QCOMPARE(initDb({}), 2); }
+
+  void initDb_madeForItsOwnerOnly() {
+    TempHome home;
+    const QString path = home.file(QStringLiteral("Date/Cheek.mdb"));
+    QCOMPARE(initDb({path}), 0);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0600u);
+    QCOMPARE(rawColumnValues(path, QStringLiteral("SELECT Name_Bank FROM XY")),
+             QStringList{QStringLiteral("چک نمونه")});
+  }
+
+  // The first rows go in before the file gets its name; a failure there
+  // leaves neither the database nor its temporary file.
+  void failedFillLeavesNoFile() {
+    TempHome home;
+    const QString path = home.file(QStringLiteral("Date/Cheek.mdb"));
+    QVERIFY_THROWS_EXCEPTION(Error, schema::createEmptyDatabase(path, [](const QString &file) {
+                               rawExec(file, {QStringLiteral("INSERT INTO babat (Sharh) VALUES ('x')")});
+                               throw Error(QStringLiteral("fill failed"));
+                             }));
+    QCOMPARE(QDir(home.file(QStringLiteral("Date"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  // Killed at any moment, init-db leaves either no database under the name
+  // or a whole one with the sample template; a later init-db then works or
+  // refuses a file that is whole. Temporary files may stay behind a kill.
+  void initDb_killedAtAnyMomentLeavesNoHalfFile() {
+    TempHome home;
+    const QString path = home.file(QStringLiteral("Date/Cheek.mdb"));
+    int whole = 0;
+    for (int delay = 0; delay <= 400; delay += 16) {
+      QProcess p;
+      p.start(binary(QStringLiteral("tarvandctl")), {QStringLiteral("init-db"), path});
+      QVERIFY(p.waitForStarted());
+      QThread::msleep(delay);
+      p.kill();
+      QVERIFY(p.waitForFinished(60000));
+      if (!QFile::exists(path)) continue;
+      QCOMPARE(rawColumnValues(path, QStringLiteral("SELECT Name_Bank FROM XY")),
+               QStringList{QStringLiteral("چک نمونه")});
+      ++whole;
+      QVERIFY(QFile::remove(path));
+    }
+    // Late kills come after the end: the loop saw finished databases too.
+    QVERIFY(whole > 0);
+  }
 };
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -1,9 +1,15 @@
+#include "core/error.h"
 #include "core/password_hash.h"
+#include "data/settings.h"
 #include "platform/secret_box.h"
 #include "tests/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <functional>
+#include <unistd.h>
 
 using namespace tarvand;
 
@@ -57,6 +63,70 @@ private Q_SLOTS:
     QFile::remove(secrets::keyFilePath());
     QCOMPARE(secrets::unprotect(p), p);
     QCOMPARE(secrets::unprotect(QStringLiteral("plain")), QStringLiteral("plain"));
+    qunsetenv("TARVAND_KEY_FILE");
+  }
+
+  // Only what protects or opens a password touches the key: a missing key
+  // is not made by reading, and settings read and written without it.
+  void keyIsMadeOnlyWhenAPasswordIsProtected() {
+    test::TempHome home;
+    qputenv("TARVAND_KEY_FILE", QFile::encodeName(home.file(QStringLiteral("k/secret.key"))));
+    const QString elsewhere = QStringLiteral("sb1:") + QString::fromLatin1(QByteArray(60, 'A').toBase64());
+    QVERIFY(secrets::isProtected(elsewhere));
+    QCOMPARE(secrets::unprotect(elsewhere), elsewhere);
+    home.write(QStringLiteral("Config.ini"), "[sms]\r\npassword=" + elsewhere.toLatin1() + "\r\n");
+    Settings settings = Settings::load(configPath());
+    settings.save(configPath());
+    QVERIFY(!QFileInfo::exists(secrets::keyFilePath()));
+    QVERIFY(home.read(QStringLiteral("Config.ini")).contains("password=" + elsewhere.toLatin1() + "\r\n"));
+    settings.sms.setPassword(QStringLiteral("new"));
+    QVERIFY(QFileInfo::exists(secrets::keyFilePath()));
+    QCOMPARE(settings.sms.password(), QStringLiteral("new"));
+    qunsetenv("TARVAND_KEY_FILE");
+  }
+
+  void damagedKeyIsReportedAndKept_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: a folder stands there
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("too short") << QByteArray("abc") << false;
+    QTest::newRow("too long") << QByteArray(33, 'k') << false;
+    QTest::newRow("empty file") << QByteArray("\n") << false;
+    QTest::newRow("a folder") << QByteArray() << false;
+    QTest::newRow("no read permission") << QByteArray(32, 'k') << true;
+  }
+  void damagedKeyIsReportedAndKept() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, unreadable);
+    test::TempHome home;
+    const QString key = home.file(QStringLiteral("k/secret.key"));
+    qputenv("TARVAND_KEY_FILE", QFile::encodeName(key));
+    // Protected with a good key first, as a user's settings would be.
+    const QString stored = secrets::protect(QStringLiteral("s3cret"));
+    QFile::remove(key);
+    if (content.isEmpty())
+      QVERIFY(QDir().mkpath(key));
+    else
+      home.write(QStringLiteral("k/secret.key"), content);
+    if (unreadable) QFile::setPermissions(key, QFileDevice::Permissions());
+    const bool reads = unreadable && ::geteuid() == 0; // root reads it all the same
+    for (const auto &use : {std::function<void()>([&] { secrets::protect(QStringLiteral("x")); }),
+                            std::function<void()>([&] { secrets::unprotect(stored); })}) {
+      try {
+        use();
+        QVERIFY2(reads, "a key file that cannot serve was used");
+      } catch (const Error &e) {
+        QVERIFY(!reads);
+        QVERIFY2(e.message().contains(key), qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(QStringLiteral("فايل کليد رمز پيامک")), qPrintable(e.message()));
+      }
+    }
+    if (content.isEmpty())
+      QVERIFY(QFileInfo(key).isDir());
+    else
+      QCOMPARE(home.read(QStringLiteral("k/secret.key")), content);
+    QCOMPARE(QDir(home.file(QStringLiteral("k")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("secret.key")});
     qunsetenv("TARVAND_KEY_FILE");
   }
 };

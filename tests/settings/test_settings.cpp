@@ -154,12 +154,12 @@ private Q_SLOTS:
     // An older file kept the password in clear: it is used as it is...
     home.write(QStringLiteral("Config.ini"), "[sms]\npassword=clear-secret\n");
     Settings s = Settings::load(configPath());
-    QCOMPARE(s.sms.password, QStringLiteral("clear-secret"));
+    QCOMPARE(s.sms.password(), QStringLiteral("clear-secret"));
     // ...and the next write protects it.
     s.save(configPath());
     const QByteArray file = home.read(QStringLiteral("Config.ini"));
     QVERIFY(!file.contains("clear-secret"));
-    QCOMPARE(Settings::load(configPath()).sms.password, QStringLiteral("clear-secret"));
+    QCOMPARE(Settings::load(configPath()).sms.password(), QStringLiteral("clear-secret"));
     qunsetenv("TARVAND_KEY_FILE");
   }
 

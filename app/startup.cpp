@@ -1,0 +1,66 @@
+#include "app/startup.h"
+
+#include "app/session.h"
+#include "core/error.h"
+#include "data/ini_file.h"
+#include "platform/app_paths.h"
+#include "templates/sample_template.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tarvand {
+
+namespace {
+
+bool isThere(const QString &path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+void seedSettingsFile(const QString &shipped, const QString &target) {
+  if (isThere(target) || !QFileInfo(shipped).isFile()) return;
+  Settings settings;
+  settings.read(IniFile::load(shipped));
+  // Written whole rather than copied, so the user's first exit keeps every
+  // section and key in the order the program writes them.
+  IniFile ini;
+  settings.write(ini);
+  ini.save(target);
+}
+
+StartPreparation prepareStart(const QString &shippedFolder) {
+  StartPreparation start;
+  const QString folder = paths::workingFolder();
+  paths::seedFolder(folder, shippedFolder);
+  try {
+    seedSettingsFile(QDir(shippedFolder).filePath(QStringLiteral("Config.default.ini")),
+                     paths::inWorkingFolder(QStringLiteral("Config.ini")));
+  } catch (const Error &e) {
+    start.messages << e.message();
+  }
+
+  SettingsAtStart settings = loadSettingsAtStart();
+  start.settings = settings.settings;
+  if (!settings.message.isEmpty()) start.messages << settings.message;
+
+  const QString &backFile = start.settings.BackFile;
+  const QString database = startupDatabasePath(start.settings);
+  if (!backFile.isEmpty() && database != backFile) {
+    start.messages << QStringLiteral("فايل بانک اطلاعاتي «%1» پيدا نشد؛ بانک اطلاعاتي اصلي «%2» باز مي شود.")
+                          .arg(QDir::toNativeSeparators(backFile), QDir::toNativeSeparators(database));
+  }
+  if (!isThere(database)) {
+    try {
+      templates::createDatabaseWithSample(database);
+    } catch (const Error &e) {
+      start.messages << QStringLiteral("بانک اطلاعاتي «%1» ساخته نشد: %2")
+                            .arg(QDir::toNativeSeparators(database), e.message());
+    }
+  }
+  return start;
+}
+
+} // namespace tarvand

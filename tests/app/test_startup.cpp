@@ -1,0 +1,173 @@
+// Start on a new or damaged working folder: what is made, what is reported,
+// and that a file start cannot read is never written over.
+
+#include "app/session.h"
+#include "app/startup.h"
+#include "data/database.h"
+#include "data/ini_file.h"
+#include "tests/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tarvand;
+
+namespace {
+
+QString shipped() {
+  return qEnvironmentVariable("TARVAND_SOURCE_DIR") + QStringLiteral("/resources/home");
+}
+
+uint modeOf(const QString &path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+QStringList templateNames(const QString &db) {
+  Database d;
+  d.open(db, Database::Mode::ReadOnly);
+  QSqlQuery q = d.query(QStringLiteral("SELECT Name_Bank FROM XY"));
+  QStringList names;
+  while (q.next())
+    names << q.value(0).toString();
+  return names;
+}
+
+QByteArray randomBytes() {
+  QRandomGenerator generator(20261216);
+  QByteArray bytes(4096, '\0');
+  for (char &c : bytes)
+    c = char(generator.bounded(256));
+  return bytes;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void firstStartMakesDatabaseAndStartingSettings() {
+    test::TempHome home;
+    const StartPreparation start = prepareStart(shipped());
+    QCOMPARE(start.messages, QStringList());
+
+    const QString db = home.file(QStringLiteral("Date/Cheek.mdb"));
+    QCOMPARE(templateNames(db), QStringList{QStringLiteral("چک نمونه")});
+    QCOMPARE(modeOf(db), 0600u);
+
+    const QString config = home.file(QStringLiteral("Config.ini"));
+    QCOMPARE(modeOf(config), 0600u);
+    const IniFile ini = IniFile::load(config);
+    for (const char *key : {"DateChar", "P-mablagh", "P-Date"})
+      QCOMPARE(ini.readString(QStringLiteral("Chap"), QString::fromLatin1(key), {}), QStringLiteral("1"));
+    QCOMPARE(ini.readString(QStringLiteral("Chap"), QStringLiteral("P-posht"), {}), QStringLiteral("0"));
+    QCOMPARE(ini.readString(QStringLiteral("Setting"), QStringLiteral("Alert"), {}), QStringLiteral("1"));
+    // Every key is there in the order of writing, so the first exit keeps it.
+    QVERIFY(
+        home.read(QStringLiteral("Config.ini")).startsWith("[Backup]\r\nBackFile=\r\n[Setting-sanad]\r\n"));
+    QVERIFY(start.settings.chap.DateChar && start.settings.chap.P_mablagh && start.settings.chap.P_Date);
+    QVERIFY(!start.settings.chap.P_posht);
+    QVERIFY(QFile::exists(home.file(QStringLiteral("Help/index.htm"))));
+    QVERIFY(QFile::exists(home.file(QStringLiteral("alarm.wav"))));
+
+    // The next start finds it all and changes nothing.
+    const QByteArray configBytes = home.read(QStringLiteral("Config.ini"));
+    const QByteArray dbBytes = home.read(QStringLiteral("Date/Cheek.mdb"));
+    QCOMPARE(prepareStart(shipped()).messages, QStringList());
+    QCOMPARE(home.read(QStringLiteral("Config.ini")), configBytes);
+    QCOMPARE(home.read(QStringLiteral("Date/Cheek.mdb")), dbBytes);
+  }
+
+  void missingBackFileIsNamedAndTheStandardDatabaseOpens() {
+    test::TempHome home;
+    const QString missing = home.file(QStringLiteral("gone/Backup.mdb"));
+    home.write(QStringLiteral("Config.ini"), "[Backup]\r\nBackFile=" + missing.toUtf8() + "\r\n");
+    const StartPreparation start = prepareStart(shipped());
+    const QString db = home.file(QStringLiteral("Date/Cheek.mdb"));
+    QCOMPARE(start.messages, QStringList{QStringLiteral("فايل بانک اطلاعاتي «%1» پيدا نشد؛ بانک اطلاعاتي "
+                                                        "اصلي «%2» باز مي شود.")
+                                             .arg(missing, db)});
+    QCOMPARE(startupDatabasePath(start.settings), db);
+    QCOMPARE(templateNames(db), QStringList{QStringLiteral("چک نمونه")});
+    QVERIFY(!QFileInfo::exists(missing));
+  }
+
+  void unreadableSettingsAreReportedAndNeverWrittenOver_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: Config.ini is a folder
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << QByteArray() << false << QStringLiteral("به جاي فايل يک پوشه است");
+    QTest::newRow("random bytes") << randomBytes() << false << QStringLiteral("متن تنظيمات نيست و خراب است");
+    QTest::newRow("text with a NUL") << QByteArray("[Setting]\r\nAlert=0\r\n\0\0\0", 23) << false
+                                     << QStringLiteral("متن تنظيمات نيست و خراب است");
+    QTest::newRow("Latin-1, not UTF-8") << QByteArray("[Chap]\r\nmtn_str=caf\xe9\r\n") << false
+                                        << QStringLiteral("متن تنظيمات نيست و خراب است");
+    QTest::newRow("no read permission")
+        << QByteArray("[Setting]\r\nAlert=0\r\n") << true << QStringLiteral("اجازه خواندن آن نيست");
+  }
+  void unreadableSettingsAreReportedAndNeverWrittenOver() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, unreadable);
+    QFETCH(QString, reason);
+    test::TempHome home;
+    const QString config = home.file(QStringLiteral("Config.ini"));
+    if (content.isEmpty())
+      home.write(QStringLiteral("Config.ini/inside"), "kept");
+    else
+      home.write(QStringLiteral("Config.ini"), content);
+    if (unreadable) QFile::setPermissions(config, QFileDevice::Permissions());
+
+    StartPreparation start = prepareStart(shipped());
+    // Start goes on: the database is made all the same.
+    QCOMPARE(templateNames(home.file(QStringLiteral("Date/Cheek.mdb"))),
+             QStringList{QStringLiteral("چک نمونه")});
+    if (unreadable && ::geteuid() == 0) {
+      // Root reads any file: there is nothing to report.
+      QCOMPARE(start.messages, QStringList());
+      QCOMPARE(start.settings.Alert, 0);
+      QCOMPARE(configPath(), config);
+      return;
+    }
+    const QString beside = config + QStringLiteral(".new");
+    QCOMPARE(
+        start.messages,
+        QStringList{QStringLiteral("فايل «%1» خوانده نمي شود: %2. برنامه با تنظيمات پيش فرض باز شد؛ آن فايل "
+                                   "دست نمي خورد و تنظيمات در «%3» ذخيره مي شود.")
+                        .arg(config, reason, beside)});
+    QCOMPARE(start.settings.Alert, 1);
+    QVERIFY(!start.settings.chap.P_mablagh); // the defaults, not the starting file's
+    QCOMPARE(configPath(), beside);
+
+    // The exit writes beside it; the bad file stays as it was.
+    start.settings.Alert = 2;
+    start.settings.save(configPath());
+    if (content.isEmpty()) {
+      QVERIFY(QFileInfo(config).isDir());
+      QCOMPARE(home.read(QStringLiteral("Config.ini/inside")), QByteArray("kept"));
+    } else {
+      if (unreadable) QFile::setPermissions(config, QFileDevice::ReadOwner);
+      QCOMPARE(home.read(QStringLiteral("Config.ini")), content);
+    }
+    QCOMPARE(modeOf(beside), 0600u);
+
+    // The next start goes on with what was kept beside it.
+    if (unreadable) QFile::setPermissions(config, QFileDevice::Permissions());
+    start = prepareStart(shipped());
+    QCOMPARE(
+        start.messages,
+        QStringList{QStringLiteral("فايل «%1» خوانده نمي شود: %2. برنامه با تنظيماتي که در «%3» مانده است "
+                                   "باز شد؛ آن فايل دست نمي خورد و تنظيمات در «%3» ذخيره مي شود.")
+                        .arg(config, reason, beside)});
+    QCOMPARE(start.settings.Alert, 2);
+  }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
