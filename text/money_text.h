@@ -26,7 +26,7 @@ struct Reformat {
   // which the field keeps as typed, or one without words (below).
   bool ok = true;
   // True for a number without words (a "-" sign, or more than eighteen
-  // integer digits): the field goes back to the amount it held.
+  // integer digits): the field keeps the text ungrouped and reports it.
   bool withoutWords = false;
   QString text;
   int caret = 0;

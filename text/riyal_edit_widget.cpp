@@ -61,11 +61,12 @@ void RIYALIEDIT::applyChangeRule() {
   mApplying = true;
   const money::Reformat result = money::reformat(text(), cursorPosition());
   if (result.withoutWords) {
-    // Refused whole: the field goes back to the amount it held, so that what
-    // it shows and what the screens read never part.
-    setText(mAccepted);
-    setCursorPosition(int(mAccepted.size()));
+    // Not grouped, and the label takes it as it is: every screen that reads
+    // the amount then meets the refused value and stops, instead of printing
+    // an amount the field held before (a cheque taken from a list writes its
+    // amount here).
     mApplying = false;
+    if (mLabel) mLabel->setText(money::plainDigits(text()));
     reportRefusal(money::kAmountWithoutWords);
     return;
   }
@@ -79,8 +80,7 @@ void RIYALIEDIT::applyChangeRule() {
     setCursorPosition(result.caret);
   }
   mApplying = false;
-  mAccepted = text();
-  if (mLabel) mLabel->setText(money::plainDigits(mAccepted));
+  if (mLabel) mLabel->setText(money::plainDigits(text()));
 }
 
 void RIYALIEDIT::reportRefusal(const QString &message) {

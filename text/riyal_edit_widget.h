@@ -17,8 +17,9 @@ namespace tarvand {
 // the label keeps its value and conversionFailed() is emitted (and shown in
 // an error box unless setShowsConversionErrors(false)). An amount without
 // words (negative, or 10^18 and more: pasted or written by the program) is
-// refused whole: the field goes back to its last amount, with the same signal
-// and box.
+// refused with the same signal and box: it stays ungrouped and the label
+// takes it, so that a screen reading the field meets it and stops rather than
+// print an amount the field held before.
 class RIYALIEDIT final : public QLineEdit {
   Q_OBJECT
 
@@ -46,8 +47,6 @@ private:
   void reportRefusal(const QString &message);
 
   QPointer<QLabel> mLabel;
-  // The last text the change rule took, for a refused one to go back to.
-  QString mAccepted = QStringLiteral("0");
   bool mApplying = false;
   bool mShowsConversionErrors = true;
 };

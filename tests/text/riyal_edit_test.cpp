@@ -155,10 +155,13 @@ private slots:
     QCOMPARE(failed.first().first().toString(),
              QStringLiteral(
                  u"اين مبلغ به حروف نوشته نمي شود: مبلغ بايد عددي از صفر تا 999,999,999,999,999,999 باشد"));
-    QCOMPARE(mEdit->text(), QStringLiteral("1,250,000"));
-    QCOMPARE(mEdit->plainDigits(), QStringLiteral("1250000"));
+    // Kept as it came, ungrouped, so that a screen reading the field meets
+    // the refused amount rather than the one before it.
+    QCOMPARE(mEdit->text(), text);
+    QCOMPARE(mEdit->plainDigits(), QString(text).remove(u','));
     // The largest amount with words is taken.
     mEdit->setText(QStringLiteral("999999999999999999"));
+    QCOMPARE(mEdit->text(), QStringLiteral("999,999,999,999,999,999"));
     QCOMPARE(mEdit->plainDigits(), QStringLiteral("999999999999999999"));
     QCOMPARE(failed.count(), 1);
   }
