@@ -3,6 +3,7 @@
 #include "data/settings.h"
 #include "templates/cheque_canvas.h"
 #include "templates/layout_device.h"
+#include "templates/shaped_text.h"
 
 namespace tarvand::printing {
 
@@ -146,9 +147,12 @@ PlacedPage placePage(const templates::ChequeCanvas &canvas, const ChapOptions &o
       o.colour = options.Negativ_per ? QColor(Qt::white) : QColor(Qt::black);
       o.fill = options.Negativ_per ? QColor(128, 128, 128) : QColor(Qt::white);
     }
+    // A box that follows its text is as wide as the text prints, to the
+    // fraction of a pixel, so that a text aligned right in it still starts
+    // at the box's left edge.
     if (o.widthFollowsText)
       o.rect.setWidth(
-          layout96::textWidth(o.font, o.text, o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight));
+          fonts::ShapedText(o.font, o.text, o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight).width());
     page.objects.append(o);
   }
   page.landscape = options.TLChap;

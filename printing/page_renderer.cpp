@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "printing/page_placement.h"
+#include "templates/shaped_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextOption>
 
 #include <cmath>
 
@@ -27,22 +27,13 @@ void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dp
     const QRectF box(page.margins.left * mmX + o.rect.x() * pxX, page.margins.top * mmY + o.rect.y() * pxY,
                      o.rect.width() * pxX, o.rect.height() * pxY);
     if (o.fill.isValid() && o.fill.alpha() > 0) painter.fillRect(box, o.fill);
-    QFont font = o.font;
-    // Hinting would snap glyphs to this device's pixels and change widths
-    // measured at 96 DPI; unhinted advances scale with the resolution.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    painter.setFont(font);
-    painter.setPen(o.colour);
-    QTextOption option(Qt::AlignTop | (o.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
-    option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    // A box that follows its text was measured to hold it on one line at
-    // 96 DPI; rounding on a finer device must not wrap its last word away.
-    option.setWrapMode(o.wordWrap && !o.widthFollowsText ? QTextOption::WordWrap : QTextOption::NoWrap);
-    // A text broken in two lines carries CARRIAGE RETURN between them, which
-    // drawText would show as a blank.
-    QString text = o.text;
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    painter.drawText(box, text, option);
+    // Shaped by HarfBuzz and drawn as its glyph runs, at the advances the
+    // composition measured; nothing is clipped to the box, so marks that reach
+    // past it (Nastaliq's dots and tails) print whole. No object wraps: a box
+    // that follows its text was measured to hold it, the others hold what the
+    // composition fitted, and a text broken in two carries its line break.
+    const fonts::ShapedText shaped(o.font, o.text, o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    shaped.draw(painter, box, o.alignRight ? Qt::AlignRight : Qt::AlignLeft, pxY, o.colour);
   }
   painter.restore();
 }

@@ -87,7 +87,7 @@ void ChequeCanvas::resetToDefaults() {
   mItems[index(ItemId::StubPayee)].visible = false;
   for (ItemId id : kAllItems) {
     CanvasItem &i = mItems[index(id)];
-    const QSizeF s = layout96::textSize(i.font(), i.text);
+    const QSizeF s = layout96::textSize(i.font(), i.text, i.direction());
     i.box.setSize(QSize(static_cast<int>(s.width()), static_cast<int>(s.height())));
   }
   mItems[index(ItemId::AmountWords)].box.setWidth(444);
@@ -98,7 +98,7 @@ void ChequeCanvas::resetToDefaults() {
 
 void ChequeCanvas::autoSize(ItemId id) {
   CanvasItem &i = mItems[index(id)];
-  const QSizeF s = layout96::textSize(i.font(), i.text);
+  const QSizeF s = layout96::textSize(i.font(), i.text, i.direction());
   const int right = i.box.left() + i.box.width();
   const int width = static_cast<int>(s.width());
   const int left = i.anchoredRight() ? right - width : i.box.left();

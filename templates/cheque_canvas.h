@@ -53,6 +53,7 @@ struct CanvasItem {
   QRect box; // designer pixels: left, top, width, height
 
   QFont font() const;
+  Qt::LayoutDirection direction() const { return rightToLeft ? Qt::RightToLeft : Qt::LeftToRight; }
   // A right-to-left label with left justification draws, and grows, from its
   // right edge, as do left-to-right labels justified right; every other label
   // keeps its left edge when it sizes itself to a new text.

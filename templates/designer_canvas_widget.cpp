@@ -1,6 +1,7 @@
 #include "templates/designer_canvas_widget.h"
 
 #include "templates/layout_device.h"
+#include "templates/shaped_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,11 @@ DesignerCanvasWidget::DesignerCanvasWidget(const ChequeCanvas &canvas, QWidget *
 void DesignerCanvasWidget::paintEvent(QPaintEvent *) {
   QPainter p(this);
   if (!mCanvas.picture().isNull()) p.drawImage(ChequeCanvas::kPictureOrigin, mCanvas.picture());
+  // The item labels' texts are drawn here, under the labels, and not by the
+  // labels themselves: a label clips to its box, and Nastaliq's dots and tails
+  // reach past it. Each text follows its label, also while it is dragged.
+  for (const ItemLabelWidget *label : findChildren<ItemLabelWidget *>(Qt::FindDirectChildrenOnly))
+    if (!label->isHidden()) label->paintItem(p);
 }
 
 void DesignerCanvasWidget::mouseMoveEvent(QMouseEvent *e) {
@@ -38,28 +44,42 @@ void ItemLabelWidget::sync() {
   const CanvasItem &i = mCanvas.item(mId);
   setGeometry(i.box.x(), i.box.y(), std::max(0, i.box.width()), std::max(0, i.box.height()));
   if (!i.visible) hide();
-  update();
+  if (parentWidget()) parentWidget()->update();
 }
 
-void ItemLabelWidget::paintEvent(QPaintEvent *) {
+void ItemLabelWidget::paintItem(QPainter &p) const {
   const CanvasItem &i = mCanvas.item(mId);
-  QPainter p(this);
-  if (i.opaque) p.fillRect(rect(), i.background);
-  // Screen fonts at 96 DPI whatever the monitor, so a label is as wide as
-  // the box the template stores.
-  // The size is kept fractional: a substitute face may be drawn at a scaled
-  // size (11.7 points), and a whole pixel size would widen it past its box.
-  QFont f = i.font();
-  f.setPointSizeF(f.pointSizeF() * layout96::kDpi / logicalDpiY());
-  p.setFont(f);
-  p.setPen(i.colour);
-  Qt::Alignment a = Qt::AlignVCenter;
+  const QRectF box = geometry();
+  if (i.opaque) p.fillRect(box, i.background);
+  Qt::Alignment a = Qt::AlignLeft;
   if (i.justify == Justify::Center)
-    a |= Qt::AlignHCenter;
-  else
-    a |= i.anchoredRight() ? Qt::AlignRight : Qt::AlignLeft;
-  p.setLayoutDirection(i.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-  p.drawText(rect(), int(a | Qt::AlignAbsolute) | Qt::TextSingleLine, i.text);
+    a = Qt::AlignHCenter;
+  else if (i.anchoredRight())
+    a = Qt::AlignRight;
+  // Designer pixels are 96-DPI pixels, whatever the monitor, so the text is
+  // as wide as the box the template stores and as it prints. The lines stand
+  // in the middle of the box's height, as a label shows them.
+  const fonts::ShapedText shaped(i.font(), i.text, i.direction());
+  const double height = shaped.lineCount() * shaped.lineHeight();
+  shaped.draw(p, box.adjusted(0, (box.height() - height) / 2, 0, 0), a, 1.0, i.colour);
+}
+
+// The label follows its item's box and takes the clicks; its text is painted
+// by the canvas underneath (paintItem), so the canvas repaints as it moves.
+void ItemLabelWidget::moveEvent(QMoveEvent *) {
+  if (parentWidget()) parentWidget()->update();
+}
+
+void ItemLabelWidget::resizeEvent(QResizeEvent *) {
+  if (parentWidget()) parentWidget()->update();
+}
+
+void ItemLabelWidget::hideEvent(QHideEvent *) {
+  if (parentWidget()) parentWidget()->update();
+}
+
+void ItemLabelWidget::showEvent(QShowEvent *) {
+  if (parentWidget()) parentWidget()->update();
 }
 
 void ItemLabelWidget::mousePressEvent(QMouseEvent *e) {

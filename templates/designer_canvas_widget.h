@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace tarvand::templates {
 
 // The designer's drawing area: the leaf picture unscaled at (80, 80) in
@@ -32,12 +34,18 @@ public:
   ItemLabelWidget(const ChequeCanvas &canvas, ItemId id, QWidget *parent);
   ItemId id() const { return mId; }
   void sync(); // geometry and visibility from the canvas
+  // Paints the item at the label's place with `p` of the canvas underneath,
+  // unclipped by the label's box.
+  void paintItem(QPainter &p) const;
 signals:
   void pressed(ItemId id);
 
 protected:
-  void paintEvent(QPaintEvent *) override;
   void mousePressEvent(QMouseEvent *e) override;
+  void moveEvent(QMoveEvent *) override;
+  void resizeEvent(QResizeEvent *) override;
+  void hideEvent(QHideEvent *) override;
+  void showEvent(QShowEvent *) override;
 
 private:
   const ChequeCanvas &mCanvas;

@@ -1,6 +1,7 @@
 #include "templates/font_substitution.h"
 
 #include "platform/app_paths.h"
+#include "templates/shaped_text.h"
 
 #include <QDir>
 #include <QFont>
@@ -88,6 +89,16 @@ Face resolve(const QString &face) {
 }
 } // namespace
 
+QStringList fallbackFaces() {
+  // Latin letters, digits and the fillers' signs first, then Arabic letters
+  // for a face that has neither.
+  static const QStringList chain = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Naskh Arabic")};
+  QStringList out;
+  for (const QString &f : chain)
+    if (installed(f)) out << f;
+  return out;
+}
+
 QString substitute(const QString &face) {
   return resolve(face).family;
 }
@@ -125,6 +136,7 @@ QStringList loadFolder(const QString &folder) {
     if (id >= 0) added << QFontDatabase::applicationFontFamilies(id);
   }
   installedCache().clear();
+  ShapedText::clearCache();
   return added;
 }
 

@@ -18,6 +18,9 @@ QString substitute(const QString &face);
 // substitute draws its letters at another size than the face named.
 double sizeScale(const QString &face);
 
+// Installed faces that draw the characters a face lacks, in the order tried.
+QStringList fallbackFaces();
+
 // The font to draw `face` with, in points (times sizeScale); the stored face name stays what
 // the template says, only the drawing uses the substitute.
 QFont font(const QString &face, int pointSize, bool bold);

@@ -1,7 +1,8 @@
 #include "templates/layout_device.h"
 
+#include "templates/shaped_text.h"
+
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 
@@ -21,17 +22,24 @@ QPaintDevice *device() {
   return &image;
 }
 
-QSizeF textSize(const QFont &font, const QString &text) {
-  const QFontMetricsF fm(font, device());
-  return {std::ceil(fm.horizontalAdvance(text)), std::ceil(fm.height())};
+namespace {
+// Advances added up in floating point can land a hair above a whole pixel.
+double up(double pixels) {
+  return std::ceil(pixels - 1e-6);
+}
+} // namespace
+
+QSizeF textSize(const QFont &font, const QString &text, Qt::LayoutDirection direction) {
+  const fonts::ShapedText shaped(font, text, direction);
+  return {up(shaped.width()), std::ceil(shaped.lineHeight())};
 }
 
-int textWidth(const QFont &font, const QString &text) {
-  return static_cast<int>(textSize(font, text).width());
+int textWidth(const QFont &font, const QString &text, Qt::LayoutDirection direction) {
+  return static_cast<int>(up(fonts::ShapedText(font, text, direction).width()));
 }
 
 int lineHeight(const QFont &font) {
-  return static_cast<int>(std::ceil(QFontMetricsF(font, device()).height()));
+  return static_cast<int>(std::ceil(fonts::ShapedText(font, QString()).lineHeight()));
 }
 
 } // namespace tarvand::layout96

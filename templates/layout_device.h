@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSizeF>
+#include <Qt>
 
 class QFont;
 class QPaintDevice;
@@ -16,9 +17,13 @@ constexpr int kDpi = 96;
 // Millimetres per 96-DPI pixel and back (25.4 / 96).
 constexpr double kPixelsPerMm = 3.781094527;
 
-// Width and height of one line of `text` in `font`, rounded up to whole pixels.
-QSizeF textSize(const QFont &font, const QString &text);
-int textWidth(const QFont &font, const QString &text);
+// Width and height of one line of `text` in `font`, rounded up to whole pixels:
+// the advances HarfBuzz gives (fonts::ShapedText), the widths the text prints
+// at. A text of several lines measures its widest line. `direction` is the
+// reading order of the item that shows the text; Auto takes the text's own.
+QSizeF textSize(const QFont &font, const QString &text,
+                Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
+int textWidth(const QFont &font, const QString &text, Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
 int lineHeight(const QFont &font);
 
 } // namespace tarvand::layout96

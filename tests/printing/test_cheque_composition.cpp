@@ -412,8 +412,11 @@ private Q_SLOTS:
     }
     composeCheque(r.dm, cheque(amount), o, canvas);
     QCOMPARE(canvas.item(ItemId::Perforation).text, perforation + texts::kRls);
-    QVERIFY(canvas.item(ItemId::AmountWords).text.contains(QLatin1Char(' ') + texts::kToman));
-    QVERIFY(!canvas.item(ItemId::AmountWords).text.contains(texts::kRial));
+    // A long amount breaks in two lines, and the blank where it breaks goes.
+    const QString words =
+        QString(canvas.item(ItemId::AmountWords).text).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    QVERIFY(words.contains(QLatin1Char(' ') + texts::kToman));
+    QVERIFY(!words.contains(texts::kRial));
   }
 
   void failuresStopWithTheCanvasUntouched_data() {

@@ -1,0 +1,545 @@
+#include "templates/shaped_text.h"
+
+#include "templates/font_substitution.h"
+#include "templates/layout_device.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRawFont>
+#include <QRectF>
+
+#include <hb.h>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace tarvand::fonts {
+
+// A face as Qt resolved it, with HarfBuzz's view of the same tables. HarfBuzz
+// shapes at one em per unit so that a shape serves every size; Qt draws from
+// a copy of the face at each pixel size met.
+struct ShapedText::Face {
+  QRawFont raw;
+  hb_face_t *hbFace = nullptr;
+  hb_font_t *hbFont = nullptr;
+  double upem = 1000;
+  mutable std::unordered_map<qint64, QRawFont> sized; // by 1/64 pixel
+
+  explicit Face(const QRawFont &font);
+  ~Face() {
+    hb_font_destroy(hbFont);
+    hb_face_destroy(hbFace);
+  }
+  Face(const Face &) = delete;
+  Face &operator=(const Face &) = delete;
+
+  bool covers(char32_t c) const {
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(hbFont, c, &glyph);
+  }
+  const QRawFont &at(double pixelSize) const {
+    const qint64 key = qRound64(pixelSize * 64);
+    auto it = sized.find(key);
+    if (it == sized.end()) {
+      QRawFont f = raw;
+      f.setPixelSize(key / 64.0);
+      it = sized.emplace(key, f).first;
+    }
+    return it->second;
+  }
+};
+
+namespace {
+
+// HarfBuzz reads the face table by table from the font Qt opened, so that both
+// see the same file (a face inside a collection included).
+hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *user) {
+  if (tag == 0) return nullptr;
+  const auto *raw = static_cast<const QRawFont *>(user);
+  const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
+  auto *data = new QByteArray(raw->fontTable(name));
+  if (data->isEmpty()) {
+    delete data;
+    return nullptr;
+  }
+  return hb_blob_create(data->constData(), static_cast<unsigned>(data->size()), HB_MEMORY_MODE_READONLY, data,
+                        [](void *d) { delete static_cast<QByteArray *>(d); });
+}
+
+} // namespace
+
+ShapedText::Face::Face(const QRawFont &font) : raw(font) {
+  hbFace = hb_face_create_for_tables(referenceTable, &raw, nullptr);
+  upem = std::max(1u, hb_face_get_upem(hbFace));
+  hbFont = hb_font_create(hbFace);
+  hb_font_set_scale(hbFont, static_cast<int>(upem), static_cast<int>(upem));
+}
+
+namespace {
+
+using Face = ShapedText::Face;
+using Line = ShapedText::Line;
+using Run = ShapedText::Run;
+
+// ---- Faces --------------------------------------------------------------
+
+QString faceKey(const QFont &font) {
+  return font.family() + QLatin1Char('|') + QString::number(font.weight()) + QLatin1Char('|') +
+         QLatin1Char(font.italic() ? 'i' : 'n');
+}
+
+std::unordered_map<QString, std::unique_ptr<Face>> &faces() {
+  static std::unordered_map<QString, std::unique_ptr<Face>> f;
+  return f;
+}
+
+const Face *faceOf(const QString &family, const QFont &like) {
+  QFont request(family);
+  request.setWeight(like.weight());
+  request.setItalic(like.italic());
+  request.setHintingPreference(QFont::PreferNoHinting);
+  const QString key = faceKey(request);
+  auto &all = faces();
+  auto it = all.find(key);
+  if (it == all.end()) it = all.emplace(key, std::make_unique<Face>(QRawFont::fromFont(request))).first;
+  return it->second.get();
+}
+
+// The face of the font, then the faces that stand in for characters it lacks.
+QList<const Face *> chainOf(const QFont &font) {
+  QList<const Face *> chain{faceOf(font.family(), font)};
+  for (const QString &family : fallbackFaces())
+    if (family.compare(font.family(), Qt::CaseInsensitive) != 0) chain << faceOf(family, font);
+  return chain;
+}
+
+// ---- Directions ---------------------------------------------------------
+
+// Bidirectional classes that matter to text without explicit embeddings.
+enum class Cls : quint8 { L, R, AL, EN, ES, ET, AN, CS, NSM, BN, B, S, WS, ON };
+
+Cls classOf(char32_t c) {
+  switch (QChar::direction(c)) {
+  case QChar::DirL:
+    return Cls::L;
+  case QChar::DirR:
+    return Cls::R;
+  case QChar::DirAL:
+    return Cls::AL;
+  case QChar::DirEN:
+    return Cls::EN;
+  case QChar::DirES:
+    return Cls::ES;
+  case QChar::DirET:
+    return Cls::ET;
+  case QChar::DirAN:
+    return Cls::AN;
+  case QChar::DirCS:
+    return Cls::CS;
+  case QChar::DirNSM:
+    return Cls::NSM;
+  case QChar::DirB:
+    return Cls::B;
+  case QChar::DirS:
+    return Cls::S;
+  case QChar::DirWS:
+    return Cls::WS;
+  case QChar::DirON:
+    return Cls::ON;
+  default:
+    // BN, and the embedding, override and isolate controls, which cheque
+    // texts never carry: they take the class of what precedes them.
+    return Cls::BN;
+  }
+}
+
+char32_t codePointAt(const QString &s, qsizetype i) {
+  const QChar c = s.at(i);
+  if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+    return QChar::surrogateToUcs4(c, s.at(i + 1));
+  return c.unicode();
+}
+
+int unitsAt(const QString &s, qsizetype i) {
+  return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
+// The paragraph level of `line`: 1 for right to left.
+int paragraphLevel(const QString &line, Qt::LayoutDirection direction) {
+  if (direction == Qt::RightToLeft) return 1;
+  if (direction == Qt::LeftToRight) return 0;
+  for (qsizetype i = 0; i < line.size(); i += unitsAt(line, i)) {
+    const Cls c = classOf(codePointAt(line, i));
+    if (c == Cls::L) return 0;
+    if (c == Cls::R || c == Cls::AL) return 1;
+  }
+  return 0;
+}
+
+bool neutral(Cls c) {
+  return c == Cls::B || c == Cls::S || c == Cls::WS || c == Cls::ON;
+}
+
+// The embedding level of every UTF-16 unit of `line`: the weak and neutral
+// rules of the bidirectional algorithm, then the implicit levels.
+QList<quint8> levelsOf(const QString &line, int para) {
+  const qsizetype n = line.size();
+  QList<Cls> t(n);
+  QList<Cls> original(n);
+  for (qsizetype i = 0; i < n;) {
+    const int units = unitsAt(line, i);
+    const Cls c = classOf(codePointAt(line, i));
+    for (int u = 0; u < units; ++u)
+      t[i + u] = original[i + u] = c;
+    i += units;
+  }
+  const Cls sos = para ? Cls::R : Cls::L;
+  // W1 (and X9): marks and ignorables take the class before them.
+  for (qsizetype i = 0; i < n; ++i)
+    if (t[i] == Cls::NSM || t[i] == Cls::BN) t[i] = i > 0 ? t[i - 1] : sos;
+  // W2, W3: numbers after Arabic letters are Arabic numbers; AL is R.
+  Cls strong = sos;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (t[i] == Cls::L || t[i] == Cls::R || t[i] == Cls::AL)
+      strong = t[i];
+    else if (t[i] == Cls::EN && strong == Cls::AL)
+      t[i] = Cls::AN;
+  }
+  for (Cls &c : t)
+    if (c == Cls::AL) c = Cls::R;
+  // W4: one separator between two numbers of a kind joins them.
+  for (qsizetype i = 1; i + 1 < n; ++i) {
+    if (t[i] == Cls::ES && t[i - 1] == Cls::EN && t[i + 1] == Cls::EN)
+      t[i] = Cls::EN;
+    else if (t[i] == Cls::CS && t[i - 1] == t[i + 1] && (t[i - 1] == Cls::EN || t[i - 1] == Cls::AN))
+      t[i] = t[i - 1];
+  }
+  // W5: terminators next to European numbers join them.
+  for (qsizetype i = 0; i < n;) {
+    if (t[i] != Cls::ET) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < n && t[end] == Cls::ET)
+      ++end;
+    if ((i > 0 && t[i - 1] == Cls::EN) || (end < n && t[end] == Cls::EN))
+      std::fill(t.begin() + i, t.begin() + end, Cls::EN);
+    i = end;
+  }
+  // W6, W7.
+  strong = sos;
+  for (Cls &c : t) {
+    if (c == Cls::ES || c == Cls::ET || c == Cls::CS) c = Cls::ON;
+    if (c == Cls::L || c == Cls::R)
+      strong = c;
+    else if (c == Cls::EN && strong == Cls::L)
+      c = Cls::L;
+  }
+  // N1, N2: neutrals between two of one direction take it (numbers count as
+  // right to left), others the paragraph's.
+  auto side = [](Cls c) { return c == Cls::L ? Cls::L : Cls::R; };
+  for (qsizetype i = 0; i < n;) {
+    if (!neutral(t[i])) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < n && neutral(t[end]))
+      ++end;
+    const Cls before = i > 0 ? side(t[i - 1]) : sos;
+    const Cls after = end < n ? side(t[end]) : sos;
+    std::fill(t.begin() + i, t.begin() + end, before == after ? before : sos);
+    i = end;
+  }
+  // I1, I2.
+  QList<quint8> levels(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    int level = para;
+    if (para == 0)
+      level += t[i] == Cls::R ? 1 : (t[i] == Cls::EN || t[i] == Cls::AN) ? 2 : 0;
+    else if (t[i] == Cls::L || t[i] == Cls::EN || t[i] == Cls::AN)
+      level += 1;
+    levels[i] = static_cast<quint8>(level);
+  }
+  // L1: blanks at the end of the line take the paragraph's level.
+  for (qsizetype i = n - 1; i >= 0; --i) {
+    const Cls c = original[i];
+    if (c != Cls::WS && c != Cls::S && c != Cls::BN) break;
+    levels[i] = static_cast<quint8>(para);
+  }
+  return levels;
+}
+
+// ---- Shaping ------------------------------------------------------------
+
+hb_language_t persian() {
+  static const hb_language_t fa = hb_language_from_string("fa", -1);
+  return fa;
+}
+
+// Characters that keep the face of the one before them when it has them:
+// blanks, punctuation, marks and invisible joiners, so that a run in a
+// fallback face ("Rezaei, Ali" in an Arabic face) is not cut at its comma.
+// Letters and digits always go to the first face that has them.
+bool followsPrevious(char32_t c) {
+  const QChar::Script script = QChar::script(c);
+  if (script != QChar::Script_Common && script != QChar::Script_Inherited) return false;
+  const QChar::Category cat = QChar::category(c);
+  return cat != QChar::Number_DecimalDigit && cat != QChar::Number_Letter && cat != QChar::Number_Other;
+}
+
+bool commonScript(char32_t c) {
+  const QChar::Script s = QChar::script(c);
+  return s == QChar::Script_Common || s == QChar::Script_Inherited;
+}
+
+Run shapeItem(const QString &line, qsizetype start, qsizetype length, const Face *face, bool rtl) {
+  hb_buffer_t *buffer = hb_buffer_create();
+  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line.utf16()), static_cast<int>(line.size()),
+                      static_cast<unsigned>(start), static_cast<int>(length));
+  hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  hb_buffer_guess_segment_properties(buffer);
+  if (hb_buffer_get_script(buffer) == HB_SCRIPT_ARABIC) hb_buffer_set_language(buffer, persian());
+  int flags = HB_BUFFER_FLAG_DEFAULT;
+  if (start == 0) flags |= HB_BUFFER_FLAG_BOT;
+  if (start + length == line.size()) flags |= HB_BUFFER_FLAG_EOT;
+  hb_buffer_set_flags(buffer, static_cast<hb_buffer_flags_t>(flags));
+  hb_shape(face->hbFont, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buffer, &count);
+  Run run;
+  run.face = face;
+  run.glyphs.reserve(count);
+  run.positions.reserve(count);
+  const double em = face->upem;
+  double pen = 0;
+  for (unsigned g = 0; g < count; ++g) {
+    run.glyphs << info[g].codepoint;
+    run.positions << QPointF((pen + pos[g].x_offset) / em, -pos[g].y_offset / em);
+    pen += pos[g].x_advance;
+  }
+  run.advance = pen / em;
+  hb_buffer_destroy(buffer);
+  return run;
+}
+
+// One logical stretch of one level, cut where the face (or the script) that
+// draws it changes; the pieces come back in visual order.
+QList<Run> shapeLevelRun(const QString &line, qsizetype start, qsizetype end, bool rtl,
+                         const QList<const Face *> &chain) {
+  QList<Run> runs;
+  qsizetype itemStart = start;
+  const Face *itemFace = nullptr;
+  QChar::Script itemScript = QChar::Script_Common;
+  for (qsizetype i = start; i < end;) {
+    const char32_t c = codePointAt(line, i);
+    const Face *face = nullptr;
+    if (itemFace && followsPrevious(c) && itemFace->covers(c)) face = itemFace;
+    for (qsizetype k = 0; !face && k < chain.size(); ++k)
+      if (chain.at(k)->covers(c)) face = chain.at(k);
+    if (!face) face = itemFace ? itemFace : chain.first(); // nobody has it: the face's empty box
+    const QChar::Script script = commonScript(c) ? itemScript : QChar::script(c);
+    const bool scriptChanges =
+        itemScript != QChar::Script_Common && script != QChar::Script_Common && script != itemScript;
+    if (itemFace && (face != itemFace || scriptChanges)) {
+      runs << shapeItem(line, itemStart, i - itemStart, itemFace, rtl);
+      itemStart = i;
+      itemScript = QChar::Script_Common;
+    }
+    itemFace = face;
+    if (!commonScript(c)) itemScript = script;
+    i += unitsAt(line, i);
+  }
+  if (itemFace) runs << shapeItem(line, itemStart, end - itemStart, itemFace, rtl);
+  if (rtl) std::reverse(runs.begin(), runs.end());
+  return runs;
+}
+
+Line shapeLine(const QString &line, int para, const QList<const Face *> &chain) {
+  Line shaped;
+  if (line.isEmpty()) return shaped;
+  const QList<quint8> levels = levelsOf(line, para);
+  struct LevelRun {
+    qsizetype start, end;
+    int level;
+  };
+  QList<LevelRun> order;
+  for (qsizetype i = 0; i < line.size();) {
+    qsizetype end = i + 1;
+    while (end < line.size() && levels[end] == levels[i])
+      ++end;
+    order.append({i, end, levels[i]});
+    i = end;
+  }
+  // L2: from the highest level down to the lowest odd one, reverse every
+  // stretch at that level or higher.
+  int highest = 0, lowestOdd = 255;
+  for (const LevelRun &r : order) {
+    highest = std::max(highest, r.level);
+    if (r.level % 2) lowestOdd = std::min(lowestOdd, r.level);
+  }
+  for (int level = highest; level >= lowestOdd; --level)
+    for (qsizetype i = 0; i < order.size();) {
+      if (order[i].level < level) {
+        ++i;
+        continue;
+      }
+      qsizetype end = i;
+      while (end < order.size() && order[end].level >= level)
+        ++end;
+      std::reverse(order.begin() + i, order.begin() + end);
+      i = end;
+    }
+  for (const LevelRun &r : order)
+    for (Run &run : shapeLevelRun(line, r.start, r.end, r.level % 2 == 1, chain)) {
+      shaped.width += run.advance;
+      shaped.runs << std::move(run);
+    }
+  return shaped;
+}
+
+// ---- Caches -------------------------------------------------------------
+
+// Shapes by face, direction and text. A batch of cheques shapes new payees
+// and amounts all the time; past this many the cache starts again, so that
+// memory stays flat.
+constexpr size_t kMaxShapes = 4096;
+
+struct Shaped {
+  QList<Line> lines;
+  bool rightToLeft = false;
+};
+
+std::unordered_map<QString, Shaped> &shapes() {
+  static std::unordered_map<QString, Shaped> s;
+  return s;
+}
+
+struct Metrics {
+  double ascent = 0;
+  double height = 0;
+};
+
+// Line metrics at 96 DPI by face and size, as Qt's font engine gives them.
+std::unordered_map<QString, Metrics> &metrics() {
+  static std::unordered_map<QString, Metrics> m;
+  return m;
+}
+
+bool lineBreak(QChar c) {
+  return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
+         c == QChar::ParagraphSeparator;
+}
+
+QList<QString> linesOf(const QString &text) {
+  QList<QString> lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!lineBreak(text.at(i))) continue;
+    lines << text.mid(start, i - start);
+    // CR LF is one break.
+    if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+    start = i + 1;
+  }
+  lines << text.mid(start);
+  return lines;
+}
+
+} // namespace
+
+ShapedText::ShapedText(const QFont &font, const QString &text, Qt::LayoutDirection direction) {
+  const QString face = faceKey(font);
+  const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / layout96::kDpi;
+  mPixelSize = points * layout96::kDpi / 72.0;
+
+  const QString sizeKey = face + QLatin1Char('|') + QString::number(points, 'g', 8);
+  auto &m = metrics();
+  auto mit = m.find(sizeKey);
+  if (mit == m.end()) {
+    const QFontMetricsF fm(font, layout96::device());
+    mit = m.emplace(sizeKey, Metrics{fm.ascent(), fm.height()}).first;
+  }
+  mAscent = mit->second.ascent;
+  mLineHeight = mit->second.height;
+
+  QString key = face;
+  key += QLatin1Char(direction == Qt::RightToLeft ? 'r' : direction == Qt::LeftToRight ? 'l' : 'a');
+  key += text;
+  auto &cache = shapes();
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    if (cache.size() >= kMaxShapes) cache.clear();
+    const QList<const Face *> chain = chainOf(font);
+    Shaped shaped;
+    const QList<QString> lines = linesOf(text);
+    // One direction for the whole text: that of its first line with a letter.
+    int para = paragraphLevel(text, direction);
+    shaped.rightToLeft = para == 1;
+    for (const QString &line : lines)
+      shaped.lines << shapeLine(line, para, chain);
+    it = cache.emplace(std::move(key), std::move(shaped)).first;
+  }
+  mLines = it->second.lines;
+  mRightToLeft = it->second.rightToLeft;
+}
+
+double ShapedText::lineWidth(int line) const {
+  return line >= 0 && line < mLines.size() ? mLines.at(line).width * mPixelSize : 0;
+}
+
+double ShapedText::width() const {
+  double w = 0;
+  for (const Line &l : mLines)
+    w = std::max(w, l.width);
+  return w * mPixelSize;
+}
+
+QList<QGlyphRun> ShapedText::glyphRuns(int line, const QPointF &origin, double scale) const {
+  QList<QGlyphRun> out;
+  if (line < 0 || line >= mLines.size()) return out;
+  const double px = mPixelSize * scale;
+  double pen = origin.x();
+  for (const Run &run : mLines.at(line).runs) {
+    QList<QPointF> positions;
+    positions.reserve(run.positions.size());
+    for (const QPointF &p : run.positions)
+      positions << QPointF(pen + p.x() * px, origin.y() + p.y() * px);
+    QGlyphRun g;
+    g.setRawFont(run.face->at(px));
+    g.setGlyphIndexes(run.glyphs);
+    g.setPositions(positions);
+    out << g;
+    pen += run.advance * px;
+  }
+  return out;
+}
+
+void ShapedText::draw(QPainter &painter, const QRectF &box, Qt::Alignment horizontal, double scale,
+                      const QColor &colour) const {
+  painter.save();
+  painter.setPen(colour);
+  for (int i = 0; i < lineCount(); ++i) {
+    const double w = lineWidth(i) * scale;
+    double x = box.left();
+    if (horizontal & Qt::AlignRight)
+      x = box.right() - w;
+    else if (horizontal & Qt::AlignHCenter)
+      x = box.left() + (box.width() - w) / 2;
+    const double baseline = box.top() + (mAscent + i * mLineHeight) * scale;
+    for (const QGlyphRun &run : glyphRuns(i, QPointF(x, baseline), scale))
+      painter.drawGlyphRun(QPointF(0, 0), run);
+  }
+  painter.restore();
+}
+
+void ShapedText::clearCache() {
+  shapes().clear();
+  metrics().clear();
+  faces().clear();
+}
+
+} // namespace tarvand::fonts
