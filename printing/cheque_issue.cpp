@@ -1,9 +1,12 @@
 #include "printing/cheque_issue.h"
 
+#include "data/database.h"
 #include "data/dataset.h"
 #include "printing/cheque_issue_texts.h"
 #include "printing/composition_texts.h"
 #include "text/add2harf.h"
+
+#include <QSqlQuery>
 
 namespace tarvand::printing {
 
@@ -23,6 +26,14 @@ void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, con
   Dastorpardakht.setField(QStringLiteral("Chapshod"), issue_texts::kChapshod);
   Dastorpardakht.setField(QStringLiteral("Date_S_Cheek"), issueDate);
   Dastorpardakht.post();
+}
+
+bool isAlreadyRecorded(Database &db, const IssuedCheque &cheque) {
+  QSqlQuery q =
+      db.query(QStringLiteral("select count(*) from D_Pardakht where Bank = ? and Sh_Cheek = ? "
+                              "and DateSodorCheek = ? and Darvajh = ? and Mablagh = ?"),
+               {cheque.templateName, cheque.chequeNumber, cheque.date, cheque.payee, cheque.plainDigits});
+  return q.next() && q.value(0).toInt() > 0;
 }
 
 void showIssuedOn(Dataset &Dastorpardakht, const QString &day) {

@@ -3,8 +3,9 @@
 #include <QString>
 
 namespace tarvand {
+class Database;
 class Dataset;
-}
+} // namespace tarvand
 
 namespace tarvand::printing {
 
@@ -23,6 +24,12 @@ struct IssuedCheque {
 // with its first status texts and `issueDate` (today) as Date_S_Cheek, and
 // stores it at once. Throws Error with the database layer's text.
 void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, const QString &issueDate);
+
+// Whether D_Pardakht already holds a row with the cheque's template, cheque
+// number, date, payee and amount: the screen keeps its last cheque between
+// showings, so printing it again would otherwise record it twice. Throws
+// Error with the database layer's text.
+bool isAlreadyRecorded(Database &db, const IssuedCheque &cheque);
 
 // Puts the issued-cheques dataset on the cheques recorded on `day`.
 void showIssuedOn(Dataset &Dastorpardakht, const QString &day);
