@@ -1,9 +1,6 @@
 #include "printing/cheque_issue_screen.h"
 
-#include "app/alert_window.h"
-#include "app/help_window.h"
-#include "app/message_dialog.h"
-#include "app/shell_texts.h"
+#include "core/common_texts.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/tdm_1.h"
@@ -22,10 +19,15 @@
 #include "text/riyal_edit_widget.h"
 #include "text/solar_date_picker_widget.h"
 #include "text/solar_month_calendar_widget.h"
+#include "widgets/alert_window.h"
+#include "widgets/help_window.h"
+#include "widgets/message_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,7 +36,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -81,9 +87,19 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
   setWindowTitle(it::kCaption);
   setLayoutDirection(Qt::RightToLeft);
 
-  auto *inputs = new QWidget(this);
-  buildInputs(inputs);
-  auto *tabs = new QTabWidget(this);
+  // The inputs and the option pages scroll; the buttons below them and the
+  // day list beside them stay in view on a laptop screen.
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("InputScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *content = new QWidget(scroll);
+  auto *contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  mInputs = new QWidget(content);
+  buildInputs(mInputs);
+  auto *tabs = new QTabWidget(content);
   auto *general = new QWidget(tabs);
   auto *print = new QWidget(tabs);
   tabs->addTab(general, it::kPageGeneral);
@@ -92,14 +108,16 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
   mDayBox = new QGroupBox(it::kDayListTitle, this);
   buildDayList(mDayBox);
 
-  auto *buttons = new QHBoxLayout;
+  // Two rows of four, so that the column stays narrow enough for the day list.
+  auto *buttons = new QGridLayout;
   auto button = [&](const QString &caption, const char *name, bool enabled, auto slot) {
     auto *b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     b->setEnabled(enabled);
     connect(b, &QPushButton::clicked, this, slot);
-    buttons->addWidget(b);
+    const int n = buttons->count();
+    buttons->addWidget(b, n / 4, n % 4);
     return b;
   };
   button(it::kBtnPrint, "sBitBtn1", true, [this] { Chap_ST(); });
@@ -114,14 +132,19 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
       button(it::kHelpCaption, "sBitBtn8", true, [] { openHelp(QStringLiteral("chequeprint.htm")); });
   help->setToolTip(it::kHelpHint);
 
+  contentLayout->addWidget(mInputs);
+  contentLayout->addWidget(tabs);
+  contentLayout->addStretch(1);
+  scroll->setWidget(content);
+  // Never narrower than its content: a caption is scrolled to, not cut.
+  scroll->setMinimumWidth(content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
   auto *left = new QVBoxLayout;
-  left->addWidget(inputs);
-  left->addWidget(tabs);
+  left->addWidget(scroll, 1);
   left->addLayout(buttons);
   auto *toggle = new QToolButton(this);
   toggle->setObjectName(QStringLiteral("DayListToggle"));
   toggle->setText(QStringLiteral("»"));
-  connect(toggle, &QToolButton::clicked, this, [this] { mDayBox->setVisible(!mDayBox->isVisible()); });
+  connect(toggle, &QToolButton::clicked, this, [this] { toggleDayList(); });
   auto *layout = new QHBoxLayout(this);
   layout->addLayout(left, 3);
   layout->addWidget(toggle, 0, Qt::AlignTop);
@@ -158,6 +181,13 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
     mDescriptions->targets().add(
         4, [this](const PickedRow &r) { mPurpose->setPlainText(r.value(QStringLiteral("Sharh"))); });
   }
+  // The designer shows this screen's amount in its perforation text, however
+  // it is opened.
+  // The designer may outlive this screen when their owner deletes them.
+  if (mDesigner)
+    mDesigner->issueAmountText = [self = QPointer<TChap>(this)] {
+      return self ? self->mAmount->text() : QString();
+    };
 }
 
 TChap::~TChap() = default;
@@ -179,6 +209,7 @@ void TChap::buildInputs(QWidget *page) {
   mTemplate = new QComboBox(page);
   mTemplate->setObjectName(QStringLiteral("DBLookupComboBox1"));
   mTemplate->setEditable(true);
+  mTemplate->setInsertPolicy(QComboBox::NoInsert);
   auto *pictureButton = new QToolButton(page);
   pictureButton->setText(QStringLiteral("▣"));
   pictureButton->setToolTip(it::kHintPicture);
@@ -189,7 +220,16 @@ void TChap::buildInputs(QWidget *page) {
   mPicture = new QLabel(page);
   mPicture->setObjectName(QStringLiteral("Image1"));
   mPicture->hide();
+  mPicture->installEventFilter(this);
+  auto *closePicture = new QToolButton(mPicture);
+  closePicture->setObjectName(QStringLiteral("ClosePicture"));
+  closePicture->setText(QStringLiteral("×"));
+  closePicture->move(2, 2);
+  connect(closePicture, &QToolButton::clicked, this, [this] { hidePicture(); });
   form->addRow(mPicture);
+  // A click on the empty area of the inputs puts the picture and the
+  // calendar away.
+  page->installEventFilter(this);
 
   mPayee = new QLineEdit(page);
   mPayee->setObjectName(QStringLiteral("sEdit1"));
@@ -248,8 +288,14 @@ void TChap::buildInputs(QWidget *page) {
   });
   connect(mDate, &QLineEdit::textEdited, mCalendar, &QWidget::hide);
   connect(mTemplate, &QComboBox::currentIndexChanged, this, [this] { templateChanged(); });
-  connect(pictureButton, &QToolButton::clicked, this,
-          [this] { mPicture->setVisible(!mPicture->isVisible()); });
+  connect(pictureButton, &QToolButton::clicked, this, [this] {
+    if (mPicture->isVisible()) {
+      hidePicture();
+      return;
+    }
+    loadPicture(mTemplate->currentText());
+    mPicture->show();
+  });
 }
 
 QHBoxLayout *TChap::pickerRow(QWidget *page, QWidget *field, TMasterList *list, int target,
@@ -286,11 +332,11 @@ void TChap::buildOptions(QWidget *general, QWidget *print) {
   mBefore = choiceList(ct::kBeforeDigits, general);
   mEndDash = choiceList(ct::kAfterDigits, general);
   mSeparator = choiceList(ct::kSeparators, general);
-  g->addRow(QStringLiteral("بعد از در وجه"), mAfterPayee);
-  g->addRow(QStringLiteral("انتهاي مبلغ حروفي"), mEnd);
-  g->addRow(QStringLiteral("قبل از مبلغ عددي"), mBefore);
-  g->addRow(QStringLiteral("انتهاي مبلغ عددي"), mEndDash);
-  g->addRow(QStringLiteral("جداکننده مبلغ"), mSeparator);
+  g->addRow(it::kOptAfterDarvajh, mAfterPayee);
+  g->addRow(it::kOptEnd, mEnd);
+  g->addRow(it::kOptBefore, mBefore);
+  g->addRow(it::kOptEndDash, mEndDash);
+  g->addRow(it::kOptChmablagh, mSeparator);
 
   mPosition = choiceList(it::kPositions, print);
   mUp = new QSpinBox(print);
@@ -299,9 +345,9 @@ void TChap::buildOptions(QWidget *general, QWidget *print) {
     s->setRange(-300, 300);
     s->setSuffix(QLatin1Char(' ') + it::kMillimetre);
   }
-  p->addRow(QStringLiteral("محل چک در چاپگر"), mPosition);
-  p->addRow(QStringLiteral("فاصله از بالا"), mUp);
-  p->addRow(QStringLiteral("فاصله از چپ"), mLeft);
+  p->addRow(it::kOptPosition, mPosition);
+  p->addRow(it::kOptPositionUD, mUp);
+  p->addRow(it::kOptPositionLF, mLeft);
   mCustomText = new QLineEdit(print);
   mCustomText->setObjectName(QStringLiteral("mtn_str"));
 
@@ -370,7 +416,10 @@ void TChap::buildDayList(QGroupBox *box) {
   })->setObjectName(QStringLiteral("PrintSelected"));
   layout->addLayout(buttons);
 
-  connect(mDayPicker, &SolarDatePickerWidget::dateChosen, this, [this](const QString &day) { showDay(day); });
+  connect(mDayPicker, &SolarDatePickerWidget::dateChosen, this, [this](const QString &day) {
+    mDayField->setText(day);
+    showDay(day);
+  });
   connect(search, &QToolButton::clicked, this, [this] {
     if (checkDateField(mDayField, nullptr)) showDay(mDayField->text());
   });
@@ -447,13 +496,49 @@ void TChap::showEvent(QShowEvent *event) {
     mTemplate->setCurrentIndex(mTemplate->findText(current));
     if (mTemplate->currentIndex() < 0 && mTemplate->count() > 0) mTemplate->setCurrentIndex(0);
   });
+  // The designer's amount in digits starts from "1" at the template's place.
+  if (mDesigner) mDesigner->canvas().setText(templates::ItemId::AmountDigits, QStringLiteral("1"));
   templateChanged();
-  resize(width(), std::max(height(), 550));
   mDate->setFocus();
 }
 
-void TChap::templateChanged() {
-  const QString name = mTemplate->currentText();
+void TChap::setVisible(bool visible) {
+  if (visible) fitToScreen();
+  QDialog::setVisible(visible);
+}
+
+void TChap::fitToScreen() {
+  // 550 pixels high, as wide as the content asks, and never beyond the
+  // available area: the buttons must stay reachable on a laptop screen.
+  const QRect area = screen()->availableGeometry();
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize();
+  const int width =
+      std::min(std::max(sizeHint().width(), minimumSizeHint().width()), area.width() - frame.width());
+  const int height = std::min(550, area.height() - frame.height());
+  resize(width, std::max(height, minimumSizeHint().height()));
+  // A place the user chose is kept only while the whole frame stays inside.
+  if (testAttribute(Qt::WA_Moved)) {
+    const QSize outer = size() + frame;
+    const int x = std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    move(x, y);
+  }
+}
+
+void TChap::toggleDayList() {
+  // Narrows the screen by the day list's width, and widens it again.
+  const int step = mDayBox->width() + layout()->spacing();
+  if (mDayBox->isVisible()) {
+    mDayBox->hide();
+    resize(width() - step, height());
+  } else {
+    mDayBox->show();
+    resize(width() + step, height());
+    fitToScreen();
+  }
+}
+
+void TChap::loadPicture(const QString &name) {
   QPixmap picture;
   Dataset &xy = *mDm.xy();
   ui::guarded(this, [&] {
@@ -464,6 +549,45 @@ void TChap::templateChanged() {
     if (!xy.isEmpty()) picture.loadFromData(xy.fieldValue(QStringLiteral("Image")).toByteArray());
   });
   mPicture->setPixmap(picture.isNull() ? QPixmap() : picture.scaledToWidth(360, Qt::SmoothTransformation));
+}
+
+void TChap::hidePicture() {
+  mPicture->hide();
+}
+
+void TChap::templateChanged() {
+  // The picture box keeps its state; the designer's amount in digits moves to
+  // the template's place.
+  loadPicture(mTemplate->currentText());
+  Dataset &xy = *mDm.xy();
+  if (!mDesigner || !xy.isOpen() || xy.isEmpty()) return;
+  bool ok = false;
+  const int left = xy.field(QStringLiteral("M_A_x")).toInt(&ok);
+  if (ok) mDesigner->canvas().setLeft(templates::ItemId::AmountDigits, left);
+}
+
+void TChap::leaveTemplateList() {
+  if (mTemplate->count() == 0) return;
+  const QString name = mTemplate->currentText();
+  bool found = false;
+  ui::guarded(this, [&] {
+    Dataset &xy = *mDm.xy();
+    xy.close();
+    xy.setSql(QStringLiteral("Select  *  from  XY  where Name_Bank = ?"));
+    xy.setParams({name});
+    xy.open();
+    found = !xy.isEmpty();
+  });
+  const int at = mTemplate->findText(name);
+  // A name that is no template gives way to the list's next entry.
+  const int target = found && at >= 0 ? at : (mTemplate->currentIndex() + 1) % mTemplate->count();
+  if (target == mTemplate->currentIndex()) {
+    if (mTemplate->currentText() == mTemplate->itemText(target)) return;
+    mTemplate->setEditText(mTemplate->itemText(target));
+    templateChanged();
+  } else {
+    mTemplate->setCurrentIndex(target);
+  }
 }
 
 bool TChap::checkDateField(DateMaskEdit *field, QLabel *words) {
@@ -536,6 +660,20 @@ bool TChap::eventFilter(QObject *watched, QEvent *event) {
   } else if (event->type() == QEvent::MouseButtonPress && watched == mDate) {
     mCalendar->move(mDate->mapToGlobal(QPoint(0, mDate->height())));
     mCalendar->show();
+  } else if (event->type() == QEvent::MouseButtonPress && watched == mPicture) {
+    hidePicture();
+  } else if (event->type() == QEvent::MouseButtonPress && watched == mInputs) {
+    hidePicture();
+    mCalendar->hide();
+  } else if (event->type() == QEvent::FocusIn && (watched == mTemplate || watched == mTemplate->lineEdit())) {
+    mCalendar->hide();
+  } else if (event->type() == QEvent::FocusOut &&
+             (watched == mTemplate || watched == mTemplate->lineEdit())) {
+    // Leaving for another field of this screen, not for the list's own
+    // pop-up or another window.
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !mInDateCheck)
+      leaveTemplateList();
   } else if (event->type() == QEvent::FocusOut && !mInDateCheck) {
     if (watched == mDate && !mCalendar->isVisible())
       checkDateField(mDate, mDateWords);
@@ -585,14 +723,20 @@ void TChap::print(bool preview) {
   if (!compose(page)) return;
   const bool ask = !takenFromList;
   takenFromList = false;
-  if (ask && ui::ask(this, it::kSaveTitle, it::kSaveQuestion)) {
-    IssuedCheque cheque{mDate->text(),
-                        mTemplate->currentText(),
-                        mAmount->plainDigits(),
-                        mAmount->text(),
-                        mPayee->text(),
-                        mPurpose->toPlainText(),
-                        QString::number(mChequeNumber->value())};
+  const IssuedCheque cheque{mDate->text(),
+                            mTemplate->currentText(),
+                            mAmount->plainDigits(),
+                            mAmount->text(),
+                            mPayee->text(),
+                            mPurpose->toPlainText(),
+                            QString::number(mChequeNumber->value())};
+  // The screen keeps its last cheque: the question says so when this one is
+  // recorded already (its answer defaults to no).
+  bool recorded = false;
+  if (ask) ui::guarded(this, [&] { recorded = isAlreadyRecorded(mDm.Connection(), cheque); });
+  if (ask &&
+      ui::ask(this, it::kSaveTitle,
+              recorded ? it::kAlreadyRecorded + QLatin1Char('\n') + it::kSaveQuestion : it::kSaveQuestion)) {
     const bool saved = ui::guarded(this, [&] { recordIssuedCheque(*mDm.Dastorpardakht(), cheque, today()); });
     if (saved) {
       alertWindow().showMessage(it::kSavedNotice);

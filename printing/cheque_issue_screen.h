@@ -76,6 +76,13 @@ public:
   QLabel *dateWords() const { return mDateWords; }
   QTableView *dayList() const { return mDayList; }
   QCheckBox *option(const QString &key) const;
+  QLabel *pictureBox() const { return mPicture; }
+  QWidget *inputGroup() const { return mInputs; }
+  SolarDatePickerWidget *dayPicker() const { return mDayPicker; }
+  DateMaskEdit *dayField() const { return mDayField; }
+
+  // Sized and placed inside the available area of its screen before it shows.
+  void setVisible(bool visible) override;
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -91,6 +98,11 @@ private:
   void refreshAmountPreview();
   bool checkDateField(DateMaskEdit *field, QLabel *words);
   void templateChanged();
+  void leaveTemplateList();
+  void loadPicture(const QString &name);
+  void hidePicture();
+  void toggleDayList();
+  void fitToScreen();
   void equivalenceToggled(QCheckBox *box, bool on);
   bool compose(printing::PlacedPage &page);
   void print(bool preview);
@@ -105,6 +117,7 @@ private:
   DateMaskEdit *mDate = nullptr;
   SolarMonthCalendarWidget *mCalendar = nullptr;
   QComboBox *mTemplate = nullptr;
+  QWidget *mInputs = nullptr;
   QLabel *mPicture = nullptr;
   QLineEdit *mPayee = nullptr;
   RIYALIEDIT *mAmount = nullptr;

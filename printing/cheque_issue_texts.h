@@ -41,6 +41,9 @@ inline const QString kDelete = QStringLiteral("حذف");
 inline const QString kSendSms = QStringLiteral("ارسال پيامک");
 inline const QString kTemplateQuery = QStringLiteral("Select * From XY where Name_Bank = ");
 inline const QString kSaveQuestion = QStringLiteral("آيا اين چک ذخيره شود؟");
+// Put before the save question when the same cheque is already recorded.
+inline const QString kAlreadyRecorded =
+    QStringLiteral("چکي با همين قالب، شماره چک، تاريخ، در وجه و مبلغ قبلا ثبت شده است.");
 inline const QString kSaveTitle = QStringLiteral("ذخيره چک در بانک اطلاعاتي");
 inline const QString kSavedNotice = QStringLiteral("اطلاعات با موفقیت  ثبت شد");
 inline const QString kDayListQuery = QStringLiteral("Select * from D_Pardakht where Date_S_Cheek =");
@@ -65,6 +68,14 @@ inline const QString kOptMoadelR = QStringLiteral("معادل رند");
 inline const QString kOptTLChap = QStringLiteral("چاپ عمودي");
 inline const QString kOptRyl = QStringLiteral("عدم معادل گيري");
 inline const QString kOptChvaj = QStringLiteral("چاپ بابت");
+inline const QString kOptAfterDarvajh = QStringLiteral("علامت بعد از دروجه");
+inline const QString kOptEnd = QStringLiteral("علامت بعد مبلغ حروفي");
+inline const QString kOptBefore = QStringLiteral("علامت قبل از مبلغ عددي");
+inline const QString kOptEndDash = QStringLiteral("علامت بعد از مبلغ عددي");
+inline const QString kOptChmablagh = QStringLiteral("علامت بين اعداد مبلغ");
+inline const QString kOptPosition = QStringLiteral("موقعيت چاپ");
+inline const QString kOptPositionUD = QStringLiteral("فاصله از بالا و پايين");
+inline const QString kOptPositionLF = QStringLiteral("فاصله از چپ و راست");
 inline const QStringList kPositions = {
     QStringLiteral("بالا وسط "), QStringLiteral("بالا چپ"),  QStringLiteral("بالا راست"),
     QStringLiteral("وسط وسط"),   QStringLiteral("وسط چپ"),   QStringLiteral("وسط راست"),

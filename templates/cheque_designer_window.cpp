@@ -1,8 +1,5 @@
 #include "templates/cheque_designer_window.h"
 
-#include "app/alert_window.h"
-#include "app/help_window.h"
-#include "app/message_dialog.h"
 #include "data/dataset.h"
 #include "data/tdm_1.h"
 #include "templates/designer_canvas_widget.h"
@@ -13,6 +10,9 @@
 #include "templates/template_texts.h"
 #include "templates/template_writer.h"
 #include "text/keyboard_rule_widget.h"
+#include "widgets/alert_window.h"
+#include "widgets/help_window.h"
+#include "widgets/message_dialog.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -345,7 +345,7 @@ void TCheekDesighn::afterLoad(const LeafSize &leaf) {
 void TCheekDesighn::loadOnShow() {
   mCtx.fromChooser = in_editor_ch;
   mCtx.lastAmount = Str_MA_Send;
-  mCtx.issueAmount = issueAmount;
+  mCtx.issueAmount = issueAmountText ? issueAmountText() : QString();
   ui::guarded(this, [&] {
     auto row = fetchRow();
     if (!row) return;

@@ -80,7 +80,9 @@ public:
   // The template the cheque screen chose for printing; the chooser clears it
   // when it closes, so printing reads the template list again.
   int ChooseBK = 0;
-  QString issueAmount; // the cheque screen's amount field, for the perforation text
+  // The cheque screen's amount field as it reads now, for the perforation
+  // text on showing; the cheque screen sets it when it is made.
+  std::function<QString()> issueAmountText;
 
   QPushButton *saveButton() const { return mSave; }
   QPushButton *saveNewButton() const { return mSaveNew; }

@@ -1,9 +1,7 @@
-#include "app/shell_texts.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "printing/cheque_issue_screen.h"
-#include "printing/cheque_issue_texts.h"
 #include "templates/cheque_canvas.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/sample_template.h"
@@ -11,9 +9,13 @@
 #include "tests/test_support.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/riyal_edit_widget.h"
+#include "text/solar_calendar.h"
+#include "text/solar_date_picker_widget.h"
+#include "text/solar_month_calendar_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,35 +23,74 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 using namespace tarvand;
-namespace it = tarvand::printing::issue_texts;
 
 namespace {
 
 const QString kSample = QStringLiteral("چک نمونه");
 
-// Answers the next question box with `button` and remembers its text.
-void answerQuestion(const QString &button, QString *seen) {
-  test::onNextModal<QMessageBox>([button, seen](QMessageBox *box) {
-    if (seen) *seen = box->text();
-    for (QAbstractButton *b : box->buttons())
-      if (QString(b->text()).remove(QLatin1Char('&')) == button) b->click();
-  });
+const QString kYes = QStringLiteral("بله ");
+const QString kNo = QStringLiteral("خير");
+const QString kSaveQuestion = QStringLiteral("آيا اين چک ذخيره شود؟");
+
+QString caption(const QAbstractButton *b) {
+  return b ? QString(b->text()).remove(QLatin1Char('&')) : QString();
 }
 
-void closeNextPreview(bool *shown) {
-  test::onNextModal<QPrintPreviewDialog>([shown](QPrintPreviewDialog *p) {
-    *shown = true;
-    p->reject();
-  });
-}
+// Works the next modal window of type T that opens while this object lives:
+// the event loop is watched, without a limit of time, until that window is
+// the active modal one; `step` then runs on it once. Nothing stays armed
+// after the scope, so an answer a test did not need never reaches another.
+template <typename T> class OnModal {
+public:
+  explicit OnModal(std::function<void(T *)> step) {
+    QObject::connect(&mTimer, &QTimer::timeout, &mTimer, [this, step = std::move(step)] {
+      if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
+        mTimer.stop();
+        mSeen = true;
+        step(w);
+      }
+    });
+    mTimer.start(5);
+  }
+  OnModal(const OnModal &) = delete;
+  OnModal &operator=(const OnModal &) = delete;
+  bool seen() const { return mSeen; }
+
+private:
+  QTimer mTimer;
+  bool mSeen = false;
+};
+
+// Answers the next question box with `button`, remembering its text and the
+// caption of its default button.
+struct Answer : OnModal<QMessageBox> {
+  explicit Answer(const QString &button)
+      : OnModal([this, button](QMessageBox *box) {
+          text = box->text();
+          defaultButton = caption(box->defaultButton());
+          for (QAbstractButton *b : box->buttons())
+            if (caption(b) == button) b->click();
+        }) {}
+  QString text;
+  QString defaultButton;
+};
+
+struct ClosePreview : OnModal<QPrintPreviewDialog> {
+  ClosePreview() : OnModal([](QPrintPreviewDialog *p) { p->reject(); }) {}
+};
 
 } // namespace
 
@@ -104,30 +145,22 @@ private Q_SLOTS:
   void previewAsksAndRecordsEveryColumn() {
     typeCheque();
     QCOMPARE(mChap->amountField()->text(), QStringLiteral("1,250,000"));
-    QString question;
-    bool previewed = false;
-    answerQuestion(texts::kYes, &question);
-    closeNextPreview(&previewed);
+    Answer question(kYes);
+    ClosePreview preview;
     QTest::keyClick(mChap.get(), Qt::Key_F3);
-    QCOMPARE(question, it::kSaveQuestion);
-    QVERIFY(previewed);
+    QCOMPARE(question.text, kSaveQuestion);
+    QVERIFY(preview.seen());
     QCOMPARE(issuedCount(), 1);
     QSqlQuery q = mDm->Connection().query(QStringLiteral(
         "select DateSodorCheek, Bank, Mablagh, Mablagh_S, Darvajh, Babat, Sh_Elampardakht, Taeed, Condition, "
         "Sh_Cheek, Chapshod, Date_S_Cheek, Sharh_Cheek from D_Pardakht"));
     QVERIFY(q.next());
-    const QStringList expected = {QStringLiteral("1405/10/01"),
-                                  kSample,
-                                  QStringLiteral("1250000"),
-                                  QStringLiteral("1,250,000"),
-                                  QStringLiteral("علي رضايي"),
-                                  QStringLiteral("خريد"),
-                                  QStringLiteral("1"),
-                                  it::kTaeed,
-                                  it::kCondition,
-                                  QStringLiteral("778899"),
-                                  it::kChapshod,
-                                  QStringLiteral("1405/09/25")};
+    const QStringList expected = {QStringLiteral("1405/10/01"), kSample,
+                                  QStringLiteral("1250000"),    QStringLiteral("1,250,000"),
+                                  QStringLiteral("علي رضايي"),  QStringLiteral("خريد"),
+                                  QStringLiteral("1"),          QStringLiteral("تاييد نشده"),
+                                  QStringLiteral("مشخص نشده"),  QStringLiteral("778899"),
+                                  QStringLiteral("بدون ارسال"), QStringLiteral("1405/09/25")};
     for (int c = 0; c < expected.size(); ++c)
       QCOMPARE(q.value(c).toString(), expected.at(c));
     QVERIFY(q.value(12).toString().isEmpty());
@@ -138,19 +171,17 @@ private Q_SLOTS:
     const QPoint at = list->visualRect(list->model()->index(0, 1)).center();
     QHelpEvent tip(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &tip);
-    QCOMPARE(QToolTip::text(), it::kTipDate + QStringLiteral("1405/10/01") + it::kTipAmount +
-                                   QStringLiteral("1,250,000") + it::kTipBank + kSample + it::kTipPayee +
-                                   QStringLiteral("علي رضايي") + it::kTipChequeNo + QStringLiteral("778899") +
-                                   it::kTipPurpose + QStringLiteral("خريد"));
+    QCOMPARE(QToolTip::text(), QStringLiteral(" تاريخ : 1405/10/01| مبلغ : 1,250,000| بانک : چک نمونه| دروجه "
+                                              ": علي رضايي| شماره چک : 778899| بابت : خريد"));
   }
 
   void answeringNoRecordsNothingButStillPreviews() {
     typeCheque();
-    bool previewed = false;
-    answerQuestion(texts::kNo, nullptr);
-    closeNextPreview(&previewed);
+    Answer question(kNo);
+    ClosePreview preview;
     QTest::keyClick(mChap.get(), Qt::Key_F3);
-    QVERIFY(previewed);
+    QVERIFY(question.seen());
+    QVERIFY(preview.seen());
     QCOMPARE(issuedCount(), 0);
   }
 
@@ -158,7 +189,10 @@ private Q_SLOTS:
     typeCheque();
     mChap->payeeField()->clear();
     QString message;
-    answerQuestion(QStringLiteral("OK"), &message);
+    OnModal<QMessageBox> ok([&message](QMessageBox *box) {
+      message = box->text();
+      box->accept();
+    });
     QTest::keyClick(mChap.get(), Qt::Key_F3);
     QCOMPARE(message, QStringLiteral("در پر کردن اطلاعات دقت کنيد"));
     QCOMPARE(issuedCount(), 0);
@@ -166,10 +200,12 @@ private Q_SLOTS:
 
   void aChequeTakenFromTheDayListIsNotOfferedAgain() {
     typeCheque();
-    bool previewed = false;
-    answerQuestion(texts::kYes, nullptr);
-    closeNextPreview(&previewed);
-    QTest::keyClick(mChap.get(), Qt::Key_F3);
+    {
+      Answer question(kYes);
+      ClosePreview preview;
+      QTest::keyClick(mChap.get(), Qt::Key_F3);
+      QVERIFY(preview.seen());
+    }
     QCOMPARE(issuedCount(), 1);
 
     mChap->newCheque();
@@ -179,34 +215,63 @@ private Q_SLOTS:
     QCOMPARE(mChap->payeeField()->text(), QStringLiteral("علي رضايي"));
     QCOMPARE(mChap->amountField()->text(), QStringLiteral("1,250,000"));
     QVERIFY(mChap->takenFromList);
-    previewed = false;
-    QString question;
-    answerQuestion(texts::kYes, &question); // must not be needed
-    closeNextPreview(&previewed);
+    Answer unexpected(kYes);
+    ClosePreview preview;
     QApplication::setActiveWindow(mChap.get()); // the closed preview had it
     QTest::keyClick(mChap.get(), Qt::Key_F3);
-    QVERIFY2(previewed, qPrintable(question));
-    QVERIFY(question.isEmpty());
+    QVERIFY(preview.seen());
+    QVERIFY2(!unexpected.seen(), qPrintable(unexpected.text));
     QCOMPARE(issuedCount(), 1);
-    QTest::qWait(300); // let the unused answer expire
+  }
+
+  // The screen keeps its last cheque when it is closed; printing it again
+  // after opening the screen again warns that it is recorded, and the answer
+  // the question offers is no.
+  void theSameChequeAgainIsNamedAndDefaultsToNo() {
+    typeCheque();
+    {
+      Answer question(kYes);
+      ClosePreview preview;
+      QTest::keyClick(mChap.get(), Qt::Key_F3);
+      QCOMPARE(question.text, kSaveQuestion);
+    }
+    QCOMPARE(issuedCount(), 1);
+    QTest::keyClick(mChap.get(), Qt::Key_Escape);
+    QVERIFY(!mChap->isVisible());
+    mChap->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mChap.get()));
+    QCOMPARE(mChap->payeeField()->text(), QStringLiteral("علي رضايي"));
+    Answer question(kNo);
+    ClosePreview preview;
+    mChap->pre_show();
+    QCOMPARE(question.text,
+             QStringLiteral("چکي با همين قالب، شماره چک، تاريخ، در وجه و مبلغ قبلا ثبت شده است.") +
+                 QLatin1Char('\n') + kSaveQuestion);
+    QCOMPARE(question.defaultButton, kNo);
+    QCOMPARE(issuedCount(), 1);
   }
 
   void deleteFromTheDayListAsksFirst() {
     typeCheque();
-    bool previewed = false;
-    answerQuestion(texts::kYes, nullptr);
-    closeNextPreview(&previewed);
-    QTest::keyClick(mChap.get(), Qt::Key_F3);
+    {
+      Answer question(kYes);
+      ClosePreview preview;
+      QTest::keyClick(mChap.get(), Qt::Key_F3);
+    }
     QCOMPARE(issuedCount(), 1);
     QTableView *list = mChap->dayList();
     list->setCurrentIndex(list->model()->index(0, 1));
-    QString question;
-    answerQuestion(texts::kNo, &question);
-    mChap->deleteSelected();
-    QCOMPARE(question, texts::kDeleteQuestion);
+    {
+      Answer no(kNo);
+      mChap->deleteSelected();
+      QCOMPARE(no.text, QStringLiteral("آيا رکود مورد نظر پاک شود ؟"));
+    }
     QCOMPARE(issuedCount(), 1);
-    answerQuestion(texts::kYes, nullptr);
-    mChap->deleteSelected();
+    {
+      Answer yes(kYes);
+      mChap->deleteSelected();
+      QVERIFY(yes.seen());
+    }
     QCOMPARE(issuedCount(), 0);
     QCOMPARE(list->model()->rowCount(), 0);
   }
@@ -215,26 +280,133 @@ private Q_SLOTS:
     TCheekDesighn designer(*mDm);
     TChap chap(*mDm, mSettings, &designer, nullptr, nullptr);
     chap.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chap));
     chap.dateField()->setText(QStringLiteral("1405/10/01"));
     chap.templateList()->setCurrentIndex(chap.templateList()->findText(kSample));
     chap.payeeField()->setText(QStringLiteral("علي رضايي"));
     chap.amountField()->setText(QStringLiteral("1250000"));
     QString payeeShown;
-    test::onNextModal<TCheekDesighn>([&payeeShown](TCheekDesighn *d) {
-      payeeShown = d->canvas().item(templates::ItemId::Payee).text;
-      d->reject();
-    });
-    chap.editTemplate();
+    QString perforationShown;
+    {
+      OnModal<TCheekDesighn> look([&](TCheekDesighn *d) {
+        payeeShown = d->canvas().item(templates::ItemId::Payee).text;
+        perforationShown = d->canvas().item(templates::ItemId::Perforation).text;
+        d->reject();
+      });
+      chap.editTemplate(); // returns when the designer is closed
+      QVERIFY(look.seen());
+    }
     QVERIFY2(payeeShown.startsWith(QStringLiteral("علي رضايي")), qPrintable(payeeShown));
+    QCOMPARE(perforationShown, QStringLiteral("#") + chap.amountField()->text() + QStringLiteral(" Rls"));
     QVERIFY(chap.editingTemplate);
     // Back on this screen, printing asks to save again.
-    QString question;
-    bool previewed = false;
-    answerQuestion(texts::kNo, &question);
-    closeNextPreview(&previewed);
+    Answer question(kNo);
+    ClosePreview preview;
     chap.pre_show();
-    QCOMPARE(question, it::kSaveQuestion);
+    QCOMPARE(question.text, kSaveQuestion);
+    QVERIFY(preview.seen());
     QVERIFY(!chap.editingTemplate);
+  }
+
+  // However the designer is opened but from the chooser, its perforation
+  // text is the amount of this screen.
+  void designerPerforationShowsThisAmount_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("amount") << QStringLiteral("1250000") << QStringLiteral("#1,250,000 Rls");
+    QTest::newRow("empty field") << QString() << QStringLiteral("#0 Rls");
+  }
+  void designerPerforationShowsThisAmount() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TCheekDesighn designer(*mDm);
+    TChap chap(*mDm, mSettings, &designer, nullptr, nullptr);
+    chap.amountField()->setFocus();
+    QTest::keyClicks(chap.amountField(), typed);
+    designer.setTemplateName(kSample);
+    designer.show();
+    QCOMPARE(designer.canvas().item(templates::ItemId::Perforation).text, shown);
+  }
+
+  void designerAmountStartsAtTheTemplatePlace() {
+    mDm->Connection().exec(QStringLiteral("insert into XY (Name_Bank, M_A_x) values (?, ?)"),
+                           {QStringLiteral("ملت"), QStringLiteral("123")});
+    mDm->DBLookbank2()->close();
+    TCheekDesighn designer(*mDm);
+    TChap chap(*mDm, mSettings, &designer, nullptr, nullptr);
+    chap.templateList()->setEditText(kSample);
+    chap.show();
+    const templates::CanvasItem &amount = designer.canvas().item(templates::ItemId::AmountDigits);
+    QCOMPARE(amount.text, QStringLiteral("1"));
+    QSqlQuery q =
+        mDm->Connection().query(QStringLiteral("select M_A_x from XY where Name_Bank = ?"), {kSample});
+    QVERIFY(q.next());
+    QCOMPARE(amount.box.left(), q.value(0).toInt());
+    chap.templateList()->setCurrentIndex(chap.templateList()->findText(QStringLiteral("ملت")));
+    QCOMPARE(designer.canvas().item(templates::ItemId::AmountDigits).box.left(), 123);
+  }
+
+  // Leaving the template list on a name that is no template moves the list
+  // to its next entry; a template's name is taken.
+  void leavingTheTemplateList_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("no template") << QStringLiteral("بانک ناشناس") << QStringLiteral("ملت");
+    QTest::newRow("a template") << QStringLiteral("ملت") << QStringLiteral("ملت");
+    QTest::newRow("the current one") << kSample << kSample;
+  }
+  void leavingTheTemplateList() {
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    mDm->Connection().exec(QStringLiteral("insert into XY (Name_Bank) values (?)"), {QStringLiteral("ملت")});
+    mDm->DBLookbank2()->close();
+    mChap->hide();
+    mChap->show();
+    QApplication::setActiveWindow(mChap.get());
+    QVERIFY(QTest::qWaitForWindowActive(mChap.get()));
+    QComboBox *list = mChap->templateList();
+    list->setCurrentIndex(list->findText(kSample));
+    QCOMPARE(list->count(), 2);
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    list->lineEdit()->selectAll();
+    test::typeText(list->lineEdit(), typed);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(mChap->payeeField()->hasFocus());
+    QCOMPARE(list->currentText(), taken);
+    QCOMPARE(list->currentIndex(), list->findText(taken));
+  }
+
+  // The template's picture shows by its button and goes away by the box's
+  // own button, a click on the picture or on the empty area of the inputs.
+  void pictureBoxHides_data() {
+    QTest::addColumn<QString>("by");
+    QTest::newRow("close button") << QStringLiteral("ClosePicture");
+    QTest::newRow("picture") << QStringLiteral("Image1");
+    QTest::newRow("empty area") << QString();
+  }
+  void pictureBoxHides() {
+    QFETCH(QString, by);
+    QToolButton *show = nullptr;
+    for (QToolButton *b : mChap->findChildren<QToolButton *>())
+      if (b->toolTip() == QStringLiteral("جهت پيش نمايش چک مورد نظر اين کليد را کليک کنيد")) show = b;
+    QVERIFY(show);
+    QTest::mouseClick(show, Qt::LeftButton);
+    QLabel *box = mChap->pictureBox();
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->pixmap().isNull());
+    QWidget *target = by.isEmpty() ? mChap->inputGroup() : mChap->findChild<QWidget *>(by);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!box->isVisible());
+  }
+
+  void dayPickerFillsTheDayField() {
+    SolarDatePickerWidget *picker = mChap->dayPicker();
+    picker->showCalendar();
+    picker->calendar()->setSelectedDate(SolarDate{1405, 9, 20});
+    QTest::keyClick(picker->calendar(), Qt::Key_Return);
+    QCOMPARE(mChap->dayField()->text(), QStringLiteral("1405/09/20"));
   }
 
   void newChequeRaisesTheNumberAndEmptiesTheForm() {
@@ -273,7 +445,92 @@ private Q_SLOTS:
     QCOMPARE(mSettings.chap.sh_chequ, QStringLiteral("55"));
     QVERIFY(mSettings.chap.P_mablagh);
   }
+
+  // Each option carries the caption users know it by: the check boxes by
+  // their [Chap] key, the lists and offsets by the caption beside them.
+  void optionCaptions_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("P-mablagh") << QStringLiteral("P-mablagh") << QStringLiteral("نمايش مبلغ");
+    QTest::newRow("P-Date") << QStringLiteral("P-Date") << QStringLiteral("نمايش تاريخ");
+    QTest::newRow("P-posht") << QStringLiteral("P-posht") << QStringLiteral("نمايش  چک فاقد پشت نويس..");
+    QTest::newRow("behavale") << QStringLiteral("behavale") << QStringLiteral("خط خوردن بحواله کرد");
+    QTest::newRow("mtn_Ch") << QStringLiteral("mtn_Ch") << QStringLiteral("متن دلخواه روي چک");
+    QTest::newRow("Prph") << QStringLiteral("Prph") << QStringLiteral("چاپ پرفراژ");
+    QTest::newRow("Negativ") << QStringLiteral("Negativ") << QStringLiteral("چاپ نگاتيوي مبلغ عددي");
+    QTest::newRow("Negativ_per") << QStringLiteral("Negativ_per") << QStringLiteral("چاپ نگاتيوي پرفراژ");
+    QTest::newRow("Chvaj") << QStringLiteral("Chvaj") << QStringLiteral("چاپ بابت");
+    QTest::newRow("DateChar") << QStringLiteral("DateChar") << QStringLiteral("نمايش  ' / ' بين تاريخ");
+    QTest::newRow("Ryl") << QStringLiteral("Ryl") << QStringLiteral("عدم معادل گيري");
+    QTest::newRow("Moadel") << QStringLiteral("Moadel") << QStringLiteral("معادل غير رند");
+    QTest::newRow("Moadel_R") << QStringLiteral("Moadel_R") << QStringLiteral("معادل رند");
+    QTest::newRow("TLChap") << QStringLiteral("TLChap") << QStringLiteral("چاپ عمودي");
+    QTest::newRow("After_Darvajh") << QString() << QStringLiteral("علامت بعد از دروجه");
+    QTest::newRow("End") << QString() << QStringLiteral("علامت بعد مبلغ حروفي");
+    QTest::newRow("Before") << QString() << QStringLiteral("علامت قبل از مبلغ عددي");
+    QTest::newRow("EndDash") << QString() << QStringLiteral("علامت بعد از مبلغ عددي");
+    QTest::newRow("chmablagh") << QString() << QStringLiteral("علامت بين اعداد مبلغ");
+    QTest::newRow("Position") << QString() << QStringLiteral("موقعيت چاپ");
+    QTest::newRow("Position-UD") << QString() << QStringLiteral("فاصله از بالا و پايين");
+    QTest::newRow("Position-LF") << QString() << QStringLiteral("فاصله از چپ و راست");
+  }
+  void optionCaptions() {
+    QFETCH(QString, key);
+    QFETCH(QString, caption);
+    if (!key.isEmpty()) {
+      QVERIFY(mChap->option(key));
+      QCOMPARE(mChap->option(key)->text(), caption);
+      return;
+    }
+    QStringList labels;
+    for (const QLabel *l : mChap->findChildren<QLabel *>())
+      labels << l->text();
+    QVERIFY2(labels.contains(caption), qPrintable(caption));
+  }
+
+  // On a 1366 x 768 laptop screen the whole frame is on the screen and every
+  // button of the screen can be pressed without moving the window.
+  void fitsALaptopScreen() {
+    QScreen *screen = mChap->screen();
+    if (screen->geometry().size() != QSize(1366, 768))
+      QSKIP("needs a 1366 x 768 screen (offscreen, or xvfb-run -s \"-screen 0 1366x768x24\")");
+    const QRect area = screen->availableGeometry();
+    QVERIFY2(area.contains(mChap->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(mChap->frameGeometry().x())
+                                                                   .arg(mChap->frameGeometry().y())
+                                                                   .arg(mChap->frameGeometry().width())
+                                                                   .arg(mChap->frameGeometry().height())));
+    const QRect window = mChap->rect();
+    for (QPushButton *b : mChap->findChildren<QPushButton *>()) {
+      if (!b->isVisibleTo(mChap.get())) continue;
+      const QRect r(b->mapTo(mChap.get(), QPoint(0, 0)), b->size());
+      QVERIFY2(window.contains(r), qPrintable(b->text()));
+      QVERIFY2(b->visibleRegion().boundingRect() == b->rect(), qPrintable(b->text()));
+    }
+    // No caption of the inputs is cut: the inputs scroll up and down only.
+    auto *scroll = mChap->findChild<QScrollArea *>(QStringLiteral("InputScroll"));
+    QVERIFY(scroll);
+    QVERIFY(scroll->widget()->width() >= scroll->widget()->minimumSizeHint().width());
+  }
 };
 
-QTEST_MAIN(TestChequeIssueScreen)
+// The tests run on the screen of a 1366 x 768 office laptop: the offscreen
+// platform is given one of that size unless another display was chosen.
+int main(int argc, char **argv) {
+  QTemporaryDir dir;
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && dir.isValid()) {
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    if (config.open(QIODevice::WriteOnly))
+      config.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+  }
+  QApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  TestChequeIssueScreen test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_cheque_issue_screen.moc"

@@ -1,4 +1,3 @@
-#include "app/shell_texts.h"
 #include "data/tdm_1.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/font_substitution.h"
@@ -22,7 +21,6 @@
 using namespace tarvand;
 using namespace tarvand::templates;
 namespace tt = tarvand::templates::texts;
-namespace shell = tarvand::texts;
 
 namespace {
 
@@ -65,8 +63,8 @@ class TestDesigner final : public QObject {
 private slots:
   void openedFromChooserShowsSampleAmount() {
     Fixture f;
-    QVERIFY(f.designer->canvas().item(ItemId::AmountDigits).text.contains(tt::kSampleAmount));
-    QCOMPARE(f.designer->canvas().item(ItemId::Perforation).text, tt::kPerforationSample);
+    QVERIFY(f.designer->canvas().item(ItemId::AmountDigits).text.contains(QStringLiteral("1,000,000")));
+    QCOMPARE(f.designer->canvas().item(ItemId::Perforation).text, QStringLiteral("#1,000,000 Rls"));
     QVERIFY(!f.designer->saveButton()->isEnabled());
     QVERIFY(f.designer->moveCheck()->isChecked());
   }
@@ -79,8 +77,8 @@ private slots:
     QCOMPARE(after, before + QPoint(20, 10));
     QCOMPARE(f.designer->ifmov, 1);
     QVERIFY(f.designer->saveButton()->isEnabled());
-    QCOMPARE(f.designer->coordinates()->text(),
-             tt::kXY + QString::number(after.x() - 1) + "/" + QString::number(after.y() - 1));
+    QCOMPARE(f.designer->coordinates()->text(), QStringLiteral("X / Y : ") + QString::number(after.x() - 1) +
+                                                    "/" + QString::number(after.y() - 1));
     // Read left to right inside the right-to-left screen, not mirrored.
     QCOMPARE(f.designer->coordinates()->layoutDirection(), Qt::LeftToRight);
     QTest::mouseClick(f.designer->saveButton(), Qt::LeftButton);
@@ -106,8 +104,8 @@ private slots:
   void escWithChanges_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("written");
-    QTest::newRow("no") << shell::kNo << false;
-    QTest::newRow("yes") << shell::kYes << true;
+    QTest::newRow("no") << QStringLiteral("خير") << false;
+    QTest::newRow("yes") << QStringLiteral("بله ") << true;
   }
   void escWithChanges() {
     QFETCH(QString, answer);
@@ -117,7 +115,7 @@ private slots:
     f.drag(ItemId::AmountWords, QPoint(30, 0));
     test::answerNextDialog(answer);
     QTest::keyClick(f.designer.get(), Qt::Key_Escape);
-    QCOMPARE(test::lastDialogText(), tt::kSaveQuestionText);
+    QCOMPARE(test::lastDialogText(), QStringLiteral("آيا تغييرات صورت گرفته شده ذخيره شود ؟"));
     QVERIFY(!f.designer->isVisible());
     QCOMPARE(f.stored("M_H_x"), written ? storedX + 30 : storedX);
   }
@@ -128,9 +126,9 @@ private slots:
     f.designer->reloadTemplateNames();
     f.drag(ItemId::Payee, QPoint(10, 0));
     const QPoint moved = f.designer->itemWidget(ItemId::Payee)->pos();
-    test::answerNextDialog(shell::kNo);
+    test::answerNextDialog(QStringLiteral("خير"));
     f.designer->templateList()->setCurrentIndex(f.designer->templateList()->findText("other"));
-    QCOMPARE(test::lastDialogText(), tt::kSaveQuestionText);
+    QCOMPARE(test::lastDialogText(), QStringLiteral("آيا تغييرات صورت گرفته شده ذخيره شود ؟"));
     QCOMPARE(f.designer->templateName(), tt::kSampleTemplateName);
     QCOMPARE(f.designer->itemWidget(ItemId::Payee)->pos(), moved);
     QCOMPARE(f.designer->ifmov, 0);
