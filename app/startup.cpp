@@ -49,15 +49,15 @@ StartPreparation prepareStart(const QString &shippedFolder) {
   const QString &backFile = start.settings.BackFile;
   const QString database = startupDatabasePath(start.settings);
   if (!backFile.isEmpty() && database != backFile) {
-    start.messages << QStringLiteral("فايل بانک اطلاعاتي «%1» پيدا نشد؛ بانک اطلاعاتي اصلي «%2» باز مي شود.")
-                          .arg(QDir::toNativeSeparators(backFile), QDir::toNativeSeparators(database));
+    start.messages << QStringLiteral("فايل بانک اطلاعاتي %1 پيدا نشد؛ بانک اطلاعاتي اصلي %2 باز مي شود.")
+                          .arg(paths::quoted(backFile), paths::quoted(database));
   }
   if (!isThere(database)) {
     try {
       templates::createDatabaseWithSample(database);
     } catch (const Error &e) {
-      start.messages << QStringLiteral("بانک اطلاعاتي «%1» ساخته نشد: %2")
-                            .arg(QDir::toNativeSeparators(database), e.message());
+      start.messages
+          << QStringLiteral("بانک اطلاعاتي %1 ساخته نشد: %2").arg(paths::quoted(database), e.message());
     }
   }
   return start;

@@ -1,6 +1,7 @@
 #include "data/ini_file.h"
 
 #include "core/error.h"
+#include "platform/app_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
 
 Error unreadable(const QString &path, const QString &reason) {
-  return Error(QStringLiteral("فايل «%1» خوانده نمي شود: %2.").arg(QDir::toNativeSeparators(path), reason));
+  return Error(QStringLiteral("فايل %1 خوانده نمي شود: %2.").arg(paths::quoted(path), reason));
 }
 
 // Text of ours is UTF-8 without control characters other than tabs and line
@@ -41,9 +42,8 @@ IniFile IniFile::load(const QString &path) {
   if (info.isDir()) throw unreadable(path, QStringLiteral("به جاي فايل يک پوشه است"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    throw unreadable(path, file.error() == QFileDevice::PermissionsError
-                               ? QStringLiteral("اجازه خواندن آن نيست")
-                               : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
+    throw unreadable(path, !info.isReadable() ? QStringLiteral("اجازه خواندن آن نيست")
+                                              : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
   }
   QByteArray bytes = file.read(kMaxBytes + 1);
   if (file.error() != QFileDevice::NoError)

@@ -234,12 +234,12 @@ SettingsAtStart loadSettingsAtStart() {
       continue;
     }
     redirect() = Redirect{path, candidate};
-    result.message = reason + QLatin1Char(' ') +
-                     (earlier ? QStringLiteral("برنامه با تنظيماتي که در «%1» مانده است باز شد")
-                              : QStringLiteral("برنامه با تنظيمات پيش فرض باز شد"))
-                         .arg(QDir::toNativeSeparators(candidate)) +
-                     QStringLiteral("؛ آن فايل دست نمي خورد و تنظيمات در «%1» ذخيره مي شود.")
-                         .arg(QDir::toNativeSeparators(candidate));
+    result.message =
+        reason + QLatin1Char(' ') +
+        (earlier
+             ? QStringLiteral("برنامه با تنظيماتي که در %1 مانده است باز شد").arg(paths::quoted(candidate))
+             : QStringLiteral("برنامه با تنظيمات پيش فرض باز شد")) +
+        QStringLiteral("؛ آن فايل دست نمي خورد و تنظيمات در %1 ذخيره مي شود.").arg(paths::quoted(candidate));
     return result;
   }
   result.message = reason + QLatin1Char(' ') +

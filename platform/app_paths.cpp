@@ -55,6 +55,11 @@ void seedFolder(const QString &folder, const QString &shipped) {
   }
 }
 
+QString quoted(const QString &path) {
+  const QChar lrm(0x200E);
+  return QStringLiteral("«") + lrm + QDir::toNativeSeparators(path) + lrm + QStringLiteral("»");
+}
+
 QString workingFolder() {
   const QString env = qEnvironmentVariable("TARVAND_HOME");
   if (!env.isEmpty()) {

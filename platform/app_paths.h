@@ -22,6 +22,11 @@ QString installIniPath();
 // the program folder, or ../share/tarvand for an installed copy.
 QString shippedDataFolder();
 
+// A path as a Persian message quotes it: in «», with the system's separators,
+// held left to right by marks (LRM) so that its leading "/" stays in place
+// inside right-to-left text.
+QString quoted(const QString &path);
+
 // Copies every shipped file that `folder` lacks into it, from `shipped` (by
 // default shippedDataFolder()). Never overwrites.
 void seedFolder(const QString &folder, const QString &shipped = QString());

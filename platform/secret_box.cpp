@@ -1,6 +1,7 @@
 #include "platform/secret_box.h"
 
 #include "core/error.h"
+#include "platform/app_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +20,9 @@ const auto kPrefix = QStringLiteral("sb1:");
 // key would make every password protected with the old one unreadable.
 Error keyFileError(const QString &path, const QString &reason) {
   return Error(
-      QStringLiteral("فايل کليد رمز پيامک «%1» قابل استفاده نيست: %2. "
+      QStringLiteral("فايل کليد رمز پيامک %1 قابل استفاده نيست: %2. "
                      "اين فايل دست نخورده ماند؛ آن را درست کنيد يا برداريد و رمز را دوباره وارد کنيد.")
-          .arg(QDir::toNativeSeparators(path), reason));
+          .arg(paths::quoted(path), reason));
 }
 
 // The per-user key. A missing file is made (readable by its owner only) when
@@ -45,9 +46,8 @@ QByteArray loadKey(bool create) {
   if (info.isDir()) throw keyFileError(path, QStringLiteral("به جاي فايل يک پوشه است"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    throw keyFileError(path, file.error() == QFileDevice::PermissionsError
-                                 ? QStringLiteral("اجازه خواندن آن نيست")
-                                 : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
+    throw keyFileError(path, !info.isReadable() ? QStringLiteral("اجازه خواندن آن نيست")
+                                                : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
   }
   const QByteArray key = file.read(crypto_secretbox_KEYBYTES + 1);
   if (key.size() != crypto_secretbox_KEYBYTES) throw keyFileError(path, QStringLiteral("خراب است"));

@@ -91,9 +91,10 @@ private Q_SLOTS:
     home.write(QStringLiteral("Config.ini"), "[Backup]\r\nBackFile=" + missing.toUtf8() + "\r\n");
     const StartPreparation start = prepareStart(shipped());
     const QString db = home.file(QStringLiteral("Date/Cheek.mdb"));
-    QCOMPARE(start.messages, QStringList{QStringLiteral("فايل بانک اطلاعاتي «%1» پيدا نشد؛ بانک اطلاعاتي "
-                                                        "اصلي «%2» باز مي شود.")
-                                             .arg(missing, db)});
+    QCOMPARE(start.messages,
+             QStringList{QStringLiteral("فايل بانک اطلاعاتي «\u200E%1\u200E» پيدا نشد؛ بانک اطلاعاتي "
+                                        "اصلي «\u200E%2\u200E» باز مي شود.")
+                             .arg(missing, db)});
     QCOMPARE(startupDatabasePath(start.settings), db);
     QCOMPARE(templateNames(db), QStringList{QStringLiteral("چک نمونه")});
     QVERIFY(!QFileInfo::exists(missing));
@@ -138,8 +139,9 @@ private Q_SLOTS:
     const QString beside = config + QStringLiteral(".new");
     QCOMPARE(
         start.messages,
-        QStringList{QStringLiteral("فايل «%1» خوانده نمي شود: %2. برنامه با تنظيمات پيش فرض باز شد؛ آن فايل "
-                                   "دست نمي خورد و تنظيمات در «%3» ذخيره مي شود.")
+        QStringList{QStringLiteral(
+                        "فايل «\u200E%1\u200E» خوانده نمي شود: %2. برنامه با تنظيمات پيش فرض باز شد؛ آن فايل "
+                        "دست نمي خورد و تنظيمات در «\u200E%3\u200E» ذخيره مي شود.")
                         .arg(config, reason, beside)});
     QCOMPARE(start.settings.Alert, 1);
     QVERIFY(!start.settings.chap.P_mablagh); // the defaults, not the starting file's
@@ -162,8 +164,9 @@ private Q_SLOTS:
     start = prepareStart(shipped());
     QCOMPARE(
         start.messages,
-        QStringList{QStringLiteral("فايل «%1» خوانده نمي شود: %2. برنامه با تنظيماتي که در «%3» مانده است "
-                                   "باز شد؛ آن فايل دست نمي خورد و تنظيمات در «%3» ذخيره مي شود.")
+        QStringList{QStringLiteral("فايل «\u200E%1\u200E» خوانده نمي شود: %2. برنامه با تنظيماتي که در "
+                                   "«\u200E%3\u200E» مانده است "
+                                   "باز شد؛ آن فايل دست نمي خورد و تنظيمات در «\u200E%3\u200E» ذخيره مي شود.")
                         .arg(config, reason, beside)});
     QCOMPARE(start.settings.Alert, 2);
   }

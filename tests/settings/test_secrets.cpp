@@ -120,6 +120,7 @@ private Q_SLOTS:
         QVERIFY2(e.message().startsWith(QStringLiteral("فايل کليد رمز پيامک")), qPrintable(e.message()));
       }
     }
+    if (unreadable) QFile::setPermissions(key, QFileDevice::ReadOwner);
     if (content.isEmpty())
       QVERIFY(QFileInfo(key).isDir());
     else
