@@ -1,9 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
-#include "app/alert_window.h"
-#include "app/help_window.h"
-#include "app/message_dialog.h"
 #include "app/session.h"
 #include "app/shell_texts.h"
 #include "data/ini_file.h"
@@ -17,22 +14,24 @@
 #include "templates/template_chooser_window.h"
 #include "text/solar_date_picker.h"
 #include "text/solar_month_calendar.h"
+#include "widgets/alert_window.h"
+#include "widgets/fitted_window.h"
+#include "widgets/help_window.h"
+#include "widgets/message_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSoundEffect>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -105,27 +104,27 @@ QWidget *TFmenue::buildToolbar() {
   auto *bar = new QWidget(this);
   auto *row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
+  // Icons are names of the shipped Breeze theme (widgets/icon_theme.h).
   struct Tool {
     const char *name;
     QString hint;
-    QStyle::StandardPixmap icon;
+    const char *icon;
     bool enabled;
     std::function<void()> action;
   };
   const Tool tools[] = {
-      {"sSpeedButton1", texts::kHintTutorial, QStyle::SP_DialogHelpButton, true, [] { openHelp(); }},
-      {"sSpeedButton3", texts::kHintMinimize, QStyle::SP_TitleBarMinButton, true,
-       [this] { showMinimized(); }},
-      {"sSpeedButton5", texts::kHintUpdate, QStyle::SP_BrowserReload, false, {}},
-      {"sSpeedButton6", texts::kHintRemote, QStyle::SP_ComputerIcon, false, {}},
-      {"sSpeedButton4", texts::kHintConnect, QStyle::SP_DriveHDIcon, false, {}},
-      {"sSpeedButton2", texts::kHintExit, QStyle::SP_DialogCloseButton, true, [this] { exitDialog(); }},
+      {"sSpeedButton1", texts::kHintTutorial, "documentation", true, [] { openHelp(); }},
+      {"sSpeedButton3", texts::kHintMinimize, "window-minimize", true, [this] { showMinimized(); }},
+      {"sSpeedButton5", texts::kHintUpdate, "cloud-download", false, {}},
+      {"sSpeedButton6", texts::kHintRemote, "network-connect", false, {}},
+      {"sSpeedButton4", texts::kHintConnect, "server-database", false, {}},
+      {"sSpeedButton2", texts::kHintExit, "application-exit", true, [this] { exitDialog(); }},
   };
   for (const Tool &t : tools) {
     auto *b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(t.name));
     b->setToolTip(t.hint);
-    b->setIcon(style()->standardIcon(t.icon));
+    b->setIcon(QIcon::fromTheme(QString::fromLatin1(t.icon)));
     b->setIconSize(QSize(24, 24));
     b->setAutoRaise(true);
     b->setEnabled(t.enabled);
@@ -142,12 +141,12 @@ QWidget *TFmenue::buildToolbar() {
   return bar;
 }
 
-void TFmenue::addFeature(QWidget *page, int row, const QString &name, const QString &label,
+void TFmenue::addFeature(QWidget *page, int row, const QString &name, const char *icon, const QString &label,
                          const QString &key, bool enabled, const std::function<void()> &action) {
   auto *grid = static_cast<QGridLayout *>(page->layout());
   auto *button = new QPushButton(page);
   button->setObjectName(name);
-  button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
   button->setIconSize(QSize(32, 32));
   button->setFixedSize(56, 48);
   button->setEnabled(enabled);
@@ -185,48 +184,52 @@ QWidget *TFmenue::buildTabs() {
   QWidget *printing = page(texts::kTabPrinting);
 
   // Screens that are not built yet keep their buttons disabled.
-  addFeature(printing, 0, QStringLiteral("sBitBtn5"), texts::kLblDesigner, QStringLiteral("F2"), true,
-             [this] { mChooser->exec(); });
-  addFeature(printing, 1, QStringLiteral("sBitBtn8"), texts::kLblChap, QStringLiteral("F3"), true,
-             [this] { mChap->exec(); });
-  addFeature(printing, 2, QStringLiteral("sBitBtn6"), texts::kLblPaymentOrder, QStringLiteral("F4"), false,
-             {});
-  addFeature(printing, 3, QStringLiteral("sBitBtn10"), texts::kLblReceiptPay, QStringLiteral("F5"), false,
-             {});
-  addFeature(printing, 4, QStringLiteral("sBitBtn4"), texts::kLblReceiptGet, QStringLiteral("F6"), false, {});
-  addFeature(printing, 5, QStringLiteral("sBitBtn2"), texts::kLblAccounts, QStringLiteral("F7"), true,
-             [this] {
+  addFeature(printing, 0, QStringLiteral("sBitBtn5"), "document-edit", texts::kLblDesigner,
+             QStringLiteral("F2"), true, [this] { mChooser->exec(); });
+  addFeature(printing, 1, QStringLiteral("sBitBtn8"), "document-print", texts::kLblChap, QStringLiteral("F3"),
+             true, [this] { mChap->exec(); });
+  addFeature(printing, 2, QStringLiteral("sBitBtn6"), "view-financial-transfer-reconcile",
+             texts::kLblPaymentOrder, QStringLiteral("F4"), false, {});
+  addFeature(printing, 3, QStringLiteral("sBitBtn10"), "wallet-open", texts::kLblReceiptPay,
+             QStringLiteral("F5"), false, {});
+  addFeature(printing, 4, QStringLiteral("sBitBtn4"), "mail-receive", texts::kLblReceiptGet,
+             QStringLiteral("F6"), false, {});
+  addFeature(printing, 5, QStringLiteral("sBitBtn2"), "view-bank", texts::kLblAccounts, QStringLiteral("F7"),
+             true, [this] {
                mAccounts->exec();
                mAccounts->setIR(2);
              });
-  addFeature(printing, 6, QStringLiteral("sBitBtn12"), texts::kLblDescriptions, QStringLiteral("F8"), true,
-             [this] {
+  addFeature(printing, 6, QStringLiteral("sBitBtn12"), "view-list-text", texts::kLblDescriptions,
+             QStringLiteral("F8"), true, [this] {
                mBabat->exec();
                mBabat->setIR(2);
              });
-  addFeature(printing, 7, QStringLiteral("sBitBtn11"), texts::kLblCashReceipt, QStringLiteral("F9"), false,
-             {});
+  addFeature(printing, 7, QStringLiteral("sBitBtn11"), "view-financial-account-cash", texts::kLblCashReceipt,
+             QStringLiteral("F9"), false, {});
 
   // The two registers share their caption; the second line tells them apart.
-  addFeature(reports, 0, QStringLiteral("sBitBtn7"), texts::kLblSearchCheques + QStringLiteral("\nصادره"), {},
-             false, {});
-  addFeature(reports, 1, QStringLiteral("sBitBtn13"), texts::kLblSearchCheques + QStringLiteral("\nدريافتي"),
-             {}, false, {});
+  addFeature(reports, 0, QStringLiteral("sBitBtn7"), "document-export",
+             texts::kLblSearchCheques + QStringLiteral("\nصادره"), {}, false, {});
+  addFeature(reports, 1, QStringLiteral("sBitBtn13"), "document-import",
+             texts::kLblSearchCheques + QStringLiteral("\nدريافتي"), {}, false, {});
 
-  addFeature(facilities, 0, QStringLiteral("sBitBtn14"), texts::kLblSettings, {}, true,
+  addFeature(facilities, 0, QStringLiteral("sBitBtn14"), "configure", texts::kLblSettings, {}, true,
              [this] { mSett->exec(); });
-  addFeature(facilities, 1, QStringLiteral("sBitBtn1"), texts::kLblBackup, {}, false, {});
-  addFeature(facilities, 2, QStringLiteral("sBitBtn3"), texts::kLblRestore, {}, false, {});
-  addFeature(facilities, 3, QStringLiteral("sBitBtn17"), texts::kLblInstallTemplate, {}, false, {});
+  addFeature(facilities, 1, QStringLiteral("sBitBtn1"), "backup", texts::kLblBackup, {}, false, {});
+  addFeature(facilities, 2, QStringLiteral("sBitBtn3"), "document-revert", texts::kLblRestore, {}, false, {});
+  addFeature(facilities, 3, QStringLiteral("sBitBtn17"), "archive-extract", texts::kLblInstallTemplate, {},
+             false, {});
 
-  addFeature(messages, 0, QStringLiteral("sBitBtn20"), texts::kLblSmsSettings, {}, false, {});
-  addFeature(messages, 1, QStringLiteral("sBitBtn18"), texts::kLblSmsSend, {}, false, {});
-  addFeature(messages, 2, QStringLiteral("sBitBtn19"), texts::kLblSmsReport, {}, false, {});
-  addFeature(messages, 3, QStringLiteral("sBitBtn21"), texts::kLblSmsHelp, {}, false, {});
+  // A telephone: the messages go to mobile phones.
+  addFeature(messages, 0, QStringLiteral("sBitBtn20"), "kdeconnect", texts::kLblSmsSettings, {}, false, {});
+  addFeature(messages, 1, QStringLiteral("sBitBtn18"), "mail-send", texts::kLblSmsSend, {}, false, {});
+  addFeature(messages, 2, QStringLiteral("sBitBtn19"), "office-report", texts::kLblSmsReport, {}, false, {});
+  addFeature(messages, 3, QStringLiteral("sBitBtn21"), "help-whatsthis", texts::kLblSmsHelp, {}, false, {});
 
-  addFeature(help, 0, QStringLiteral("sBitBtn9"), texts::kLblHelp, QStringLiteral("F1"), true,
-             [] { openHelp(); });
-  addFeature(help, 1, QStringLiteral("sBitBtn15"), texts::kLblAbout, {}, true, [this] { openAbout(); });
+  addFeature(help, 0, QStringLiteral("sBitBtn9"), "help-contents", texts::kLblHelp, QStringLiteral("F1"),
+             true, [] { openHelp(); });
+  addFeature(help, 1, QStringLiteral("sBitBtn15"), "help-about", texts::kLblAbout, {}, true,
+             [this] { openAbout(); });
 
   mTabs->setCurrentWidget(printing);
   return mTabs;
@@ -256,9 +259,7 @@ QString TFmenue::titleText() const {
 
 void TFmenue::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous())
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - rect().center());
+  if (!event->spontaneous()) ui::centerOnScreen(this);
   // Restoring from the task bar is not a new showing.
   if (event->spontaneous()) return;
   ui::guarded(this, [this] {

@@ -87,8 +87,9 @@ protected:
 private:
   QWidget *buildTabs();
   QWidget *buildToolbar();
-  void addFeature(QWidget *page, int row, const QString &name, const QString &label, const QString &key,
-                  bool enabled, const std::function<void()> &action);
+  // `icon` names a picture of the shipped icon theme; every function has its own.
+  void addFeature(QWidget *page, int row, const QString &name, const char *icon, const QString &label,
+                  const QString &key, bool enabled, const std::function<void()> &action);
   void runReminder();
   void playAlarm();
   void openAbout();

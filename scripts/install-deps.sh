@@ -10,6 +10,7 @@ packages=(
   libsodium-dev libzip-dev mdbtools-dev libbenchmark-dev libharfbuzz-dev
   fonts-noto-core fonts-farsiweb fonts-sil-awami-nastaliq fonts-dejavu-core fontconfig
   xvfb xauth poppler-utils
+  libqt6svg6 breeze-icon-theme
 )
 
 missing=()
