@@ -1,21 +1,20 @@
 #include "app/login_window.h"
 
-#include "data/login_check.h"
-#include "widgets/message_dialog.h"
 #include "app/shell_texts.h"
 #include "data/install_settings.h"
+#include "data/login_check.h"
 #include "data/tdm_1.h"
+#include "widgets/fitted_window.h"
+#include "widgets/message_dialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tarvand {
@@ -65,8 +64,7 @@ TLogin::TLogin(TDM_1 &dm, QWidget *parent)
 void TLogin::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
-  if (const QScreen *screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  ui::centerOnScreen(this);
   ui::guarded(this,
               [this] { ensureStoredPassword(*mDm.ADOlogin(), InstallSettings::load().initialPasswordHash); });
   mPassword->setFocus();

@@ -10,6 +10,8 @@
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
 #include "platform/process_list.h"
+#include "widgets/fitted_window.h"
+#include "widgets/icon_theme.h"
 #include "widgets/message_dialog.h"
 
 #include <QApplication>
@@ -68,6 +70,8 @@ QPixmap splashPicture() {
 int run(QApplication &app) {
   QApplication::setApplicationName(QStringLiteral("Tarvand"));
   QApplication::setLayoutDirection(Qt::RightToLeft);
+  ui::useShippedIcons();
+  ui::keepWindowsOnScreen();
 
   // One copy per user: this copy plus another one means another is running.
   const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();

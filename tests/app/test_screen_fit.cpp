@@ -1,0 +1,289 @@
+// Every screen on the office laptop's 1366 × 768 screen: its frame inside the
+// available area, every button shown whole and reachable (inside a scroll
+// area, reachable by scrolling), and nothing an earlier showing left behind
+// able to put it off screen. Runs on the offscreen platform with one screen of
+// that size; under xvfb-run the X server's screen is used instead.
+
+#include "app/about_window.h"
+#include "app/login_window.h"
+#include "app/main_window.h"
+#include "core/password_hash.h"
+#include "data/settings.h"
+#include "data/tdm_1.h"
+#include "masterdata/master_list_dialog.h"
+#include "masterdata/settings_dialog.h"
+#include "printing/cheque_issue_screen.h"
+#include "templates/cheque_designer_window.h"
+#include "templates/new_template_window.h"
+#include "templates/sample_template.h"
+#include "templates/template_chooser_window.h"
+#include "templates/template_texts.h"
+#include "tests/test_support.h"
+#include "widgets/fitted_window.h"
+#include "widgets/help_window.h"
+#include "widgets/icon_theme.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tarvand;
+
+namespace {
+
+constexpr QSize kLaptop(1366, 768);
+
+// Where `button` is cut off: the class and name of the first enclosing widget
+// that does not hold it whole, or empty when it is whole. The content of a
+// scroll area may run past its viewport: there it is reachable by scrolling,
+// and the scroll area itself must fit.
+QString cutBy(const QAbstractButton *button, const QWidget *window) {
+  // A caption squeezed below the least size of its button is cut.
+  if (!button->text().isEmpty() && (button->width() < button->minimumSizeHint().width() ||
+                                    button->height() < button->minimumSizeHint().height()))
+    return QStringLiteral("its own size, too small for its caption");
+  QRect r = button->geometry();
+  for (const QWidget *a = button->parentWidget(); a; a = a->parentWidget()) {
+    const auto *scroll = qobject_cast<const QAbstractScrollArea *>(a->parentWidget());
+    const bool viewport = scroll && scroll->viewport() == a;
+    if (!viewport && !a->rect().contains(r))
+      return QString::fromLatin1(a->metaObject()->className()) + QLatin1Char(' ') + a->objectName();
+    if (a == window) return {};
+    r = viewport ? a->geometry() : r.translated(a->pos());
+  }
+  return QStringLiteral("no window");
+}
+
+// Every visible button of `window`, on every page of its tabs.
+void verifyButtonsWhole(QWidget *window) {
+  QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+  const auto check = [window] {
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+      if (!b->isVisibleTo(window)) continue;
+      const QString cut = cutBy(b, window);
+      const QString name = QString::fromLatin1(b->metaObject()->className()) + QLatin1Char(' ') +
+                           (b->objectName().isEmpty() ? b->text() + b->toolTip() : b->objectName());
+      QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("button %1 is cut off by %2").arg(name, cut)));
+    }
+  };
+  check();
+  if (QTest::currentTestFailed()) return;
+  for (QTabWidget *t : tabs) {
+    const int current = t->currentIndex();
+    for (int i = 0; i < t->count(); ++i) {
+      t->setCurrentIndex(i);
+      check();
+      if (QTest::currentTestFailed()) return;
+    }
+    t->setCurrentIndex(current);
+  }
+}
+
+void verifyOnScreen(QWidget *window) {
+  const QRect area = window->screen()->availableGeometry();
+  QVERIFY2(area.contains(window->frameGeometry()),
+           qPrintable(QStringLiteral("frame %1,%2 %3×%4 leaves the screen %5×%6")
+                          .arg(window->frameGeometry().x())
+                          .arg(window->frameGeometry().y())
+                          .arg(window->frameGeometry().width())
+                          .arg(window->frameGeometry().height())
+                          .arg(area.width())
+                          .arg(area.height())));
+  // The offscreen screen has neither a task bar nor title bars; on the
+  // laptop they take about this much, and the window must still shrink to fit.
+  constexpr int kBars = 40 + 32;
+  const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+  QVERIFY2(least.width() <= area.width() && least.height() <= area.height() - kBars,
+           qPrintable(QStringLiteral("cannot shrink below %1×%2").arg(least.width()).arg(least.height())));
+  verifyButtonsWhole(window);
+}
+
+// A picture as a clerk sees it on a light button: grey levels over white.
+QImage onWhite(const QImage &picture) {
+  QImage out(picture.size(), QImage::Format_Grayscale8);
+  out.fill(Qt::white);
+  QPainter p(&out);
+  p.drawImage(0, 0, picture);
+  return out;
+}
+
+int darkPixels(const QImage &grey) {
+  int n = 0;
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x)
+      n += qGray(grey.pixel(x, y)) < 192;
+  return n;
+}
+
+// Pixels whose grey levels differ by more than a quarter of the range.
+int visibleDifferences(const QImage &a, const QImage &b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64;
+  return n;
+}
+
+} // namespace
+
+class TestScreenFit : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<TDM_1> mDm;
+  Settings mSettings;
+  std::unique_ptr<TFmenue> mMenu;
+  std::unique_ptr<TLogin> mLogin;
+  std::unique_ptr<HelpWindow> mHelp;
+  TAbout *mAbout = nullptr;
+  TSaveCheek *mNewTemplate = nullptr;
+
+  QWidget *screenNamed(const QString &name) {
+    if (name == QLatin1String("login")) return mLogin.get();
+    if (name == QLatin1String("main window")) return mMenu.get();
+    if (name == QLatin1String("about")) return mAbout;
+    if (name == QLatin1String("accounts")) return mMenu->accounts();
+    if (name == QLatin1String("descriptions")) return mMenu->descriptions();
+    if (name == QLatin1String("customers")) return mMenu->customers();
+    if (name == QLatin1String("settings")) return mMenu->settingsScreen();
+    if (name == QLatin1String("template chooser")) return mMenu->templateChooser();
+    if (name == QLatin1String("new template")) return mNewTemplate;
+    if (name == QLatin1String("designer")) return mMenu->designer();
+    if (name == QLatin1String("cheque issue")) return mMenu->chequeScreen();
+    if (name == QLatin1String("help")) return mHelp.get();
+    return nullptr;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), kLaptop);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    // The interface font the program chooses at start.
+    if (QFontDatabase::families().contains(QStringLiteral("Noto Sans Arabic UI")))
+      QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic UI"), 10));
+    ui::useShippedIcons();
+    ui::keepWindowsOnScreen();
+
+    mHome = std::make_unique<test::TempHome>();
+    templates::createDatabaseWithSample(mHome->file(QStringLiteral("Date/Cheek.mdb")));
+    mHome->write(QStringLiteral("Install.ini"),
+                 "[Login]\nInitialPassword=" + hashPassword(QStringLiteral("12345")).toUtf8() + "\n");
+    mDm = std::make_unique<TDM_1>();
+    mSettings = Settings::load(configPath());
+    mMenu = std::make_unique<TFmenue>(*mDm, mSettings);
+    QVERIFY(mMenu->startupError().isEmpty());
+    mMenu->designer()->setTemplateName(templates::texts::kSampleTemplateName);
+    mMenu->designer()->in_editor_ch = true;
+    mLogin = std::make_unique<TLogin>(*mDm);
+    mHelp = std::make_unique<HelpWindow>();
+    mAbout = new TAbout(mMenu.get());
+    mNewTemplate = new TSaveCheek(*mDm, *mMenu->designer(), mMenu.get());
+  }
+  void cleanupTestCase() {
+    mHelp.reset();
+    mLogin.reset();
+    mMenu.reset();
+    mDm.reset();
+    mHome.reset();
+  }
+
+  void fitsTheLaptopScreen_data() {
+    QTest::addColumn<QString>("screen");
+    for (const char *name :
+         {"login", "main window", "about", "accounts", "descriptions", "customers", "settings",
+          "template chooser", "new template", "designer", "cheque issue", "help"})
+      QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void fitsTheLaptopScreen() {
+    QFETCH(QString, screen);
+    QWidget *window = screenNamed(screen);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    verifyOnScreen(window);
+    if (QTest::currentTestFailed()) {
+      window->hide();
+      return;
+    }
+    if (const QString dir = qEnvironmentVariable("TARVAND_SCREENSHOTS"); !dir.isEmpty())
+      window->grab().save(QDir(dir).filePath(screen + QStringLiteral(".png")));
+
+    // Left larger than the screen and half off it by an earlier showing
+    // (another screen, a user's drag): it opens on screen all the same.
+    window->hide();
+    window->resize(2 * kLaptop);
+    window->move(kLaptop.width() - 100, kLaptop.height() - 100);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    verifyOnScreen(window);
+    window->hide();
+  }
+
+  void mainWindowButtonsHaveTheirOwnIcons_data() {
+    QTest::addColumn<QIcon::Mode>("mode");
+    QTest::newRow("enabled") << QIcon::Normal;
+    // Most functions are disabled for now: greyed, two pictures that differ
+    // only in colour would look alike.
+    QTest::newRow("disabled") << QIcon::Disabled;
+  }
+  void mainWindowButtonsHaveTheirOwnIcons() {
+    QFETCH(QIcon::Mode, mode);
+    QList<std::pair<QString, QImage>> pictures;
+    for (const QAbstractButton *b : mMenu->findChildren<QAbstractButton *>()) {
+      // Not the screens it owns, nor the tab bar's own arrows.
+      if (b->window() != mMenu.get() || qobject_cast<const QTabBar *>(b->parentWidget())) continue;
+      QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+      const QImage picture = onWhite(b->icon().pixmap(b->iconSize(), mode).toImage());
+      QVERIFY2(darkPixels(picture) > 0, qPrintable(b->objectName() + QStringLiteral(": an empty picture")));
+      pictures.append({b->objectName(), picture});
+    }
+    // Six tools and twenty features.
+    QCOMPARE(pictures.size(), 26);
+    // Two functions whose pictures a clerk cannot tell apart share a
+    // placeholder, as good as the same picture.
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+      for (qsizetype j = i + 1; j < pictures.size(); ++j) {
+        const auto &[nameA, a] = pictures.at(i);
+        const auto &[nameB, b] = pictures.at(j);
+        if (a.size() != b.size()) continue;
+        const int apart = visibleDifferences(a, b);
+        QVERIFY2(apart * 50 >= a.width() * a.height(),
+                 qPrintable(
+                     QStringLiteral("%1 and %2 look alike (%3 pixels apart)").arg(nameA, nameB).arg(apart)));
+      }
+  }
+};
+
+// The offscreen platform's one screen is 800 × 800 unless a configuration file
+// says otherwise; it must exist before the application does.
+int main(int argc, char *argv[]) {
+  QTemporaryFile config;
+  if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) {
+    if (!config.open()) return 1;
+    config.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1,
+                                   "height": %2, "logicalDpi": 96}]})")
+                     .arg(kLaptop.width())
+                     .arg(kLaptop.height())
+                     .toUtf8());
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+  }
+  QApplication app(argc, argv);
+  TestScreenFit test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_screen_fit.moc"
