@@ -5,6 +5,9 @@
 #include "app/startup.h"
 #include "data/database.h"
 #include "data/ini_file.h"
+#include "data/install_settings.h"
+#include "data/login_check.h"
+#include "data/tdm_1.h"
 #include "tests/test_support.h"
 
 #include <QDir>
@@ -83,6 +86,23 @@ private Q_SLOTS:
     QCOMPARE(prepareStart(shipped()).messages, QStringList());
     QCOMPARE(home.read(QStringLiteral("Config.ini")), configBytes);
     QCOMPARE(home.read(QStringLiteral("Date/Cheek.mdb")), dbBytes);
+  }
+
+  // The database start made takes the schema upgrade and the datasets of the
+  // main window, and the shipped initial password logs in.
+  void firstStartReachesAWorkingLogin() {
+    test::TempHome home;
+    qputenv("TARVAND_INSTALL_INI", QFile::encodeName(qEnvironmentVariable("TARVAND_SOURCE_DIR") +
+                                                     QStringLiteral("/resources/Install.ini")));
+    const StartPreparation start = prepareStart(shipped());
+    QCOMPARE(start.messages, QStringList());
+    TDM_1 dm;
+    int updateDb = start.settings.Update;
+    connectDatabase(dm, startupDatabasePath(start.settings), updateDb);
+    QCOMPARE(updateDb, 1);
+    ensureStoredPassword(*dm.ADOlogin(), InstallSettings::load().initialPasswordHash);
+    QVERIFY(!checkLogin(*dm.ADOlogin(), QStringLiteral("1234")));
+    QVERIFY(checkLogin(*dm.ADOlogin(), QStringLiteral("12345")));
   }
 
   void missingBackFileIsNamedAndTheStandardDatabaseOpens() {
