@@ -16,6 +16,8 @@ names=(
   mail-receive view-bank view-list-text view-financial-account-cash
   document-export document-import configure backup document-revert archive-extract
   kdeconnect mail-send office-report help-whatsthis help-contents help-about
+  # the designer's justification buttons
+  format-justify-right format-justify-center format-justify-left
 )
 
 rm -rf "$dst/22" "$dst/32"

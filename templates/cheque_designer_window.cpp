@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,12 +120,12 @@ void TCheekDesighn::buildUi() {
   keyboard::englishOnClick(mFont);
   bar->addWidget(mFont);
   mRight = new QToolButton;
-  mRight->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  mRight->setIcon(QIcon::fromTheme(QStringLiteral("format-justify-right")));
   mCenter = new QToolButton;
-  mCenter->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+  mCenter->setIcon(QIcon::fromTheme(QStringLiteral("format-justify-center")));
   mCenter->setEnabled(false);
   mLeft = new QToolButton;
-  mLeft->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+  mLeft->setIcon(QIcon::fromTheme(QStringLiteral("format-justify-left")));
   bar->addWidget(mRight);
   bar->addWidget(mCenter);
   bar->addWidget(mLeft);

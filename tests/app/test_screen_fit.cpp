@@ -218,8 +218,11 @@ private Q_SLOTS:
       window->hide();
       return;
     }
-    if (const QString dir = qEnvironmentVariable("TARVAND_SCREENSHOTS"); !dir.isEmpty())
-      window->grab().save(QDir(dir).filePath(screen + QStringLiteral(".png")));
+    // The whole screen, to be looked at: TARVAND_SCREENSHOTS names a folder.
+    if (const QString dir = qEnvironmentVariable("TARVAND_SCREENSHOTS"); !dir.isEmpty()) {
+      QTest::qWait(50); // let the window paint
+      window->screen()->grabWindow(0).save(QDir(dir).filePath(screen + QStringLiteral(".png")));
+    }
 
     // Left larger than the screen and half off it by an earlier showing
     // (another screen, a user's drag): it opens on screen all the same.
