@@ -7,6 +7,7 @@
 #include "printing/composition_texts.h"
 #include "templates/cheque_canvas.h"
 #include "templates/layout_device.h"
+#include "templates/shaped_text.h"
 #include "templates/template_row.h"
 #include "text/add2harf.h"
 #include "text/date_text.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarvand::printing {
@@ -45,6 +47,7 @@ struct Measure {
   QFont font;
   Qt::LayoutDirection direction = Qt::RightToLeft;
   int width(const QString &text) const { return layout96::textWidth(font, text, direction); }
+  double exactWidth(const QString &text) const { return fonts::ShapedText(font, text, direction).width(); }
 };
 
 Measure measureOf(const ChequeCanvas &canvas, ItemId id) {
@@ -74,33 +77,53 @@ void setItemText(ChequeCanvas &canvas, ItemId id, const QString &text) {
   canvas.setGeometry(id, QRect(QPoint(left, before.top()), size));
 }
 
-// Appends `pad` until `text` is at least `width` wide in `font`. A pad that
-// adds no width (an empty filler) ends the loop instead of spinning.
-// With `strictlyWider` a text narrower than the width grows until it is
-// wider; one exactly as wide stays.
-QString padTo(const Measure &m, QString text, int width, const QString &pad, bool strictlyWider = false) {
-  int current = m.width(text);
-  if (current >= width) return text;
-  while (strictlyWider ? current <= width : current < width) {
-    const int next = m.width(text + pad);
-    if (pad.isEmpty() || next <= current) break;
-    text += pad;
-    current = next;
+// `text` with `count` pads after it, or in front of it.
+QString padded(const QString &text, const QString &pad, qsizetype count, bool front) {
+  const QString pads = pad.repeated(count);
+  return front ? pads + text : text + pads;
+}
+
+// `text` with as few pads as make it reach `width` (with `strictlyWider`,
+// pass it); a pad that adds no width (an empty filler) ends the padding
+// instead of spinning. Each pad widens the text, so the count is estimated
+// from the first pad's width and then corrected a pad at a time, every guess
+// measured on the whole text: a few measurements where one per pad would
+// shape a line a hundred times.
+QString padUntil(const Measure &m, const QString &text, int width, const QString &pad, bool front,
+                 bool strictlyWider) {
+  const auto reached = [&](int w) { return strictlyWider ? w > width : w >= width; };
+  const int current = m.width(text);
+  if (current >= width || pad.isEmpty()) return text;
+  const int first = m.width(padded(text, pad, 1, front));
+  if (first <= current || reached(first)) return first <= current ? text : padded(text, pad, 1, front);
+  const double step = m.exactWidth(padded(text, pad, 1, front)) - m.exactWidth(text);
+  qsizetype count = std::max<qsizetype>(1, qsizetype(std::ceil((width - m.exactWidth(text)) / step)));
+  int w = m.width(padded(text, pad, count, front));
+  if (reached(w)) {
+    while (count > 1 && reached(m.width(padded(text, pad, count - 1, front))))
+      --count;
+  } else {
+    while (!reached(w)) {
+      const int next = m.width(padded(text, pad, count + 1, front));
+      if (next <= w) break;
+      ++count;
+      w = next;
+    }
   }
-  return text;
+  return padded(text, pad, count, front);
+}
+
+// Appends `pad` until `text` is at least `width` wide in `font`. With
+// `strictlyWider` a text narrower than the width grows until it is wider;
+// one exactly as wide stays.
+QString padTo(const Measure &m, const QString &text, int width, const QString &pad,
+              bool strictlyWider = false) {
+  return padUntil(m, text, width, pad, false, strictlyWider);
 }
 
 // A text narrower than the width gets `pad` in front until it is wider.
-QString padFrontTo(const Measure &m, QString text, int width, const QString &pad) {
-  int current = m.width(text);
-  if (current >= width) return text;
-  while (current <= width) {
-    const int next = m.width(pad + text);
-    if (pad.isEmpty() || next <= current) break;
-    text.prepend(pad);
-    current = next;
-  }
-  return text;
+QString padFrontTo(const Measure &m, const QString &text, int width, const QString &pad) {
+  return padUntil(m, text, width, pad, true, true);
 }
 
 // Every number column a composition reads, read once before the canvas is
@@ -253,8 +276,8 @@ void composeOnto(ChequeCanvas &canvas, const TemplateRow &row, const Numbers &n,
   // Strike-through line: it grows by the words' filler up to its width and is
   // never cut back, so the line of the last print stays at least as long.
   {
-    const QString line = padTo(measureOf(canvas, ItemId::StrikeThrough), canvas.item(ItemId::StrikeThrough).text,
-                               n.strikeWidth, wordsFiller);
+    const QString line = padTo(measureOf(canvas, ItemId::StrikeThrough),
+                               canvas.item(ItemId::StrikeThrough).text, n.strikeWidth, wordsFiller);
     canvas.setText(ItemId::StrikeThrough, line);
     canvas.setGeometry(ItemId::StrikeThrough, QRect(n.strikeX, n.strikeY, n.strikeWidth,
                                                     canvas.item(ItemId::StrikeThrough).box.height()));
@@ -384,10 +407,16 @@ void fitToWidth(ChequeCanvas &canvas, ItemId id, const QString &text, int width,
     return;
   }
   // Two lines: the first takes characters while it is narrower than the
-  // width, the rest goes to the second.
+  // width, the rest goes to the second. A longer start is never narrower, so
+  // the first start that reaches the width is found by halving.
   qsizetype cut = 0;
-  while (cut < text.size() && m.width(text.left(cut)) < width)
-    ++cut;
+  for (qsizetype high = text.size(); cut < high;) {
+    const qsizetype middle = (cut + high) / 2;
+    if (m.width(text.left(middle)) < width)
+      cut = middle + 1;
+    else
+      high = middle;
+  }
   QString first = text.left(cut);
   QString rest = text.mid(cut);
   // The word cut in half goes whole to the second line; a line without a

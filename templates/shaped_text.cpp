@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QRectF>
@@ -188,13 +189,23 @@ QList<quint8> levelsOf(const QString &line, int para) {
   const qsizetype n = line.size();
   QList<Cls> t(n);
   QList<Cls> original(n);
+  bool left = false, right = false, numbers = false, arabicNumbers = false;
   for (qsizetype i = 0; i < n;) {
     const int units = unitsAt(line, i);
     const Cls c = classOf(codePointAt(line, i));
+    left |= c == Cls::L;
+    right |= c == Cls::R || c == Cls::AL;
+    numbers |= c == Cls::EN || c == Cls::AN;
+    arabicNumbers |= c == Cls::AN;
     for (int u = 0; u < units; ++u)
       t[i + u] = original[i + u] = c;
     i += units;
   }
+  // Most lines hold one direction only (a Persian line without digits, the
+  // digits of an amount, a row of fillers): every unit is at the paragraph's
+  // level.
+  if ((para == 1 && !left && !numbers) || (para == 0 && !right && !arabicNumbers))
+    return QList<quint8>(n, quint8(para));
   const Cls sos = para ? Cls::R : Cls::L;
   // W1 (and X9): marks and ignorables take the class before them.
   for (qsizetype i = 0; i < n; ++i)
@@ -414,9 +425,39 @@ struct Shaped {
   bool rightToLeft = false;
 };
 
-std::unordered_map<QString, Shaped> &shapes() {
-  static std::unordered_map<QString, Shaped> s;
+// A font as far as a shape depends on it: the face, not the size.
+struct FaceId {
+  QString family;
+  int weight = 0;
+  bool italic = false;
+  explicit FaceId(const QFont &f) : family(f.family()), weight(f.weight()), italic(f.italic()) {}
+  bool operator==(const FaceId &) const = default;
+};
+
+struct ShapeKey {
+  FaceId face;
+  int direction = 0;
+  QString text;
+  bool operator==(const ShapeKey &) const = default;
+};
+
+size_t qHash(const ShapeKey &k, size_t seed = 0) {
+  return qHashMulti(seed, k.face.family, k.face.weight, k.face.italic, k.direction, k.text);
+}
+
+QHash<ShapeKey, Shaped> &shapes() {
+  static QHash<ShapeKey, Shaped> s;
   return s;
+}
+
+struct MetricsKey {
+  FaceId face;
+  double points = 0;
+  bool operator==(const MetricsKey &) const = default;
+};
+
+size_t qHash(const MetricsKey &k, size_t seed = 0) {
+  return qHashMulti(seed, k.face.family, k.face.weight, k.face.italic, k.points);
 }
 
 struct Metrics {
@@ -425,8 +466,8 @@ struct Metrics {
 };
 
 // Line metrics at 96 DPI by face and size, as Qt's font engine gives them.
-std::unordered_map<QString, Metrics> &metrics() {
-  static std::unordered_map<QString, Metrics> m;
+QHash<MetricsKey, Metrics> &metrics() {
+  static QHash<MetricsKey, Metrics> m;
   return m;
 }
 
@@ -452,39 +493,36 @@ QList<QString> linesOf(const QString &text) {
 } // namespace
 
 ShapedText::ShapedText(const QFont &font, const QString &text, Qt::LayoutDirection direction) {
-  const QString face = faceKey(font);
+  const FaceId face(font);
   const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / layout96::kDpi;
   mPixelSize = points * layout96::kDpi / 72.0;
 
-  const QString sizeKey = face + QLatin1Char('|') + QString::number(points, 'g', 8);
   auto &m = metrics();
-  auto mit = m.find(sizeKey);
-  if (mit == m.end()) {
+  const MetricsKey sizeKey{face, points};
+  auto mit = m.constFind(sizeKey);
+  if (mit == m.constEnd()) {
     const QFontMetricsF fm(font, layout96::device());
-    mit = m.emplace(sizeKey, Metrics{fm.ascent(), fm.height()}).first;
+    mit = m.insert(sizeKey, Metrics{fm.ascent(), fm.height()});
   }
-  mAscent = mit->second.ascent;
-  mLineHeight = mit->second.height;
+  mAscent = mit->ascent;
+  mLineHeight = mit->height;
 
-  QString key = face;
-  key += QLatin1Char(direction == Qt::RightToLeft ? 'r' : direction == Qt::LeftToRight ? 'l' : 'a');
-  key += text;
+  ShapeKey key{face, int(direction), text};
   auto &cache = shapes();
-  auto it = cache.find(key);
-  if (it == cache.end()) {
+  auto it = cache.constFind(key);
+  if (it == cache.constEnd()) {
     if (cache.size() >= kMaxShapes) cache.clear();
     const QList<const Face *> chain = chainOf(font);
     Shaped shaped;
-    const QList<QString> lines = linesOf(text);
     // One direction for the whole text: that of its first line with a letter.
-    int para = paragraphLevel(text, direction);
+    const int para = paragraphLevel(text, direction);
     shaped.rightToLeft = para == 1;
-    for (const QString &line : lines)
+    for (const QString &line : linesOf(text))
       shaped.lines << shapeLine(line, para, chain);
-    it = cache.emplace(std::move(key), std::move(shaped)).first;
+    it = cache.insert(std::move(key), std::move(shaped));
   }
-  mLines = it->second.lines;
-  mRightToLeft = it->second.rightToLeft;
+  mLines = it->lines;
+  mRightToLeft = it->rightToLeft;
 }
 
 double ShapedText::lineWidth(int line) const {

@@ -97,8 +97,15 @@ QImage decodePicture(const QByteArray &bytes) {
     format = "JPG";
     break;
   }
+  // Every cheque of a template decodes the same leaf; the last one decoded is
+  // kept (a QImage shares its pixels), so a batch decodes it once.
+  static QByteArray lastBytes;
+  static QImage lastImage;
+  if (bytes == lastBytes) return lastImage;
   QImage image;
   if (!image.loadFromData(bytes, format)) return {};
+  lastBytes = bytes;
+  lastImage = image;
   return image;
 }
 
