@@ -213,6 +213,7 @@ QString standardConfigPath() {
 
 SettingsAtStart loadSettingsAtStart() {
   const QString path = standardConfigPath();
+  redirect() = Redirect{};
   SettingsAtStart result;
   QString reason;
   try {

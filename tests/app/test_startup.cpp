@@ -189,6 +189,17 @@ private Q_SLOTS:
                                    "باز شد؛ آن فايل دست نمي خورد و تنظيمات در «\u200E%3\u200E» ذخيره مي شود.")
                         .arg(config, reason, beside)});
     QCOMPARE(start.settings.Alert, 2);
+
+    // Once Config.ini is mended, it is the settings file again.
+    if (content.isEmpty())
+      QVERIFY(QDir(config).removeRecursively());
+    else
+      QVERIFY(QFile::remove(config));
+    home.write(QStringLiteral("Config.ini"), "[Setting]\r\nAlert=0\r\n");
+    start = prepareStart(shipped());
+    QCOMPARE(start.messages, QStringList());
+    QCOMPARE(start.settings.Alert, 0);
+    QCOMPARE(configPath(), config);
   }
 };
 
