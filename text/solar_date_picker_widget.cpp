@@ -77,6 +77,9 @@ void SolarDatePickerWidget::showCalendar() {
   mPopup->adjustSize();
   const QPoint below = mapToGlobal(QPoint(0, height()));
   mPopup->move(below);
+  // Characters typed while the calendar is open go to the field (the
+  // calendar hands them on to the focus it closes back to).
+  mEdit->setFocus();
   mPopup->show();
   mCalendar->setFocus();
 }

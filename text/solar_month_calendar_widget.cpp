@@ -1,5 +1,6 @@
 #include "text/solar_month_calendar_widget.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,10 +31,22 @@ SolarMonthCalendarWidget::SolarMonthCalendarWidget(QWidget *parent) : QWidget(pa
 
   auto *grid = new QGridLayout;
   grid->setSpacing(1);
+  // One letter a day, as printed calendars head their columns: the whole
+  // names are wider than a day's cell and ran into each other. The whole
+  // name is the letter's tooltip.
+  static const QString kShortNames[7] = {
+      QStringLiteral(u"ش"), QStringLiteral(u"ی"), QStringLiteral(u"د"), QStringLiteral(u"س"),
+      QStringLiteral(u"چ"), QStringLiteral(u"پ"), QStringLiteral(u"ج"),
+  };
   for (int weekday = 1; weekday <= 7; ++weekday) {
-    auto *name = new QLabel(solar::weekdayName(weekday), this);
+    auto *name = new QLabel(kShortNames[weekday - 1], this);
+    name->setToolTip(solar::weekdayName(weekday));
     name->setAlignment(Qt::AlignCenter);
+    // Spans its whole column, so its centre is the column's centre.
+    name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     grid->addWidget(name, 0, weekday - 1);
+    grid->setColumnStretch(weekday - 1, 1);
+    mHeaders[weekday - 1] = name;
   }
   for (int row = 0; row < 6; ++row) {
     for (int column = 0; column < 7; ++column) {
@@ -42,6 +55,7 @@ SolarMonthCalendarWidget::SolarMonthCalendarWidget(QWidget *parent) : QWidget(pa
       cell->setCheckable(true);
       cell->setFocusPolicy(Qt::NoFocus);
       cell->setMinimumWidth(32);
+      cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
       grid->addWidget(cell, row + 1, column);
       connect(cell, &QToolButton::clicked, this, [this, cell] {
         const int day = cell->property("day").toInt();
@@ -154,8 +168,25 @@ void SolarMonthCalendarWidget::keyPressEvent(QKeyEvent *event) {
     emit activated(mCalendar.date());
     break;
   default:
-    QWidget::keyPressEvent(event);
+    if (!forwardTypingToField(event)) QWidget::keyPressEvent(event);
   }
+}
+
+bool SolarMonthCalendarWidget::forwardTypingToField(QKeyEvent *event) {
+  // A pop-up calendar under a date field takes the keyboard while it is
+  // open; a character typed there was meant for the field: the calendar
+  // closes (the focus goes back to the field) and the field gets the key.
+  QWidget *popup = window();
+  if (popup->windowType() != Qt::Popup || event->text().isEmpty() || !event->text().at(0).isPrint())
+    return false;
+  popup->close();
+  QWidget *field = QApplication::focusWidget();
+  if (!field && popup->parentWidget()) field = popup->parentWidget()->window()->focusWidget();
+  if (!field || popup->isAncestorOf(field)) return true;
+  QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                 event->count());
+  QCoreApplication::sendEvent(field, &copy);
+  return true;
 }
 
 } // namespace tarvand

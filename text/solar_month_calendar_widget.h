@@ -34,6 +34,8 @@ public:
   void showMonth(int year, int month);
   // The button of a day of the shown month, for tests and accessibility.
   QToolButton *dayButton(int day) const;
+  // The column heading of weekday 1 (Saturday) to 7 (Friday).
+  QLabel *weekdayHeader(int weekday) const { return mHeaders[weekday - 1]; }
 
 signals:
   void selectionChanged(const tarvand::SolarDate &date);
@@ -46,6 +48,7 @@ protected:
 private:
   void refresh();
   void select(const SolarDate &date);
+  bool forwardTypingToField(QKeyEvent *event);
 
   TSolarMonthCalendar mCalendar;
   int mYear = 0;
@@ -53,6 +56,7 @@ private:
   QLabel *mTitle = nullptr;
   QToolButton *mPrevious = nullptr;
   QToolButton *mNext = nullptr;
+  QLabel *mHeaders[7] = {};
   QToolButton *mCells[6][7] = {};
 };
 
