@@ -30,7 +30,8 @@ QMargins frameOf(const QWidget *window) {
     if (!known.isNull()) return known;
   }
   // The window manager has not framed the window yet: keep room for a title
-  // bar and a thin border, or the bottom row would slip under the task bar.
+  // bar and a thin border, or the frame would push the bottom row out of the
+  // available area.
   const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
   return QMargins(4, std::max(title, 24) + 4, 4, 4);
 }
