@@ -476,6 +476,7 @@ void TChap::storeOptions() {
 
 void TChap::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
+  keepOnScreen();
   mCalendar->hide();
   const QString day = today();
   {
@@ -503,7 +504,10 @@ void TChap::showEvent(QShowEvent *event) {
 }
 
 void TChap::setVisible(bool visible) {
-  if (visible) fitToScreen();
+  if (visible)
+    fitToScreen();
+  else if (isVisible())
+    mFrame = frameGeometry().size() - size(); // the window frame, known only while shown
   QDialog::setVisible(visible);
 }
 
@@ -511,30 +515,38 @@ void TChap::fitToScreen() {
   // 550 pixels high, as wide as the content asks, and never beyond the
   // available area: the buttons must stay reachable on a laptop screen.
   const QRect area = screen()->availableGeometry();
-  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize();
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : mFrame;
   const int width =
       std::min(std::max(sizeHint().width(), minimumSizeHint().width()), area.width() - frame.width());
   const int height = std::min(550, area.height() - frame.height());
   resize(width, std::max(height, minimumSizeHint().height()));
   // A place the user chose is kept only while the whole frame stays inside.
-  if (testAttribute(Qt::WA_Moved)) {
-    const QSize outer = size() + frame;
-    const int x = std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    move(x, y);
-  }
+  if (testAttribute(Qt::WA_Moved)) keepOnScreen();
+}
+
+void TChap::keepOnScreen() {
+  const QRect area = screen()->availableGeometry();
+  const QSize outer = size() + (isVisible() ? frameGeometry().size() - size() : mFrame);
+  const int x = std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+  const int y = std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+  if (QPoint(x, y) != pos()) move(x, y);
 }
 
 void TChap::toggleDayList() {
-  // Narrows the screen by the day list's width, and widens it again.
-  const int step = mDayBox->width() + layout()->spacing();
+  // Narrows the screen by the day list's width, and widens it again to the
+  // width it had.
   if (mDayBox->isVisible()) {
+    mWideWidth = width();
+    const int step = mDayBox->width() + std::max(0, layout()->spacing());
     mDayBox->hide();
-    resize(width() - step, height());
+    layout()->activate(); // the smaller minimum first, or the resize is refused
+    resize(mWideWidth - step, height());
   } else {
+    const int frame = frameGeometry().width() - width();
     mDayBox->show();
-    resize(width() + step, height());
-    fitToScreen();
+    layout()->activate();
+    resize(std::min(mWideWidth, screen()->availableGeometry().width() - frame), height());
+    keepOnScreen();
   }
 }
 

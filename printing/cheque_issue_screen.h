@@ -103,6 +103,7 @@ private:
   void hidePicture();
   void toggleDayList();
   void fitToScreen();
+  void keepOnScreen();
   void equivalenceToggled(QCheckBox *box, bool on);
   bool compose(printing::PlacedPage &page);
   void print(bool preview);
@@ -142,6 +143,8 @@ private:
   QGroupBox *mDayBox = nullptr;
   QPushButton *mPreviewButton = nullptr;
   bool mInDateCheck = false;
+  QSize mFrame;       // the window frame around the client area when last shown
+  int mWideWidth = 0; // the width before the day list was put away
 };
 
 } // namespace tarvand

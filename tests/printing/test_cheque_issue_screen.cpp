@@ -488,12 +488,40 @@ private Q_SLOTS:
     QVERIFY2(labels.contains(caption), qPrintable(caption));
   }
 
+  // The button beside the day list narrows the screen by the list's width,
+  // then widens it again.
+  void dayListButtonNarrowsAndWidens() {
+    auto *toggle = mChap->findChild<QToolButton *>(QStringLiteral("DayListToggle"));
+    QVERIFY(toggle);
+    const int width = mChap->width();
+    const int listWidth = mChap->dayList()->parentWidget()->width();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QVERIFY(!mChap->dayList()->isVisible());
+    QTRY_VERIFY(mChap->width() <= width - listWidth);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QVERIFY(mChap->dayList()->isVisible());
+    QTRY_COMPARE(mChap->width(), width);
+  }
+
   // On a 1366 x 768 laptop screen the whole frame is on the screen and every
   // button of the screen can be pressed without moving the window.
+  // A place left off the screen last time is not kept either.
+  void fitsALaptopScreen_data() {
+    QTest::addColumn<QPoint>("movedTo");
+    QTest::newRow("as opened") << QPoint();
+    QTest::newRow("left off the screen") << QPoint(1200, 700);
+  }
   void fitsALaptopScreen() {
+    QFETCH(QPoint, movedTo);
     QScreen *screen = mChap->screen();
     if (screen->geometry().size() != QSize(1366, 768))
       QSKIP("needs a 1366 x 768 screen (offscreen, or xvfb-run -s \"-screen 0 1366x768x24\")");
+    if (!movedTo.isNull()) {
+      mChap->move(movedTo);
+      mChap->hide();
+      mChap->show();
+      QVERIFY(QTest::qWaitForWindowExposed(mChap.get()));
+    }
     const QRect area = screen->availableGeometry();
     QVERIFY2(area.contains(mChap->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                    .arg(mChap->frameGeometry().x())
