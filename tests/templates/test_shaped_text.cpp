@@ -1,12 +1,14 @@
 // Cheque texts are shaped by HarfBuzz and drawn as its glyph runs. These tests
 // hold the drawn runs against HarfBuzz run directly on the font's file, and the
-// ink the page renderer prints against the ink of those runs, so that a mark
-// that vanishes, moves or is clipped (the dots of "يك", "پنج" and "هزار" in
-// Nastaliq) is caught.
+// ink the page renderer prints and the designer shows against the ink of those
+// runs, so that a mark that vanishes, moves or is clipped (the dots of "يك",
+// "پنج" and "هزار" in Nastaliq) is caught.
 
 #include "data/settings.h"
 #include "printing/page_placement.h"
 #include "printing/page_renderer.h"
+#include "templates/cheque_canvas.h"
+#include "templates/designer_canvas_widget.h"
 #include "templates/font_substitution.h"
 #include "templates/layout_device.h"
 #include "templates/shaped_text.h"
@@ -110,6 +112,38 @@ QImage blank(QSize size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
   return image;
+}
+
+// HarfBuzz's glyph run of `text` from the font's file, drawn alone with its
+// baseline's start at `origin`.
+QImage drawnDirectly(const QFont &font, const QString &text, double dpi, QSize size, QPointF origin) {
+  const double pixelSize = font.pointSizeF() * dpi / 72;
+  const QString file = fileOf(font.family(), font.bold());
+  const Reference ref = shapeFile(file, text, true, pixelSize);
+  QGlyphRun run;
+  run.setRawFont(QRawFont(file, pixelSize, QFont::PreferNoHinting));
+  run.setGlyphIndexes(ref.glyphs);
+  run.setPositions(ref.positions);
+  QImage image = blank(size);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.drawGlyphRun(origin, run);
+  return image;
+}
+
+void compareInk(const QImage &got, const QImage &want) {
+  const Ink g = inkOf(got);
+  const Ink w = inkOf(want);
+  QVERIFY(w.blobs > 1);
+  QCOMPARE(g.blobs, w.blobs);
+  QVERIFY2(qAbs(g.darkness - w.darkness) < w.darkness * 0.005,
+           qPrintable(QStringLiteral("%1 against %2").arg(g.darkness).arg(w.darkness)));
+  QVERIFY(qAbs(g.box.width() - w.box.width()) <= 2);
+  QVERIFY(qAbs(g.box.height() - w.box.height()) <= 2);
+  // Nothing of either is cut away at the image's edges.
+  const QRect inside(QPoint(1, 1), got.size() - QSize(2, 2));
+  QVERIFY(inside.contains(g.box));
+  QVERIFY(inside.contains(w.box));
 }
 
 // The face names of the date in words and of the amount, as templates give them.
@@ -252,31 +286,37 @@ private Q_SLOTS:
       printing::paintPage(p, page, dpi, dpi);
     }
 
-    const double pixelSize = font.pointSizeF() * dpi / 72;
-    const Reference ref = shapeFile(fileOf(font.family(), false), text, true, pixelSize);
-    QGlyphRun run;
-    run.setRawFont(QRawFont(fileOf(font.family(), false), pixelSize, QFont::PreferNoHinting));
-    run.setGlyphIndexes(ref.glyphs);
-    run.setPositions(ref.positions);
-    QImage direct = blank(canvas);
-    {
-      QPainter p(&direct);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.drawGlyphRun(QPointF(60 * scale, (40 + own.height() * 0.7) * scale), run);
-    }
+    compareInk(printed, drawnDirectly(font, text, dpi, canvas, QPointF(60, 40 + own.height() * 0.7) * scale));
+  }
 
-    const Ink got = inkOf(printed);
-    const Ink want = inkOf(direct);
-    QVERIFY(want.blobs > 1);
-    QCOMPARE(got.blobs, want.blobs);
-    QVERIFY2(qAbs(got.darkness - want.darkness) < want.darkness * 0.005,
-             qPrintable(QStringLiteral("%1 against %2").arg(got.darkness).arg(want.darkness)));
-    QVERIFY(qAbs(got.box.width() - want.box.width()) <= 2);
-    QVERIFY(qAbs(got.box.height() - want.box.height()) <= 2);
-    // Nothing of either is cut away at the canvas's edges.
-    const QRect inside(QPoint(1, 1), canvas - QSize(2, 2));
-    QVERIFY(inside.contains(got.box));
-    QVERIFY(inside.contains(want.box));
+  // The designer shows the same ink on its canvas, whole where it reaches
+  // past the item's label.
+  void designerShowsEveryMark_data() { printedInkHoldsEveryMark_data(); }
+  void designerShowsEveryMark() {
+    QFETCH(QString, text);
+    QFETCH(double, boxShare);
+    using templates::ItemId;
+    templates::ChequeCanvas canvas;
+    // Large, so that each dot stands apart at the screen's 96 DPI.
+    canvas.setPointSize(ItemId::DateWords, 40);
+    canvas.setText(ItemId::DateWords, text);
+    const QRect own = canvas.item(ItemId::DateWords).box;
+    canvas.setGeometry(ItemId::DateWords, QRect(own.right() - int(own.width() * boxShare), own.top(),
+                                                int(own.width() * boxShare), int(own.height() * boxShare)));
+    templates::DesignerCanvasWidget area(canvas, nullptr);
+    QPalette white;
+    white.setColor(QPalette::Window, Qt::white);
+    area.setPalette(white);
+    area.resize(own.right() + 100, own.bottom() + 100);
+    new templates::ItemLabelWidget(canvas, ItemId::DateWords, &area);
+    // Looked at closely: four device pixels to the designer's pixel.
+    const int zoom = 4;
+    QImage shown(area.size() * zoom, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(zoom);
+    area.render(&shown);
+    shown.setDevicePixelRatio(1);
+    compareInk(shown, drawnDirectly(canvas.item(ItemId::DateWords).font(), text, 96 * zoom, shown.size(),
+                                    QPointF(own.left(), own.top() + own.height() * 0.7) * zoom));
   }
 };
 
