@@ -30,6 +30,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -149,6 +150,7 @@ class TestScreenFit : public QObject {
   std::unique_ptr<HelpWindow> mHelp;
   TAbout *mAbout = nullptr;
   TSaveCheek *mNewTemplate = nullptr;
+  QPrintPreviewDialog *mPreview = nullptr;
 
   QWidget *screenNamed(const QString &name) {
     if (name == QLatin1String("login")) return mLogin.get();
@@ -163,6 +165,7 @@ class TestScreenFit : public QObject {
     if (name == QLatin1String("designer")) return mMenu->designer();
     if (name == QLatin1String("cheque issue")) return mMenu->chequeScreen();
     if (name == QLatin1String("help")) return mHelp.get();
+    if (name == QLatin1String("print preview")) return mPreview;
     return nullptr;
   }
 
@@ -191,6 +194,8 @@ private Q_SLOTS:
     mHelp = std::make_unique<HelpWindow>();
     mAbout = new TAbout(mMenu.get());
     mNewTemplate = new TSaveCheek(*mDm, *mMenu->designer(), mMenu.get());
+    // Qt's own dialogs are kept on screen as ours are.
+    mPreview = new QPrintPreviewDialog(mMenu.get());
   }
   void cleanupTestCase() {
     mHelp.reset();
@@ -204,7 +209,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("screen");
     for (const char *name :
          {"login", "main window", "about", "accounts", "descriptions", "customers", "settings",
-          "template chooser", "new template", "designer", "cheque issue", "help"})
+          "template chooser", "new template", "designer", "cheque issue", "help", "print preview"})
       QTest::newRow(name) << QString::fromLatin1(name);
   }
   void fitsTheLaptopScreen() {
@@ -218,10 +223,15 @@ private Q_SLOTS:
       window->hide();
       return;
     }
-    // The whole screen, to be looked at: TARVAND_SCREENSHOTS names a folder.
+    // The whole screen (the window alone offscreen), to be looked at:
+    // TARVAND_SCREENSHOTS names a folder.
     if (const QString dir = qEnvironmentVariable("TARVAND_SCREENSHOTS"); !dir.isEmpty()) {
-      QTest::qWait(50); // let the window paint
-      window->screen()->grabWindow(0).save(QDir(dir).filePath(screen + QStringLiteral(".png")));
+      QTest::qWait(300); // let the window paint
+      // The offscreen platform's screen keeps what hidden windows last drew.
+      const QPixmap picture = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                  ? window->grab()
+                                  : window->screen()->grabWindow(0);
+      picture.save(QDir(dir).filePath(screen + QStringLiteral(".png")));
     }
 
     // Left larger than the screen and half off it by an earlier showing
