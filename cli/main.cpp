@@ -32,7 +32,8 @@ int main(int argc, char *argv[]) {
   // Commands that lay out text need fonts (init-db lays out the sample template), so a GUI application is
   // made when a platform is available; everything else runs on a plain core application.
   std::unique_ptr<QCoreApplication> app;
-  const bool wantsGui = argc > 1 && (qstrcmp(argv[1], "compose") == 0 || qstrcmp(argv[1], "init-db") == 0);
+  const bool wantsGui = argc > 1 && (qstrcmp(argv[1], "compose") == 0 || qstrcmp(argv[1], "init-db") == 0 ||
+                                     qstrcmp(argv[1], "form") == 0);
   if (wantsGui) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(argc, argv);

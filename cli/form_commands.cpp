@@ -1,0 +1,109 @@
+// Filling a receipt or payment order without its screen: the working copy of
+// the form's template (made, and recovered when damaged, by the same rule as
+// the screens) filled from the command line and written as PDF or PNG.
+
+#include "cli/command_registry.h"
+#include "core/error.h"
+#include "data/database.h"
+#include "data/settings.h"
+#include "forms/form_fill.h"
+#include "forms/form_kind.h"
+#include "forms/form_templates.h"
+#include "forms/form_texts.h"
+#include "forms/report_renderer.h"
+#include "platform/app_paths.h"
+#include "templates/font_substitution.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace tarvand::cli {
+namespace {
+
+const char *const kUsage = "usage: form --db PATH --form RSP|RSN|DSOne [--field NAME=TEXT ...] [--copies N] "
+                           "--out FILE.pdf|FILE.png";
+
+// The company row, as the screens put it in the form's header.
+forms::Company company(const QString &db) {
+  Database database;
+  database.open(db, Database::Mode::ReadOnly);
+  QSqlQuery q = database.query(QStringLiteral("select ComanyN, Logo from Logo"));
+  forms::Company c;
+  if (q.next()) {
+    c.present = true;
+    c.name = q.value(0).toString();
+    c.logo = q.value(1).toByteArray();
+  }
+  return c;
+}
+
+int form(const QStringList &args) {
+  QString db;
+  QString out;
+  QString formName;
+  int copies = 0;
+  forms::FormFields fields;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString &flag = args.at(i);
+    if (i + 1 >= args.size()) return fail(QStringLiteral("%1 needs a value").arg(flag));
+    const QString value = args.at(++i);
+    if (flag == QLatin1String("--db")) {
+      db = value;
+    } else if (flag == QLatin1String("--form")) {
+      formName = value;
+    } else if (flag == QLatin1String("--out")) {
+      out = value;
+    } else if (flag == QLatin1String("--copies")) {
+      bool ok = false;
+      copies = value.toInt(&ok);
+      if (!ok || copies < 1 || copies > 99) return fail(QStringLiteral("--copies takes 1 to 99"));
+    } else if (flag == QLatin1String("--field")) {
+      const qsizetype eq = value.indexOf(QLatin1Char('='));
+      if (eq <= 0) return fail(QStringLiteral("--field takes NAME=TEXT: %1").arg(quotedInput(value)));
+      fields.insert(value.left(eq), value.mid(eq + 1));
+    } else {
+      return fail(QStringLiteral("unknown option %1").arg(flag));
+    }
+  }
+  if (db.isEmpty() || formName.isEmpty() || out.isEmpty()) return fail(QString::fromLatin1(kUsage));
+  forms::FormKind kind;
+  if (!forms::formKindFromName(formName, kind))
+    return fail(QStringLiteral("--form takes RSP, RSN or DSOne, not %1").arg(quotedInput(formName)));
+  const bool pdf = out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+  if (!pdf && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+    return fail(QStringLiteral("--out must end in .pdf or .png"));
+  if (!QFileInfo::exists(db)) return fail(QStringLiteral("%1: no such database").arg(db));
+
+  // The document number the screens would show: the counter of Config.ini.
+  const QString config = configPath();
+  if (!fields.contains(QStringLiteral("shsanad")) && QFile::exists(config))
+    fields.insert(QStringLiteral("shsanad"), QString::number(Settings::load(config).shsanad));
+
+  fonts::loadWorkingFolderFonts();
+  const forms::FormTemplates templates(paths::workingFolder());
+  templates.ensureFallback(kind);
+  forms::FormLoad load = templates.loadForPrint(kind);
+  if (load.recovered) {
+    QString message = QStringLiteral("%1 (%2)").arg(forms::texts::kRecovered, load.reason);
+    if (!load.keptAs.isEmpty())
+      message += QStringLiteral("; the damaged file is kept as %1").arg(load.keptAs);
+    return fail(message);
+  }
+  forms::Report &report = *load.report;
+  forms::fillForm(report, kind, fields, company(db));
+  if (copies == 0) copies = report.page.copies;
+  if (pdf)
+    forms::writeReportPdf(report, nullptr, out, copies);
+  else
+    forms::writeReportPng(report, nullptr, out);
+  return 0;
+}
+
+const CommandRegistrar reg({"form",
+                            "form --db PATH --form RSP|RSN|DSOne [--field NAME=TEXT ...] [--copies N] "
+                            "--out FILE.pdf|FILE.png   fill a receipt or payment order from Rep/",
+                            form});
+
+} // namespace
+} // namespace tarvand::cli

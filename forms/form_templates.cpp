@@ -1,0 +1,102 @@
+#include "forms/form_templates.h"
+
+#include "core/error.h"
+#include "forms/builtin_forms.h"
+#include "forms/form_kind.h"
+#include "forms/form_texts.h"
+#include "forms/report_file.h"
+#include "platform/hidden_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tarvand::forms {
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+void makeFolder(const QString &path) {
+  if (!QDir().mkpath(path)) throw Error(QStringLiteral("%1: the folder cannot be made").arg(path));
+}
+
+// A name beside `path` that holds nothing yet.
+QString keepName(const QString &path) {
+  QString name = path + QStringLiteral(".damaged");
+  for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+    name = path + QStringLiteral(".damaged.%1").arg(n);
+  return name;
+}
+
+} // namespace
+
+FormTemplates::FormTemplates(QString workingFolder) : mFolder(std::move(workingFolder)) {}
+
+QString FormTemplates::workingCopy(FormKind kind) const {
+  return QDir(mFolder).filePath(texts::kRep + QLatin1Char('/') + templateFileName(kind));
+}
+
+QString FormTemplates::fallbackCopy(FormKind kind) const {
+  return QDir(mFolder).filePath(texts::kTempRep + QLatin1Char('/') + templateFileName(kind));
+}
+
+void FormTemplates::ensureFallback(FormKind kind) const {
+  const QString folder = QDir(mFolder).filePath(texts::kTempRep);
+  const bool hadFolder = QFileInfo(folder).isDir();
+  if (!hadFolder) makeFolder(folder);
+  const QString path = fallbackCopy(kind);
+  if (!QFileInfo::exists(path)) saveReport(builtinForm(kind), path);
+  if (!hadFolder) paths::setHidden(folder);
+}
+
+void FormTemplates::ensureWorkingCopy(FormKind kind) const {
+  makeFolder(QDir(mFolder).filePath(texts::kRep));
+  const QString path = workingCopy(kind);
+  if (!QFileInfo::exists(path)) saveReport(builtinForm(kind), path);
+}
+
+FormLoad FormTemplates::loadForPrint(FormKind kind) const {
+  ensureWorkingCopy(kind);
+  const QString path = workingCopy(kind);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  file.close();
+
+  FormLoad result;
+  try {
+    Report report = parseReport(bytes, path);
+    const QStringList gone = report.missing(requiredNames(kind));
+    if (gone.isEmpty()) {
+      result.report = std::move(report);
+      return result;
+    }
+    result.reason = QStringLiteral("%1: the report lacks %2").arg(path, gone.join(QStringLiteral(", ")));
+  } catch (const Error &e) {
+    result.reason = e.message();
+  }
+  result.recovered = true;
+
+  // The fallback copy goes over the working copy, but only once the user's
+  // file is safe beside it: a redesign is never lost for good.
+  QFile fallback(fallbackCopy(kind));
+  if (!fallback.open(QIODevice::ReadOnly)) return result;
+  const QByteArray good = fallback.readAll();
+  const QString kept = keepName(path);
+  if (!QFile::rename(path, kept)) return result;
+  result.keptAs = kept;
+  writeBytes(path, good);
+  return result;
+}
+
+Report FormTemplates::loadForDesign(FormKind kind) const {
+  ensureWorkingCopy(kind);
+  return loadReport(workingCopy(kind));
+}
+
+} // namespace tarvand::forms

@@ -1,0 +1,332 @@
+#include "forms/report_renderer.h"
+
+#include "core/error.h"
+#include "forms/report.h"
+#include "printing/page_placement.h"
+#include "printing/page_renderer.h"
+#include "templates/font_substitution.h"
+#include "templates/layout_device.h"
+#include "templates/shaped_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace tarvand::forms {
+
+TableRows::TableRows(QStringList columns, QList<QStringList> rows)
+    : mColumns(std::move(columns)), mRows(std::move(rows)) {}
+
+QString TableRows::value(qsizetype row, const QString &column) const {
+  for (qsizetype c = 0; c < mColumns.size(); ++c)
+    if (mColumns.at(c).compare(column, Qt::CaseInsensitive) == 0) return mRows.at(row).value(c);
+  return QString();
+}
+
+QList<PageSlice> paginate(const Report &report, qsizetype rows) {
+  const Band *data = report.band(BandKind::Data);
+  if (!data) return {PageSlice{true, 0, 0, true}};
+  const double room = report.page.printableSize().height();
+  const Band *title = report.band(BandKind::Title);
+  const Band *header = report.band(BandKind::PageHeader);
+  const Band *footer = report.band(BandKind::Footer);
+  const double headerHeight = header ? header->height : 0;
+  QList<PageSlice> pages;
+  PageSlice page{true, 0, 0, false};
+  double y = (title ? title->height : 0) + headerHeight;
+  for (qsizetype row = 0; row < rows; ++row) {
+    // A row that does not fit goes to the next page, unless it stands alone
+    // under the page header already: one taller than a page stays, so that
+    // the list moves on.
+    if (y + data->height > room + 1e-9 && (page.rowCount > 0 || y > headerHeight + 1e-9)) {
+      pages.append(page);
+      page = PageSlice{false, row, 0, false};
+      y = headerHeight;
+    }
+    ++page.rowCount;
+    y += data->height;
+  }
+  if (footer && y + footer->height > room + 1e-9 && (page.rowCount > 0 || page.title)) {
+    pages.append(page);
+    page = PageSlice{false, rows, 0, false};
+  }
+  page.footer = true;
+  pages.append(page);
+  return pages;
+}
+
+namespace {
+
+QFont fontOf(const ReportObject &o) {
+  const int whole = std::max(1, static_cast<int>(std::lround(o.fontSize)));
+  QFont font = fonts::font(o.fontFamily, whole, o.bold);
+  if (!qFuzzyCompare(o.fontSize, double(whole))) font.setPointSizeF(font.pointSizeF() * o.fontSize / whole);
+  return font;
+}
+
+Qt::LayoutDirection directionOf(const ReportObject &o) {
+  return o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+// The text broken into lines that fit `width` (96-DPI pixels), between
+// words; a word longer than the line keeps a line of its own.
+QStringList wrapped(const QFont &font, const QString &text, Qt::LayoutDirection direction, double width) {
+  QStringList lines;
+  for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+    if (fonts::ShapedText(font, paragraph, direction).width() <= width) {
+      lines << paragraph;
+      continue;
+    }
+    const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString line;
+    for (const QString &word : words) {
+      const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (!line.isEmpty() && fonts::ShapedText(font, candidate, direction).width() > width) {
+        lines << line;
+        line = word;
+      } else {
+        line = candidate;
+      }
+    }
+    lines << line;
+  }
+  return lines;
+}
+
+// "[Column]", "[Page]", "[Pages]" and "[Row]" of a band's memo.
+QString expand(const QString &text, const RowSource *rows, qsizetype row, qsizetype page, qsizetype pages) {
+  if (!text.contains(QLatin1Char('['))) return text;
+  QString out;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const qsizetype open = text.indexOf(QLatin1Char('['), i);
+    const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open);
+    if (open < 0 || close < 0) {
+      out += QStringView(text).mid(i);
+      break;
+    }
+    out += QStringView(text).mid(i, open - i);
+    const QString name = text.mid(open + 1, close - open - 1);
+    if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
+      out += QString::number(page + 1);
+    else if (name.compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
+      out += QString::number(pages);
+    else if (name.compare(QLatin1String("Row"), Qt::CaseInsensitive) == 0)
+      out += row >= 0 ? QString::number(row + 1) : QString();
+    else if (rows && row >= 0)
+      out += rows->value(row, name);
+    else
+      out += text.mid(open, close - open + 1);
+    i = close + 1;
+  }
+  return out;
+}
+
+// One page being painted: shapes go onto `placed` for the cheques' renderer,
+// the rest is drawn at once.
+class PagePainter final {
+public:
+  PagePainter(QPainter &painter, const Report &report, double dpiX, double dpiY)
+      : mPainter(painter), mReport(report), mMmX(dpiX / 25.4), mMmY(dpiY / 25.4) {
+    mPlaced.margins = {report.page.marginLeft, 0, report.page.marginTop, 0};
+  }
+
+  void add(const ReportObject &o, double top, const QString &text) {
+    const QRectF mm = o.rect.translated(0, top);
+    switch (o.kind) {
+    case ObjectKind::Memo:
+      addMemo(o, mm, text);
+      break;
+    case ObjectKind::Picture:
+      drawPicture(o, mm);
+      break;
+    case ObjectKind::Line:
+    case ObjectKind::Frame:
+      drawStroke(o, mm);
+      break;
+    }
+  }
+
+  void finish(double dpiX, double dpiY) { printing::paintPage(mPainter, mPlaced, dpiX, dpiY); }
+
+private:
+  QPointF device(QPointF mm) const {
+    return {(mReport.page.marginLeft + mm.x()) * mMmX, (mReport.page.marginTop + mm.y()) * mMmY};
+  }
+
+  void addMemo(const ReportObject &o, const QRectF &mm, const QString &text) {
+    if (text.isEmpty()) return;
+    const QFont font = fontOf(o);
+    const Qt::LayoutDirection direction = directionOf(o);
+    const double k = layout96::kPixelsPerMm;
+    const QRectF box(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+    const QStringList lines =
+        o.wordWrap ? wrapped(font, text, direction, box.width()) : text.split(QLatin1Char('\n'));
+    const double lineHeight = fonts::ShapedText(font, lines.first(), direction).lineHeight();
+    const double used = lineHeight * lines.size();
+    double y = box.y();
+    if (o.valign == VAlign::Centre)
+      y += (box.height() - used) / 2;
+    else if (o.valign == VAlign::Bottom)
+      y += box.height() - used;
+    for (const QString &line : lines) {
+      printing::PageObject p;
+      p.name = o.name;
+      p.text = line;
+      p.font = font;
+      p.rightToLeft = o.rightToLeft;
+      p.alignRight = o.align != HAlign::Left;
+      p.rect = QRectF(box.x(), y, box.width(), lineHeight);
+      if (o.align == HAlign::Centre) {
+        const double w = fonts::ShapedText(font, line, direction).width();
+        p.rect.setX(box.x() + (box.width() - w) / 2);
+        p.rect.setWidth(w);
+      }
+      mPlaced.objects.append(p);
+      y += lineHeight;
+    }
+  }
+
+  void drawPicture(const ReportObject &o, const QRectF &mm) {
+    if (o.picture.isEmpty()) return;
+    const QImage image = QImage::fromData(o.picture);
+    if (image.isNull()) return;
+    const QRectF box(device(mm.topLeft()), device(mm.bottomRight()));
+    // Kept in proportion and centred in its box.
+    QSizeF size = image.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    mPainter.save();
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+    mPainter.drawImage(target, image);
+    mPainter.restore();
+  }
+
+  void drawStroke(const ReportObject &o, const QRectF &mm) {
+    mPainter.save();
+    QPen pen(Qt::black, std::max(o.lineWidth * mMmX, 1.0));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    mPainter.setPen(pen);
+    mPainter.setBrush(Qt::NoBrush);
+    if (o.kind == ObjectKind::Line)
+      mPainter.drawLine(device(mm.topLeft()), device(mm.bottomRight()));
+    else
+      mPainter.drawRect(QRectF(device(mm.topLeft()), device(mm.bottomRight())));
+    mPainter.restore();
+  }
+
+  QPainter &mPainter;
+  const Report &mReport;
+  double mMmX;
+  double mMmY;
+  printing::PlacedPage mPlaced;
+};
+
+QPageLayout layoutOf(const Report &report) {
+  const QSizeF page = report.page.pageSize();
+  const QSizeF upright(std::min(page.width(), page.height()), std::max(page.width(), page.height()));
+  return QPageLayout(QPageSize(upright, QPageSize::Millimeter),
+                     page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Every page, `copies` times, on a device already painting.
+void paintAll(QPainter &painter, QPagedPaintDevice &device, const Report &report, const RowSource *rows,
+              int copies, double dpi) {
+  const QList<PageSlice> pages = paginate(report, rows ? rows->rowCount() : 0);
+  bool first = true;
+  for (int copy = 0; copy < std::max(1, copies); ++copy) {
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+      if (!first) device.newPage();
+      first = false;
+      paintReportPage(painter, report, pages, i, rows, dpi, dpi);
+    }
+  }
+}
+
+} // namespace
+
+void paintReportPage(QPainter &painter, const Report &report, const QList<PageSlice> &pages, qsizetype index,
+                     const RowSource *rows, double dpiX, double dpiY) {
+  const PageSlice &slice = pages.at(index);
+  PagePainter page(painter, report, dpiX, dpiY);
+  const qsizetype pageCount = pages.size();
+  for (const ReportObject &o : report.objects)
+    page.add(o, 0, expand(o.text, nullptr, -1, index, pageCount));
+  double y = 0;
+  const auto placeBand = [&](const Band *band, qsizetype row) {
+    if (!band) return;
+    for (const ReportObject &o : band->objects)
+      page.add(o, y, o.kind == ObjectKind::Memo ? expand(o.text, rows, row, index, pageCount) : QString());
+    y += band->height;
+  };
+  if (slice.title) placeBand(report.band(BandKind::Title), -1);
+  placeBand(report.band(BandKind::PageHeader), -1);
+  if (const Band *data = report.band(BandKind::Data))
+    for (qsizetype r = slice.firstRow; r < slice.firstRow + slice.rowCount; ++r)
+      placeBand(data, r);
+  if (slice.footer) placeBand(report.band(BandKind::Footer), -1);
+  page.finish(dpiX, dpiY);
+}
+
+void writeReportPdf(const Report &report, const RowSource *rows, const QString &path, int copies) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  {
+    QPdfWriter writer(&file);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Tarvand"));
+    writer.setPageLayout(layoutOf(report));
+    QPainter painter(&writer);
+    paintAll(painter, writer, report, rows, copies, writer.resolution());
+  }
+  if (!file.commit()) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+void writeReportPng(const Report &report, const RowSource *rows, const QString &path, qsizetype index,
+                    int dpi) {
+  const QList<PageSlice> pages = paginate(report, rows ? rows->rowCount() : 0);
+  if (index < 0 || index >= pages.size())
+    throw Error(QStringLiteral("the report has %1 pages, not %2").arg(pages.size()).arg(index + 1));
+  const QSizeF mm = report.page.pageSize();
+  QImage image(qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4), QImage::Format_RGB32);
+  const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintReportPage(painter, report, pages, index, rows, dpi, dpi);
+  }
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+bool printReport(QPagedPaintDevice &device, const Report &report, const RowSource *rows, int copies,
+                 const std::function<void()> &printed) {
+  device.setPageLayout(layoutOf(report));
+  QPainter painter(&device);
+  if (!painter.isActive()) throw Error(QStringLiteral("the printer could not be started"));
+  // The print preview paints through a page recorder (a picture engine); only
+  // a real device prints.
+  const bool real = painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Picture;
+  paintAll(painter, device, report, rows, copies, device.logicalDpiX());
+  if (!painter.end()) throw Error(QStringLiteral("the printer did not take the pages"));
+  if (real && printed) printed();
+  return real && printed;
+}
+
+} // namespace tarvand::forms
