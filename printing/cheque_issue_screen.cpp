@@ -182,8 +182,7 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
         4, [this](const PickedRow &r) { mPurpose->setPlainText(r.value(QStringLiteral("Sharh"))); });
   }
   // The designer shows this screen's amount in its perforation text, however
-  // it is opened.
-  // The designer may outlive this screen when their owner deletes them.
+  // it is opened; it may outlive this screen when their owner deletes them.
   if (mDesigner)
     mDesigner->issueAmountText = [self = QPointer<TChap>(this)] {
       return self ? self->mAmount->text() : QString();
