@@ -1,4 +1,4 @@
-#include "app/login_check.h"
+#include "data/login_check.h"
 
 #include "core/password_hash.h"
 #include "data/dataset.h"

@@ -1,4 +1,4 @@
-#include "app/alert_window.h"
+#include "widgets/alert_window.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/key_first_dialog.h"
+#include "widgets/key_first_dialog.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "app/message_dialog.h"
+#include "widgets/message_dialog.h"
 
-#include "app/shell_texts.h"
+#include "core/common_texts.h"
 
 #include <QMessageBox>
 #include <QPushButton>
