@@ -31,14 +31,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
-#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTest>
-#include <QToolButton>
 
 using namespace tarvand;
 
