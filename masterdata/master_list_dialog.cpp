@@ -1,9 +1,9 @@
 #include "masterdata/master_list_dialog.h"
 
-#include "app/alert_window.h"
-#include "app/help_window.h"
-#include "app/message_dialog.h"
-#include "app/shell_texts.h"
+#include "widgets/alert_window.h"
+#include "widgets/help_window.h"
+#include "widgets/message_dialog.h"
+#include "core/common_texts.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/tdm_1.h"

@@ -3,7 +3,7 @@
 #include "masterdata/list_targets.h"
 #include "masterdata/master_list.h"
 
-#include "app/key_first_dialog.h"
+#include "widgets/key_first_dialog.h"
 
 class QGroupBox;
 class QLineEdit;

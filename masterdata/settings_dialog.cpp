@@ -1,8 +1,8 @@
 #include "masterdata/settings_dialog.h"
 
-#include "app/alert_window.h"
-#include "app/help_window.h"
-#include "app/message_dialog.h"
+#include "widgets/alert_window.h"
+#include "widgets/help_window.h"
+#include "widgets/message_dialog.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "masterdata/company_details.h"

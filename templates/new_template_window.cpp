@@ -1,7 +1,7 @@
 #include "templates/new_template_window.h"
 
-#include "app/alert_window.h"
-#include "app/message_dialog.h"
+#include "widgets/alert_window.h"
+#include "widgets/message_dialog.h"
 #include "data/dataset.h"
 #include "data/tdm_1.h"
 #include "templates/cheque_designer_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/key_first_dialog.h"
+#include "widgets/key_first_dialog.h"
 
 class QDoubleSpinBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "templates/template_chooser_window.h"
 
-#include "app/message_dialog.h"
+#include "widgets/message_dialog.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/tdm_1.h"
