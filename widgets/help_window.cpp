@@ -1,8 +1,10 @@
-#include "app/help_window.h"
+#include "widgets/help_window.h"
 
 #include "platform/app_paths.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -17,10 +19,20 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), mBrowser(
   setWindowTitle(QStringLiteral("راهنما"));
   resize(760, 560);
   mBrowser->setOpenExternalLinks(true);
+  setFocusProxy(mBrowser);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(mBrowser);
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent *event) {
+  // Esc reaches this window only from its own controls: key events stop at
+  // their window, so the screen beneath never sees it.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::showTopic(const QString &topic) {
@@ -39,22 +51,34 @@ void HelpWindow::showTopic(const QString &topic) {
   show();
   raise();
   activateWindow();
+  mBrowser->setFocus();
 }
 
 QString HelpWindow::currentSource() const {
   return mBrowser->source().toLocalFile();
 }
 
-void openHelp(const QString &topic) {
+HelpWindow *openHelp(const QString &topic, QWidget *from) {
   static QPointer<HelpWindow> window;
-  if (!window) window = new HelpWindow;
+  QWidget *owner = from ? from->window() : QApplication::activeModalWidget();
+  if (!owner) owner = QApplication::activeWindow();
+  if (window && owner == window) owner = window->parentWidget();
+  if (!window) {
+    window = new HelpWindow(owner);
+  } else if (window->parentWidget() != owner) {
+    // Over another screen now: handed to it, where the reader left it.
+    const QRect frame = window->geometry();
+    window->setParent(owner, window->windowFlags());
+    window->setGeometry(frame);
+  }
   window->showTopic(topic);
+  return window;
 }
 
 void installHelpKey(QWidget *screen, const QString &topic) {
   auto *key = new QShortcut(QKeySequence(Qt::Key_F1), screen);
   key->setContext(Qt::WindowShortcut);
-  QObject::connect(key, &QShortcut::activated, screen, [topic] { openHelp(topic); });
+  QObject::connect(key, &QShortcut::activated, screen, [screen, topic] { openHelp(topic, screen); });
 }
 
 } // namespace tarvand
