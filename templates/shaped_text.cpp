@@ -416,9 +416,9 @@ Line shapeLine(const QString &line, int para, const QList<const Face *> &chain) 
 // ---- Caches -------------------------------------------------------------
 
 // Shapes by face, direction and text. A batch of cheques shapes new payees
-// and amounts all the time; past this many the cache starts again, so that
-// memory stays flat.
-constexpr size_t kMaxShapes = 4096;
+// and amounts all the time; past this many (some thirty cheques' worth) the
+// cache starts again, so that a batch's memory stays flat.
+constexpr qsizetype kMaxShapes = 1024;
 
 struct Shaped {
   QList<Line> lines;
