@@ -85,14 +85,16 @@ void line(Report &r, double y, double height, double left, double right, QList<P
   for (qsizetype i = 0; i < pieces.size(); ++i) {
     const Piece &p = pieces.at(i);
     const double w = p.label.isEmpty() && p.width <= 0 ? share : p.width;
-    const QRectF box(x - w, y, w, height);
+    // A value that wraps (the amount in words) takes two lines' room.
+    const QRectF box = p.wrap ? QRectF(x - w, y - 1.5, w, height + 3) : QRectF(x - w, y, w, height);
     if (!p.label.isEmpty()) {
       r.objects.append(memo(QString(), box, p.label));
     } else {
       ReportObject m = memo(p.name, box, p.sample, kTextSize, true, HAlign::Centre, !p.leftToRight);
       m.wordWrap = p.wrap;
       r.objects.append(m);
-      r.objects.append(stroke(ObjectKind::Line, QRectF(box.left(), y + height - 0.5, box.width(), 0), 0.15));
+      r.objects.append(
+          stroke(ObjectKind::Line, QRectF(box.left(), box.bottom() - 0.5, box.width(), 0), 0.15));
     }
     x -= w + (p.label.isEmpty() ? kPieceGap : kLabelGap);
   }

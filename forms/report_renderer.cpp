@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvand::forms {
@@ -163,13 +164,29 @@ private:
 
   void addMemo(const ReportObject &o, const QRectF &mm, const QString &text) {
     if (text.isEmpty()) return;
-    const QFont font = fontOf(o);
+    QFont font = fontOf(o);
     const Qt::LayoutDirection direction = directionOf(o);
     const double k = layout96::kPixelsPerMm;
     const QRectF box(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
-    const QStringList lines =
+    QStringList lines =
         o.wordWrap ? wrapped(font, text, direction, box.width()) : text.split(QLatin1Char('\n'));
-    const double lineHeight = fonts::ShapedText(font, lines.first(), direction).lineHeight();
+    double lineHeight = fonts::ShapedText(font, lines.first(), direction).lineHeight();
+    // A memo keeps to its box: a text too long for it (the largest amounts,
+    // in words or figures) gets a smaller face, down to 60 %, rather than
+    // running into its neighbours. One that wraps fits its height, one that
+    // does not its width.
+    const auto overflows = [&] {
+      if (o.wordWrap) return lines.size() * lineHeight > box.height() + 0.01;
+      return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
+        return fonts::ShapedText(font, line, direction).width() > box.width() + 0.01;
+      });
+    };
+    const double full = font.pointSizeF();
+    while (overflows() && font.pointSizeF() > full * 0.6) {
+      font.setPointSizeF(font.pointSizeF() - full * 0.05);
+      if (o.wordWrap) lines = wrapped(font, text, direction, box.width());
+      lineHeight = fonts::ShapedText(font, lines.first(), direction).lineHeight();
+    }
     const double used = lineHeight * lines.size();
     double y = box.y();
     if (o.valign == VAlign::Centre)
