@@ -210,8 +210,10 @@ private Q_SLOTS:
     QCOMPARE(entries(home.file(QStringLiteral("Rep"))), QStringList{QStringLiteral("RSP.fr3")});
   }
 
-  // The designer reports a working copy it cannot load and leaves it be.
+  // The designer reports a working copy it cannot load and leaves it be;
+  // before it opens, the user is warned (two doubled blanks).
   void designerNeverReplaces() {
+    QCOMPARE(texts::kDesignWarning, QStringLiteral("هيچ يک از  متن هاي داخل گزارش را حين ويرايش  حذف نکنيد"));
     test::TempHome home;
     const FormTemplates templates(home.path());
     home.write(QStringLiteral("Rep/DSOne.fr3"), "not xml");
