@@ -250,6 +250,21 @@ private Q_SLOTS:
     QVERIFY(qAbs(shaped.width() - width) < 0.01);
   }
 
+  // An amount broken in two by the composition prints as two lines, each
+  // shaped and measured as a line of its own.
+  void brokenTextPrintsTwoLines() {
+    const QFont font = fonts::font(kNaskhBold, 12, true);
+    const QString first = QStringLiteral(" يك ميليون و دويست و پنجاه هزار");
+    const QString second = QStringLiteral("ريال*****");
+    const fonts::ShapedText both(font, first + QLatin1Char('\r') + second, Qt::RightToLeft);
+    QCOMPARE(both.lineCount(), 2);
+    QCOMPARE(both.lineWidth(0), fonts::ShapedText(font, first, Qt::RightToLeft).width());
+    QCOMPARE(both.lineWidth(1), fonts::ShapedText(font, second, Qt::RightToLeft).width());
+    // A box is as wide as its wider line, not as the two run together.
+    QCOMPARE(layout96::textWidth(font, first + QLatin1Char('\r') + second, Qt::RightToLeft),
+             layout96::textWidth(font, first, Qt::RightToLeft));
+  }
+
   // The page renderer's ink of a Nastaliq text is the ink of HarfBuzz's own
   // glyph run from the font's file: every dot there, none moved, none cut by
   // the box, however small the box.
