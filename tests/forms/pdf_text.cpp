@@ -41,4 +41,28 @@ int occurrences(const QString &text, const QString &needle) {
   return static_cast<int>(folded(text).count(n));
 }
 
+QList<QList<PdfWord>> pdfWords(const QString &pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  static const QRegularExpression word(QStringLiteral(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  constexpr double kMmPerPoint = 25.4 / 72;
+  QList<QList<PdfWord>> pages;
+  for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    if (line.contains(QLatin1String("<page "))) pages.append(QList<PdfWord>());
+    const auto m = word.match(line);
+    if (!m.hasMatch() || pages.isEmpty()) continue;
+    QString text = m.captured(5);
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+    pages.last().append(PdfWord{folded(text), QRectF(topLeft * kMmPerPoint, bottomRight * kMmPerPoint)});
+  }
+  return pages;
+}
+
 } // namespace tarvand::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +18,13 @@ QStringList pdfPages(const QString &pdf);
 
 // How often `needle` stands in `text` (both folded).
 int occurrences(const QString &text, const QString &needle);
+
+// One word of a PDF page as `pdftotext -bbox` finds it: its text, folded,
+// and its box in millimetres from the page's top-left corner.
+struct PdfWord {
+  QString text;
+  QRectF mm;
+};
+QList<QList<PdfWord>> pdfWords(const QString &pdf);
 
 } // namespace tarvand::test

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tarvand;
 
 namespace {
@@ -182,6 +184,25 @@ private Q_SLOTS:
     forms::FormKind kind;
     QVERIFY(forms::formKindFromName(form, kind));
     const forms::Report design = forms::FormTemplates(mHome->path()).loadForDesign(kind);
+    // Each word of a field lies in its memo's box (a little room for the
+    // marks that stand above and below the letters).
+    const QList<test::PdfWord> words = test::pdfWords(pdf).value(0);
+    const QPointF origin(design.page.marginLeft, design.page.marginTop);
+    for (const auto &f : fields) {
+      const forms::ReportObject *memo = design.find(f.first);
+      QVERIFY(memo);
+      const QRectF box = memo->rect.translated(origin).adjusted(-1, -2, 1, 2);
+      for (const QString &part : f.second.split(QLatin1Char(' '))) {
+        // -bbox gives a right-to-left word in the order its letters stand.
+        const QString logical = test::folded(part);
+        QString visual = logical;
+        std::reverse(visual.begin(), visual.end());
+        const bool inside = std::any_of(words.cbegin(), words.cend(), [&](const test::PdfWord &w) {
+          return (w.text == logical || w.text == visual) && box.contains(w.mm);
+        });
+        QVERIFY2(inside, qPrintable(f.first + QLatin1Char(' ') + part));
+      }
+    }
     for (const QString &t : fixed) {
       const bool there = std::any_of(design.objects.cbegin(), design.objects.cend(),
                                      [&](const forms::ReportObject &o) { return o.text == t; });
