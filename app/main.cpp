@@ -13,6 +13,7 @@
 #include "widgets/fitted_window.h"
 #include "widgets/icon_theme.h"
 #include "widgets/message_dialog.h"
+#include "widgets/qt_translation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,7 @@ QPixmap splashPicture() {
 int run(QApplication &app) {
   QApplication::setApplicationName(QStringLiteral("Tarvand"));
   QApplication::setLayoutDirection(Qt::RightToLeft);
+  installPersianQtTexts(app);
   ui::useShippedIcons();
   ui::keepWindowsOnScreen();
 

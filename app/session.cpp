@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "core/error.h"
 #include "data/schema_upgrade.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
@@ -15,9 +16,16 @@ QString startupDatabasePath(const Settings &settings) {
 }
 
 void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db) {
-  dm.connectTo(path);
-  upgradeSchema(dm, Update_db);
-  dm.openDatasets();
+  try {
+    dm.connectTo(path);
+    upgradeSchema(dm, Update_db);
+    dm.openDatasets();
+  } catch (const Error &e) {
+    // The layer's own text stays for whoever fixes it, after one Persian
+    // sentence that tells the clerk what did not work.
+    throw Error(QStringLiteral("باز کردن بانک اطلاعاتي %1 ممکن نشد.").arg(paths::quoted(path)) + u'\n' +
+                e.message());
+  }
 }
 
 } // namespace tarvand

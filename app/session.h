@@ -15,8 +15,9 @@ QString startupDatabasePath(const Settings &settings);
 // Closes the connection, connects `path`, brings its schema up to date and
 // opens the shared datasets in their start order. `Update_db` is the
 // installation's widening flag; it becomes 1 once the widening has run.
-// Throws Error with the database layer's text; the steps after a failure do
-// not run.
+// Throws Error with a Persian sentence naming the database that could not be
+// opened, then the database layer's text; the steps after a failure do not
+// run.
 void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db);
 
 } // namespace tarvand

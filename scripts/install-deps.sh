@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite
-  qt6-multimedia-dev libqt6multimedia6
+  qt6-multimedia-dev libqt6multimedia6 qt6-translations-l10n
   libsodium-dev libzip-dev mdbtools-dev libbenchmark-dev libharfbuzz-dev
   fonts-noto-core fonts-farsiweb fonts-sil-awami-nastaliq fonts-dejavu-core fontconfig
   xvfb xauth poppler-utils
