@@ -7,9 +7,6 @@
 #include "templates/layout_device.h"
 #include "text/add2harf.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
 
 namespace tarvand::forms {
 namespace {
@@ -100,30 +97,13 @@ void line(Report &r, double y, double height, double left, double right, QList<P
   }
 }
 
-// The logo's place holds a plain mark until a company logo fills it.
-QByteArray sampleLogo() {
-  QImage image(240, 160, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 6));
-    p.drawRoundedRect(QRectF(8, 8, 224, 144), 18, 18);
-    p.drawEllipse(QPointF(120, 80), 40, 40);
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
 ReportObject picture(const QRectF &rect) {
   ReportObject o;
   o.kind = ObjectKind::Picture;
   o.name = logoPicture();
   o.rect = rect;
-  o.picture = sampleLogo();
+  // Empty: without a company row nothing prints there, rather than a mark
+  // that is nobody's logo.
   return o;
 }
 
