@@ -7,7 +7,6 @@
 #include "templates/layout_device.h"
 #include "text/add2harf.h"
 
-
 namespace tarvand::forms {
 namespace {
 
