@@ -2,6 +2,7 @@
 
 #include "data/ini_file.h"
 #include "platform/app_paths.h"
+#include "platform/secret_box.h"
 
 namespace tarvand {
 
@@ -10,6 +11,16 @@ InstallSettings InstallSettings::load() {
   InstallSettings s;
   s.initialPasswordHash =
       ini.readString(QStringLiteral("Login"), QStringLiteral("InitialPassword"), QString());
+  const auto text = [&ini](const char *section, const char *key) {
+    return ini.readString(QString::fromLatin1(section), QString::fromLatin1(key), QString()).trimmed();
+  };
+  s.serviceRoot = text("Service", "Host");
+  s.accountPassword = secrets::unprotect(text("Service", "AccountPassword"));
+  s.gatewayRoot = text("Gateway", "Host");
+  s.gatewayUser = text("Gateway", "User");
+  s.gatewayPassword = secrets::unprotect(text("Gateway", "Password"));
+  s.senderNumber = text("Gateway", "Sender");
+  s.internetTestAddress = text("Internet", "TestAddress");
   return s;
 }
 

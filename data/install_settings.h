@@ -12,6 +12,23 @@ struct InstallSettings {
   // The protected form of the password stored into an empty Pass table.
   QString initialPasswordHash;
 
+  // Root address of the vendor's web site ("https://host/"): the message
+  // account service lives at LoginUser.asmx under it and takes it as its
+  // namespace. [Service] Host.
+  QString serviceRoot;
+  // The twelve digits the message login offers as the account password.
+  // [Service] AccountPassword, protected.
+  QString accountPassword;
+  // The SMS gateway: its root address, account and sender line. [Gateway]
+  // Host, User, Password (protected), Sender.
+  QString gatewayRoot;
+  QString gatewayUser;
+  QString gatewayPassword;
+  QString senderNumber;
+  // The public IPv4 address whose echo replies say the Internet is there.
+  // [Internet] TestAddress.
+  QString internetTestAddress;
+
   static InstallSettings load();
 };
 

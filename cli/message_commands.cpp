@@ -1,0 +1,62 @@
+// Cheque reminders from the command line: what the SMS gateway would be told.
+
+#include "cli/command_registry.h"
+#include "core/error.h"
+#include "messages/message_rules.h"
+#include "text/solar_calendar.h"
+
+#include <QRegularExpression>
+
+namespace tarvand::cli {
+namespace {
+
+// "HH:MM" with hours 0..24 and minutes 0..60, as an older Config.ini may
+// hold them; the reminder rules read 24 and 60 as 0 and 59.
+bool parseTime(const QString &text, int &hh, int &mm) {
+  static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{1,2})$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch()) return false;
+  hh = m.captured(1).toInt();
+  mm = m.captured(2).toInt();
+  return hh <= 24 && mm <= 60;
+}
+
+int smsMomentCommand(const QStringList &args) {
+  if (args.size() != 2) return fail(QStringLiteral("usage: sms-moment YYYY/MM/DD HH:MM"));
+  const std::optional<SolarDate> date = solar::parse(args[0]);
+  if (!date) return fail(QStringLiteral("not a date: %1").arg(quotedInput(args[0])));
+  int hh = 0, mm = 0;
+  if (!parseTime(args[1], hh, mm))
+    return fail(QStringLiteral("not a time (HH:MM): %1").arg(quotedInput(args[1])));
+  try {
+    out(QString::number(arrivalMoment(*date, hh, mm)));
+  } catch (const Error &e) {
+    return fail(e.message());
+  }
+  return 0;
+}
+
+int smsTextCommand(const QStringList &args) {
+  static const QRegularExpression switches(QStringLiteral("^[01]{5}$"));
+  if (args.size() != 6 || !switches.match(args[5]).hasMatch())
+    return fail(
+        QStringLiteral("usage: sms-text AMOUNT CHEQUE-DATE PAYEE PURPOSE DAYS SWITCHES (five 0/1: amount "
+                       "date payee purpose days-left)"));
+  const QString &s = args[5];
+  const auto on = [&s](int i) { return s[i] == QLatin1Char('1'); };
+  const MessageParts parts{on(0), on(1), on(2), on(3), on(4)};
+  // The lines keep their CR LF, as the gateway gets them.
+  outRaw(mtn_olgo(parts, args[0], args[1], args[2], args[3], args[4]).toUtf8());
+  outRaw("\n");
+  return 0;
+}
+
+const CommandRegistrar
+    regMoment({"sms-moment", "sms-moment DATE HH:MM     arrival moment (seconds since 1970, Asia/Tehran)",
+               smsMomentCommand});
+const CommandRegistrar
+    regText({"sms-text", "sms-text AMOUNT DATE PAYEE PURPOSE DAYS 11110   reminder text (lines end CR LF)",
+             smsTextCommand});
+
+} // namespace
+} // namespace tarvand::cli
