@@ -7,6 +7,8 @@
 #include "templates/layout_device.h"
 #include "text/add2harf.h"
 
+#include <QFont>
+
 namespace tarvand::forms {
 namespace {
 

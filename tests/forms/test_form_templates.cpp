@@ -2,6 +2,7 @@
 #include "forms/builtin_forms.h"
 #include "forms/form_fill.h"
 #include "forms/form_kind.h"
+#include "forms/form_preview.h"
 #include "forms/form_templates.h"
 #include "forms/form_texts.h"
 #include "forms/report.h"
@@ -220,6 +221,63 @@ private Q_SLOTS:
     QVERIFY_THROWS_EXCEPTION(Error, templates.loadForDesign(FormKind::DSOne));
     QCOMPARE(home.read(QStringLiteral("Rep/DSOne.fr3")), QByteArray("not xml"));
     QCOMPARE(templates.loadForDesign(FormKind::RSN).missing(requiredNames(FormKind::RSN)), QStringList());
+  }
+
+  // F2 in order: the template first (recovery), then the inputs, then the
+  // filling; only a ready form has a report to preview.
+  void previewSteps_data() {
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("shobe");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("ready") << false << QStringLiteral("ونک") << QStringLiteral("1,250,000") << true
+                           << QString();
+    QTest::newRow("ready, no company row")
+        << false << QStringLiteral("ونک") << QStringLiteral("1,250,000") << false << QString();
+    QTest::newRow("branch missing") << false << QString() << QStringLiteral("1,250,000") << true
+                                    << QStringLiteral("در پر کردن فيلد ها دقت کنيد");
+    QTest::newRow("amount 0") << false << QStringLiteral("ونک") << QStringLiteral("0") << true
+                              << QStringLiteral("در پر کردن فيلد ها دقت کنيد");
+    QTest::newRow("damaged before incomplete")
+        << true << QString() << QStringLiteral("0") << true << kToldRecovered;
+  }
+  void previewSteps() {
+    QFETCH(bool, damaged);
+    QFETCH(QString, shobe);
+    QFETCH(QString, amount);
+    QFETCH(bool, company);
+    QFETCH(QString, told);
+    test::TempHome home;
+    const FormTemplates templates(home.path());
+    templates.ensureFallback(FormKind::RSP);
+    if (damaged) home.write(QStringLiteral("Rep/RSP.fr3"), withoutGirande());
+    const FormFields fields{{QStringLiteral("Date"), QStringLiteral("1403/05/12")},
+                            {QStringLiteral("M_A"), amount},
+                            {QStringLiteral("Dahande"), QStringLiteral("حسن")},
+                            {QStringLiteral("Darvajh"), QStringLiteral("علي")},
+                            {QStringLiteral("Babat"), QStringLiteral("اجاره")},
+                            {QStringLiteral("Bank"), QStringLiteral("ملت")},
+                            {QStringLiteral("Shobe"), shobe}};
+    Company c;
+    c.present = company;
+    c.name = QStringLiteral("بازرگاني نمونه");
+    c.logo = QByteArray("logo bytes");
+    const FormPreview preview = prepareForm(templates, FormKind::RSP, fields, c, 3);
+    QCOMPARE(preview.message, told);
+    QCOMPARE(preview.report.has_value(), told.isEmpty());
+    if (!preview.report) return;
+    const Report &r = *preview.report;
+    QCOMPARE(r.page.copies, 3);
+    // The words use ARABIC KAF, as Add2Harf spells them.
+    QCOMPARE(r.find(QStringLiteral("M_S"))->text, QStringLiteral("يك ميليون و دويست و پنجاه هزار"));
+    QCOMPARE(r.find(QStringLiteral("Shobe"))->text, shobe);
+    QCOMPARE(r.find(QStringLiteral("Girande"))->text, QString());
+    const Report design = builtinForm(FormKind::RSP);
+    QCOMPARE(r.find(QStringLiteral("Memo1"))->text,
+             company ? QStringLiteral(" بازرگاني نمونه") : design.find(QStringLiteral("Memo1"))->text);
+    QCOMPARE(r.find(QStringLiteral("Pic"))->picture,
+             company ? QByteArray("logo bytes") : design.find(QStringLiteral("Pic"))->picture);
   }
 
   void amounts_data() {
