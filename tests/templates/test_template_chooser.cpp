@@ -1,4 +1,3 @@
-#include "app/shell_texts.h"
 #include "data/dataset.h"
 #include "data/tdm_1.h"
 #include "templates/cheque_designer_window.h"
@@ -19,7 +18,6 @@
 using namespace tarvand;
 using namespace tarvand::templates;
 namespace tt = tarvand::templates::texts;
-namespace shell = tarvand::texts;
 
 namespace {
 
@@ -167,8 +165,8 @@ private slots:
   void deleteAsks_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("left");
-    QTest::newRow("no keeps the row") << shell::kNo << 1;
-    QTest::newRow("yes deletes it") << shell::kYes << 0;
+    QTest::newRow("no keeps the row") << QStringLiteral("خير") << 1;
+    QTest::newRow("yes deletes it") << QStringLiteral("بله ") << 0;
   }
   void deleteAsks() {
     QFETCH(QString, answer);
@@ -190,7 +188,7 @@ private slots:
     f.designer->reloadTemplateNames();
     f.show();
     f.selectRow(kSaderat);
-    test::answerNextDialog(shell::kYes);
+    test::answerNextDialog(QStringLiteral("بله "));
     QTest::mouseClick(f.chooser->deleteButton(), Qt::LeftButton);
     f.chooser->showDesigner = [](TCheekDesighn &) {};
     f.selectRow(kMellat);
