@@ -3,9 +3,11 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
 #include "messages/message_rules.h"
+#include "platform/secret_box.h"
 #include "text/solar_calendar.h"
 
 #include <QRegularExpression>
+#include <cstdio>
 
 namespace tarvand::cli {
 namespace {
