@@ -1,9 +1,5 @@
-#include "widgets/alert_window.h"
-#include "widgets/help_window.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
-#include "app/shell_texts.h"
-#include "core/common_texts.h"
 #include "core/password_hash.h"
 #include "data/dataset.h"
 #include "data/ini_file.h"
@@ -16,6 +12,8 @@
 #include "tests/app/dialog_answer.h"
 #include "tests/test_support.h"
 #include "text/solar_month_calendar.h"
+#include "widgets/alert_window.h"
+#include "widgets/help_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -58,20 +56,21 @@ private Q_SLOTS:
     TFmenue menu(dm, settings);
     QVERIFY(menu.startupError().isEmpty());
     menu.show();
-    QCOMPARE(menu.windowTitle(), texts::kMainCaption);
-    QCOMPARE(menu.titleText(), texts::kTodayPrefix + QStringLiteral("چهارشنبه 1 فروردين ماه 1403"));
+    QCOMPARE(menu.windowTitle(), QStringLiteral("چاپ چک زرول v2.6"));
+    QCOMPARE(menu.titleText(), QStringLiteral("امروز  : ") + QStringLiteral("چهارشنبه 1 فروردين ماه 1403"));
     auto *tabs = menu.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
     QCOMPARE(tabs->count(), 5);
-    QCOMPARE(tabs->tabText(4), texts::kTabPrinting);
+    QCOMPARE(tabs->tabText(4), QStringLiteral(" چاپ چـک  "));
     QCOMPARE(tabs->currentIndex(), 4);
     // The printing tab's labels carry their key on a second line.
     QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("sBitBtn8Label"))->text(),
-             texts::kLblChap + QStringLiteral("\n(F3)"));
+             QStringLiteral("چاپ چک") + QStringLiteral("\n(F3)"));
     // Screens that do not exist yet cannot be opened.
     QVERIFY(!menu.findChild<QPushButton *>(QStringLiteral("sBitBtn6"))->isEnabled());
     QVERIFY(menu.findChild<QPushButton *>(QStringLiteral("sBitBtn8"))->isEnabled());
     QVERIFY(menu.findChild<QPushButton *>(QStringLiteral("sBitBtn15"))->isEnabled());
-    QCOMPARE(menu.findChild<QToolButton *>(QStringLiteral("sSpeedButton2"))->toolTip(), texts::kHintExit);
+    QCOMPARE(menu.findChild<QToolButton *>(QStringLiteral("sSpeedButton2"))->toolTip(),
+             QStringLiteral("خروج از برنامه"));
     // No close box: a close request asks first.
     QVERIFY(!(menu.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(menu.sFilenameEdit1()->text(), mHome->file(QStringLiteral("Date/Cheek.mdb")));
@@ -161,7 +160,7 @@ private Q_SLOTS:
     alertWindow().hide();
     menu.show();
     QCOMPARE(alertWindow().isVisible(), shown);
-    QCOMPARE(menu.reminderText(), shown ? texts::kAlert2Days : QString());
+    QCOMPARE(menu.reminderText(), shown ? QStringLiteral("شما 2 روز آينده چک داريد") : QString());
     QCOMPARE(menu.repeatTimerActive(), repeats);
     if (repeats) {
       alertWindow().hide();
@@ -170,7 +169,7 @@ private Q_SLOTS:
       QVERIFY(!alertWindow().isVisible());
       menu.repeatTick();
       QVERIFY(alertWindow().isVisible());
-      QCOMPARE(alertWindow().text(), texts::kAlert2Days);
+      QCOMPARE(alertWindow().text(), QStringLiteral("شما 2 روز آينده چک داريد"));
     }
     // A second showing looks from today again, not from the moved calendar.
     menu.hide();
@@ -191,14 +190,14 @@ private Q_SLOTS:
     menu.shomaresanad = 42;
 
     QSignalSpy end(&menu, &TFmenue::programEnd);
-    test::answerNextDialog(texts::kNo);
+    test::answerNextDialog(QStringLiteral("خير"));
     menu.exitDialog();
     QCOMPARE(end.count(), 0);
-    QCOMPARE(test::lastDialogText(), texts::kExitText);
+    QCOMPARE(test::lastDialogText(), QStringLiteral("آيا ميخواهيد از برنامه خارج شويد؟"));
     QVERIFY(!QFile::exists(configPath()));
     QVERIFY(dm.Connection().isOpen());
 
-    test::answerNextDialog(texts::kYes);
+    test::answerNextDialog(QStringLiteral("بله "));
     menu.exitDialog();
     QCOMPARE(end.count(), 1);
     QVERIFY(!dm.Connection().isOpen());
@@ -224,7 +223,7 @@ private Q_SLOTS:
     QTest::keyClicks(login.passwordField(), QStringLiteral("wrong"));
     test::answerNextDialog(QStringLiteral("OK"));
     QTest::keyClick(login.passwordField(), Qt::Key_Return);
-    QCOMPARE(test::lastDialogText(), texts::kWrongPassword);
+    QCOMPARE(test::lastDialogText(), QStringLiteral("رمز عبور صحيح نمي باشد"));
     QVERIFY(login.isVisible());
     QVERIFY(!menu.isVisible());
 
