@@ -53,6 +53,27 @@ int smsTextCommand(const QStringList &args) {
   return 0;
 }
 
+// Reads one secret line from standard input (so it stays out of the process
+// list) and prints the protected form that Install.ini keeps, for this user.
+int protectSecretCommand(const QStringList &args) {
+  if (!args.isEmpty()) return fail(QStringLiteral("protect-secret reads the secret from standard input"));
+  char buffer[1024];
+  if (!std::fgets(buffer, sizeof buffer, stdin)) return fail(QStringLiteral("no secret on standard input"));
+  QString secret = QString::fromUtf8(buffer);
+  while (secret.endsWith(QLatin1Char('\n')) || secret.endsWith(QLatin1Char('\r')))
+    secret.chop(1);
+  if (secret.isEmpty()) return fail(QStringLiteral("empty secret"));
+  try {
+    out(secrets::protect(secret));
+  } catch (const Error &e) {
+    return fail(e.message());
+  }
+  return 0;
+}
+
+const CommandRegistrar regProtect(
+    {"protect-secret", "protect-secret            protected form of a secret read from stdin (Install.ini)",
+     protectSecretCommand});
 const CommandRegistrar
     regMoment({"sms-moment", "sms-moment DATE HH:MM     arrival moment (seconds since 1970, Asia/Tehran)",
                smsMomentCommand});
