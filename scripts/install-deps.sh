@@ -9,7 +9,7 @@ packages=(
   qt6-multimedia-dev libqt6multimedia6 qt6-translations-l10n
   libsodium-dev libzip-dev mdbtools-dev libbenchmark-dev libharfbuzz-dev
   fonts-noto-core fonts-farsiweb fonts-sil-awami-nastaliq fonts-dejavu-core fontconfig
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils tzdata
   libqt6svg6 breeze-icon-theme
 )
 
