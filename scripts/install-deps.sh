@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite
   qt6-multimedia-dev libqt6multimedia6 qt6-translations-l10n
-  libsodium-dev libzip-dev mdbtools-dev libbenchmark-dev libharfbuzz-dev
+  libsodium-dev libzip-dev mdbtools-dev libsqlite3-dev libbenchmark-dev libharfbuzz-dev
   fonts-noto-core fonts-farsiweb fonts-sil-awami-nastaliq fonts-dejavu-core fontconfig
   xvfb xauth poppler-utils tzdata
   libqt6svg6 breeze-icon-theme

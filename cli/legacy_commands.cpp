@@ -1,0 +1,85 @@
+#include "cli/command_registry.h"
+#include "data/backup.h"
+#include "data/legacy_import.h"
+
+#include <cstdio>
+
+namespace tarvand::cli {
+namespace {
+
+// Progress of a copy on standard error, a line per tenth, so that a script
+// reading standard output gets only the result.
+CopyProgress progressOnStderr() {
+  return [last = -1](qint64 done, qint64 total) mutable {
+    if (total <= 0) return true;
+    const int tenth = int(done * 10 / total);
+    if (tenth != last) {
+      last = tenth;
+      std::fprintf(stderr, "%d%%\n", tenth * 10);
+    }
+    return true;
+  };
+}
+
+void printCounts(const LegacyImport &import) {
+  for (const LegacyImport::Table &t : import.tables)
+    out(QStringLiteral("%1\t%2").arg(t.name).arg(t.rows));
+  if (!import.keptOriginal.isEmpty()) out(QStringLiteral("original kept as %1").arg(import.keptOriginal));
+}
+
+// Splits "--db PATH" from the other arguments; false when it is missing.
+bool takeDb(QStringList args, QString &db, QStringList &rest) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args.at(i) == QLatin1String("--db") && i + 1 < args.size()) {
+      db = args.at(i + 1);
+      args.remove(i, 2);
+      rest = args;
+      return true;
+    }
+  }
+  return false;
+}
+
+int importCommand(const QStringList &args) {
+  if (args.size() != 2) return fail(QStringLiteral("usage: import SRC.mdb DEST"));
+  printCounts(importAccessDatabase(args.at(0), args.at(1)));
+  return 0;
+}
+
+int backupCommand(const QStringList &args) {
+  QString db;
+  QStringList rest;
+  if (!takeDb(args, db, rest) || rest.size() != 1)
+    return fail(QStringLiteral("usage: backup --db PATH FOLDER"));
+  out(backupDatabase(db, rest.at(0), progressOnStderr()));
+  return 0;
+}
+
+int restoreCommand(const QStringList &args) {
+  QString db;
+  QStringList rest;
+  if (!takeDb(args, db, rest) || rest.size() != 1)
+    return fail(QStringLiteral("usage: restore --db PATH FILE"));
+  const Restore restored = restoreDatabase(rest.at(0), db, progressOnStderr());
+  if (restored.imported) printCounts(restored.import);
+  out(db);
+  return 0;
+}
+
+const CommandRegistrar
+    regImport({"import",
+               "import SRC.mdb DEST       copy an Access database into a new database DEST "
+               "(DEST = SRC replaces it, keeping the original beside it); prints row counts",
+               importCommand});
+const CommandRegistrar regBackup({"backup",
+                                  "backup --db PATH FOLDER   write a consistent copy of the database to "
+                                  "FOLDER/Cheek.mdb",
+                                  backupCommand});
+const CommandRegistrar
+    regRestore({"restore",
+                "restore --db PATH FILE    replace the database with FILE (ours, or an Access "
+                "file, which is imported)",
+                restoreCommand});
+
+} // namespace
+} // namespace tarvand::cli

@@ -1,0 +1,260 @@
+#include "data/access_reader.h"
+
+#include "core/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+// libmdb's header uses glib types without including glib itself.
+#include <glib.h>
+#include <mdbtools.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace tarvand {
+
+struct AccessReader::Handle {
+  MdbHandle *mdb = nullptr;
+  ~Handle() {
+    if (mdb) mdb_close(mdb);
+  }
+};
+
+struct AccessReader::Table::State {
+  MdbHandle *mdb = nullptr;
+  MdbTableDef *table = nullptr;
+  std::vector<std::vector<char>> buffers;
+  std::vector<int> lengths;
+  std::vector<MdbField> fields;
+  QString file;
+  unsigned long rowsRead = 0;
+  ~State() {
+    if (table) mdb_free_tabledef(table);
+  }
+};
+
+namespace {
+
+bool isPicture(const QByteArray &b) {
+  return b.startsWith("BM") || b.startsWith("\x89PNG") || b.startsWith("\xFF\xD8") || b.startsWith("GIF8");
+}
+
+quint32 le32(const QByteArray &b, qsizetype at) {
+  return qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(b.constData()) + at);
+}
+
+AccessReader::Type typeOf(int mdbType) {
+  switch (mdbType) {
+  case MDB_BYTE:
+  case MDB_INT:
+  case MDB_LONGINT:
+    return AccessReader::Type::Integer;
+  case MDB_FLOAT:
+  case MDB_DOUBLE:
+    return AccessReader::Type::Real;
+  case MDB_BOOL:
+    return AccessReader::Type::Boolean;
+  case MDB_TEXT:
+  case MDB_MEMO:
+    return AccessReader::Type::Text;
+  case MDB_OLE:
+  case MDB_BINARY:
+    return AccessReader::Type::Binary;
+  default:
+    return AccessReader::Type::Other;
+  }
+}
+
+} // namespace
+
+AccessReader::AccessReader(const QString &path) : mPath(path), mHandle(std::make_unique<Handle>()) {
+  if (!QFileInfo(path).isFile()) throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
+  // libmdb trusts a file it can open; check the format name in the first page
+  // ourselves, so that text or an SQLite file is refused with a clear message.
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Cannot read '%1'.").arg(path));
+  const QByteArray head = probe.read(32);
+  probe.close();
+  if (head.size() < 19 || (head.mid(4, 15) != "Standard Jet DB" && head.mid(4, 15) != "Standard ACE DB"))
+    throw Error(QStringLiteral("'%1' is not an Access database.").arg(path));
+  mHandle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+  if (!mHandle->mdb) throw Error(QStringLiteral("'%1' is not an Access database.").arg(path));
+  // A file cut short loses whole pages, and libmdb reads a missing page as
+  // the end of a table: refuse it here, and count every table's rows below.
+  if (QFileInfo(path).size() % mHandle->mdb->fmt->pg_size != 0)
+    throw Error(QStringLiteral("The Access database '%1' is incomplete (its size is not a whole number of "
+                               "pages).")
+                    .arg(path));
+  if (!mdb_read_catalog(mHandle->mdb, MDB_TABLE))
+    throw Error(QStringLiteral("The table list of '%1' cannot be read.").arg(path));
+}
+
+AccessReader::~AccessReader() = default;
+
+QStringList AccessReader::tables() const {
+  QStringList names;
+  MdbHandle *mdb = mHandle->mdb;
+  for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+    auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+    if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry)) continue;
+    names << QString::fromUtf8(entry->object_name);
+  }
+  return names;
+}
+
+std::unique_ptr<AccessReader::Table> AccessReader::table(const QString &name) {
+  for (const QString &t : tables()) {
+    if (t.compare(name, Qt::CaseInsensitive) == 0) return std::unique_ptr<Table>(new Table(*this, t));
+  }
+  throw Error(QStringLiteral("The Access database '%1' has no table '%2'.").arg(mPath, name));
+}
+
+QByteArray AccessReader::unwrapPicture(const QByteArray &stored) {
+  // Access wraps an embedded object in its own header (signature 15 1C, its
+  // size at offset 2), then an OLE 1.0 stream: version, format (2 embedded),
+  // class, topic and item names each length-prefixed, the size of the native
+  // data, the data. Paint objects keep a whole picture file as native data.
+  if (stored.size() < 24 || static_cast<uchar>(stored[0]) != 0x15 || static_cast<uchar>(stored[1]) != 0x1C)
+    return stored;
+  qsizetype at = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(stored.constData()) + 2);
+  auto need = [&](qsizetype n) { return at >= 0 && n >= 0 && at + n <= stored.size(); };
+  if (!need(8) || le32(stored, at + 4) != 2) return stored;
+  at += 8;
+  for (int name = 0; name < 3; ++name) {
+    if (!need(4)) return stored;
+    const quint32 len = le32(stored, at);
+    at += 4;
+    if (!need(len)) return stored;
+    at += len;
+  }
+  if (!need(4)) return stored;
+  const quint32 size = le32(stored, at);
+  at += 4;
+  if (!need(size)) return stored;
+  const QByteArray native = stored.mid(at, size);
+  return isPicture(native) ? native : stored;
+}
+
+AccessReader::Table::Table(AccessReader &reader, const QString &name)
+    : mName(name), mState(std::make_unique<State>()) {
+  MdbHandle *mdb = reader.mHandle->mdb;
+  mState->mdb = mdb;
+  mState->file = reader.mPath;
+  QByteArray raw = name.toUtf8();
+  mState->table = mdb_read_table_by_name(mdb, raw.data(), MDB_TABLE);
+  if (!mState->table) throw Error(QStringLiteral("The table '%1' cannot be read.").arg(name));
+  if (!mdb_read_columns(mState->table))
+    throw Error(QStringLiteral("The columns of '%1' cannot be read.").arg(name));
+  mdb_rewind_table(mState->table);
+  MdbTableDef *t = mState->table;
+  mState->buffers.resize(t->num_cols);
+  mState->lengths.resize(t->num_cols);
+  mState->fields.resize(t->num_cols + 1);
+  for (unsigned i = 0; i < t->num_cols; ++i) {
+    auto *col = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+    Column c;
+    c.name = QString::fromUtf8(col->name);
+    c.type = typeOf(col->col_type);
+    // Jet 4 keeps text as two bytes a character.
+    if (col->col_type == MDB_TEXT) c.textLength = IS_JET3(mdb) ? col->col_size : col->col_size / 2;
+    c.autonumber = col->is_long_auto;
+    mColumns << c;
+    mState->buffers[i].assign(mdb->bind_size, 0);
+    mdb_bind_column(t, i + 1, mState->buffers[i].data(), &mState->lengths[i]);
+  }
+}
+
+AccessReader::Table::~Table() = default;
+
+int AccessReader::Table::columnIndex(const QString &name) const {
+  for (int i = 0; i < mColumns.size(); ++i) {
+    if (mColumns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+bool AccessReader::Table::next() {
+  MdbTableDef *t = mState->table;
+  MdbHandle *mdb = mState->mdb;
+  mRow.clear();
+  if (!mdb_fetch_row(t)) {
+    if (mState->rowsRead != t->num_rows)
+      throw Error(QStringLiteral("The table '%1' of '%2' is damaged: %3 of its %4 rows could be read.")
+                      .arg(mName, mState->file)
+                      .arg(mState->rowsRead)
+                      .arg(t->num_rows));
+    return false;
+  }
+  ++mState->rowsRead;
+  // The bound values cannot tell a zero-length text from NULL; the row as
+  // stored can, and it is still in the page buffer right after the fetch.
+  int start = 0;
+  size_t size = 0;
+  std::vector<bool> isNull(t->num_cols, false);
+  // The length a long value declares, to know a picture whose pages are gone.
+  std::vector<qint64> declared(t->num_cols, -1);
+  if (mdb_find_row(mdb, t->cur_row - 1, &start, &size) == 0) {
+    const int cracked = mdb_crack_row(t, start, size, mState->fields.data());
+    for (int i = 0; i < cracked && i < static_cast<int>(t->num_cols); ++i) {
+      const MdbField &f = mState->fields[i];
+      isNull[i] = f.is_null;
+      if (!f.is_null && f.siz >= MDB_MEMO_OVERHEAD) declared[i] = mdb_get_int32(f.value, 0) & 0x3fffffff;
+    }
+  }
+  mRow.reserve(t->num_cols);
+  for (unsigned i = 0; i < t->num_cols; ++i) {
+    auto *col = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+    const Column &c = mColumns[i];
+    if (isNull[i] && c.type != Type::Boolean) {
+      mRow << QVariant();
+      continue;
+    }
+    const char *text = mState->buffers[i].data();
+    const int len = qMax(0, mState->lengths[i]);
+    switch (c.type) {
+    case Type::Integer:
+      mRow << QVariant(QByteArray(text, len).toLongLong());
+      break;
+    case Type::Real:
+      mRow << QVariant(QByteArray(text, len).toDouble());
+      break;
+    case Type::Boolean:
+      mRow << QVariant(QByteArray(text, len).trimmed() == "1");
+      break;
+    case Type::Binary: {
+      if (col->col_type == MDB_OLE) {
+        size_t got = 0;
+        void *data = mdb_ole_read_full(mdb, col, &got);
+        QByteArray bytes(static_cast<const char *>(data), static_cast<qsizetype>(got));
+        std::free(data);
+        if (declared[i] >= 0 && bytes.size() != declared[i])
+          throw Error(QStringLiteral("The column '%1' of table '%2' in '%3' is damaged.")
+                          .arg(c.name, mName, mState->file));
+        mRow << QVariant(unwrapPicture(bytes));
+      } else {
+        mRow << QVariant(QByteArray(text, len));
+      }
+      break;
+    }
+    case Type::Text:
+    case Type::Other:
+      mRow << QVariant(QString::fromUtf8(text, len));
+      break;
+    }
+  }
+  return true;
+}
+
+QVariant AccessReader::Table::value(int column) const {
+  return column >= 0 && column < mRow.size() ? mRow.at(column) : QVariant();
+}
+
+QVariant AccessReader::Table::value(const QString &column) const {
+  const int i = columnIndex(column);
+  if (i < 0) throw Error(QStringLiteral("The table '%1' has no column '%2'.").arg(mName, column));
+  return value(i);
+}
+
+} // namespace tarvand

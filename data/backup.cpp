@@ -1,0 +1,237 @@
+#include "data/backup.h"
+
+#include "core/error.h"
+#include "data/database.h"
+#include "data/table_catalog.h"
+#include "platform/app_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tarvand {
+
+namespace {
+
+// Pages copied between two progress reports: about a megabyte, so the bar
+// moves smoothly and stopping is quick.
+constexpr int kPagesPerStep = 256;
+
+class Connection final {
+public:
+  Connection(const QString &path, int flags) {
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &mDb, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      const QString why =
+          mDb ? QString::fromUtf8(sqlite3_errmsg(mDb)) : QString::fromUtf8(sqlite3_errstr(rc));
+      sqlite3_close(mDb);
+      mDb = nullptr;
+      throw Error(QStringLiteral("%1: %2").arg(path, why));
+    }
+    sqlite3_busy_timeout(mDb, 2000);
+  }
+  ~Connection() { sqlite3_close(mDb); }
+  Connection(const Connection &) = delete;
+  Connection &operator=(const Connection &) = delete;
+  sqlite3 *get() const { return mDb; }
+  QString error() const { return QString::fromUtf8(sqlite3_errmsg(mDb)); }
+
+private:
+  sqlite3 *mDb = nullptr;
+};
+
+QString systemError() {
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void flushFile(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const bool ok = fd >= 0 && ::fsync(fd) == 0;
+  const QString why = systemError();
+  if (fd >= 0) ::close(fd);
+  if (!ok) throw Error(QStringLiteral("Cannot write '%1': %2").arg(path, why));
+}
+
+void flushFolder(const QString &folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool sameFile(const QString &a, const QString &b) {
+  const QFileInfo fa(a), fb(b);
+  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+QString stoppedText() {
+  return QStringLiteral("کپي فايل متوقف شد؛ فايل قبلي دست نخورده باقي ماند.");
+}
+
+// Copies the database `source` into the empty file `temp` page by page with
+// the engine's online backup: a reader of its own sees one consistent state,
+// and the pages written meanwhile by the program make the copy start again.
+void copyPages(const QString &source, const QString &temp, const CopyProgress &progress) {
+  Connection from(source, SQLITE_OPEN_READONLY);
+  Connection to(temp, SQLITE_OPEN_READWRITE);
+  sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+  if (!backup) throw Error(to.error());
+  qint64 pageSize = 4096;
+  sqlite3_stmt *stmt = nullptr;
+  if (sqlite3_prepare_v2(from.get(), "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) > 0)
+    pageSize = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  int rc = SQLITE_OK;
+  bool stopped = false;
+  int busyRetries = 0;
+  if (progress && !progress(0, 0)) stopped = true;
+  while (!stopped) {
+    rc = sqlite3_backup_step(backup, kPagesPerStep);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      // The program holds a write lock for a moment; wait for it a while.
+      if (++busyRetries > 200) break;
+      QThread::msleep(10);
+      continue;
+    }
+    busyRetries = 0;
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) break;
+    const qint64 total = qint64(sqlite3_backup_pagecount(backup)) * pageSize;
+    const qint64 done = total - qint64(sqlite3_backup_remaining(backup)) * pageSize;
+    if (progress && !progress(done, total)) stopped = true;
+    if (rc == SQLITE_DONE) break;
+  }
+  const int finish = sqlite3_backup_finish(backup);
+  if (stopped) throw Error(stoppedText());
+  if (rc != SQLITE_DONE)
+    throw Error(QString::fromUtf8(sqlite3_errstr(rc)) + QStringLiteral(": ") + to.error());
+  if (finish != SQLITE_OK) throw Error(to.error());
+}
+
+// Makes `target` a copy of the database `source`: written under a temporary
+// name beside it, flushed, then renamed over it.
+void copyDatabase(const QString &source, const QString &target, const CopyProgress &progress) {
+  const QFileInfo info(target);
+  QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.tarvand-copy-XXXXXX.db"));
+  if (!temp.open())
+    throw Error(QStringLiteral("Cannot write in '%1': %2").arg(info.absolutePath(), temp.errorString()));
+  temp.close();
+  const QString journal = temp.fileName() + QStringLiteral("-journal");
+  try {
+    copyPages(source, temp.fileName(), progress);
+    flushFile(temp.fileName());
+  } catch (...) {
+    QFile::remove(journal);
+    throw;
+  }
+  QFile::remove(journal);
+  QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (::rename(QFile::encodeName(temp.fileName()).constData(),
+               QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+    throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
+  temp.setAutoRemove(false);
+  flushFolder(info.absolutePath());
+}
+
+} // namespace
+
+QString backupFileName() {
+  return QStringLiteral("Cheek.mdb");
+}
+
+void checkOurDatabase(const QString &path) {
+  const QString notOurs = QStringLiteral("فايل %1 بانک اطلاعاتي اين برنامه نيست.").arg(paths::quoted(path));
+  if (Database::fileKind(path) != Database::FileKind::SQLite) throw Error(notOurs);
+  Connection db(path, SQLITE_OPEN_READONLY);
+  sqlite3_stmt *stmt = nullptr;
+  // A header alone, or a file cut short, fails the engine's own check.
+  if (sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK)
+    throw Error(notOurs + u'\n' + db.error());
+  QString verdict;
+  if (sqlite3_step(stmt) == SQLITE_ROW)
+    verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+  else
+    verdict = db.error();
+  sqlite3_finalize(stmt);
+  if (verdict != QLatin1String("ok")) throw Error(notOurs + u'\n' + verdict);
+
+  QStringList tables;
+  if (sqlite3_prepare_v2(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt,
+                         nullptr) != SQLITE_OK)
+    throw Error(notOurs + u'\n' + db.error());
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))).toLower();
+  sqlite3_finalize(stmt);
+  // The messages table is the one an older database may lack; the upgrade
+  // makes it when the file is connected.
+  for (const catalog::Table &t : catalog::tables()) {
+    if (t.name == QLatin1String("SMS_Send")) continue;
+    if (!tables.contains(t.name.toLower()))
+      throw Error(notOurs + u'\n' + QStringLiteral("no such table: %1").arg(t.name));
+  }
+}
+
+QString backupDatabase(const QString &database, const QString &folder, const CopyProgress &progress) {
+  if (Database::fileKind(database) != Database::FileKind::SQLite)
+    throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي اين برنامه نيست.").arg(paths::quoted(database)));
+  const QFileInfo dir(folder);
+  if (!dir.isDir()) throw Error(QStringLiteral("پوشه %1 پيدا نشد.").arg(paths::quoted(folder)));
+  // Refused before anything is written: the backup would take the place of
+  // the database it copies.
+  if (sameFile(dir.absoluteFilePath(), QFileInfo(database).absolutePath()))
+    throw Error(
+        QStringLiteral("فايل پشتيبان را نمي توان در پوشه بانک اطلاعاتي جاري ساخت؛ پوشه ديگري انتخاب کنيد."));
+  const QString target = QDir(dir.absoluteFilePath()).filePath(backupFileName());
+  copyDatabase(database, target, progress);
+  return target;
+}
+
+Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress) {
+  if (!QFileInfo(chosen).isFile()) throw Error(QStringLiteral("فايل مورد نظر پيدا نشد"));
+  if (sameFile(chosen, target))
+    throw Error(QStringLiteral("فايل انتخاب شده همان بانک اطلاعاتي جاري است و جايگزين خودش نمي شود."));
+  const QFileInfo info(target);
+  if (!QDir().mkpath(info.absolutePath()))
+    throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(info.absolutePath()));
+  Restore done;
+  switch (Database::fileKind(chosen)) {
+  case Database::FileKind::Jet: {
+    // Imported into a private folder beside the target, then moved over it
+    // in one rename; the chosen Access file is only read.
+    QTemporaryDir work(info.absolutePath() + QStringLiteral("/.tarvand-restore-XXXXXX"));
+    if (!work.isValid())
+      throw Error(QStringLiteral("Cannot write in '%1': %2").arg(info.absolutePath(), work.errorString()));
+    if (progress && !progress(0, 0)) throw Error(stoppedText());
+    const QString made = work.filePath(backupFileName());
+    done.import = importAccessDatabase(chosen, made);
+    done.imported = true;
+    const qint64 size = QFileInfo(made).size();
+    if (progress && !progress(size, size)) throw Error(stoppedText());
+    if (::rename(QFile::encodeName(made).constData(),
+                 QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+      throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
+    flushFolder(info.absolutePath());
+    return done;
+  }
+  case Database::FileKind::SQLite:
+    checkOurDatabase(chosen);
+    copyDatabase(chosen, target, progress);
+    return done;
+  case Database::FileKind::Missing:
+  case Database::FileKind::Other:
+    break;
+  }
+  throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي اين برنامه نيست.").arg(paths::quoted(chosen)));
+}
+
+} // namespace tarvand

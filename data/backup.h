@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/legacy_import.h"
+
+#include <QString>
+#include <functional>
+
+namespace tarvand {
+
+// Told how far a copy has come (bytes of `total`); returning false stops it,
+// leaving the previous target as it was.
+using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// The name a backup always has.
+QString backupFileName();
+
+// Copies the database at `database` to `folder`/Cheek.mdb and gives that path.
+// The copy is a consistent state of the database even while the program
+// writes to it (the engine's online backup, never a byte copy of a file in
+// use), made under a temporary name in `folder`, flushed to disk and renamed
+// over the old backup: a copy that fails or is stopped part-way leaves the old
+// backup whole. A folder that holds the database itself is refused before
+// anything is written. Throws Error.
+QString backupDatabase(const QString &database, const QString &folder, const CopyProgress &progress = {});
+
+// What a restore did.
+struct Restore {
+  bool imported = false; // the chosen file was an Access database
+  LegacyImport import;   // its tables, when imported
+};
+
+// Replaces the database file `target` with the chosen file `chosen`: a
+// database of ours is copied (online backup), an Access database is imported.
+// The chosen file is checked whole first, and `target` is replaced by one
+// rename at the end, so a refusal or a failure leaves `target` as it was (an
+// open connection to it stays usable; reconnect after a restore to see the new
+// file). Refused: `chosen` being `target` itself, a missing file, a file that
+// is not a database of ours. Throws Error.
+Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress = {});
+
+// Throws Error unless `path` is an SQLite file that passes the engine's own
+// check and holds the register's tables.
+void checkOurDatabase(const QString &path);
+
+} // namespace tarvand

@@ -1,0 +1,258 @@
+#include "data/legacy_import.h"
+
+#include "core/error.h"
+#include "data/access_reader.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "data/schema_upgrade.h"
+#include "data/table_catalog.h"
+#include "data/tdm_1.h"
+#include "platform/app_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tarvand {
+
+namespace {
+
+QString declaredType(const AccessReader::Column &c, const catalog::Column *known) {
+  if ((known && known->identity) || c.autonumber) return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+  switch (c.type) {
+  case AccessReader::Type::Integer:
+  case AccessReader::Type::Boolean:
+    return QStringLiteral("int");
+  case AccessReader::Type::Real:
+    return QStringLiteral("float");
+  case AccessReader::Type::Binary:
+    return QStringLiteral("image");
+  case AccessReader::Type::Text:
+    // A memo has no width of its own.
+    return c.textLength > 0 ? QStringLiteral("nvarchar(%1)").arg(c.textLength) : QStringLiteral("ntext");
+  case AccessReader::Type::Other:
+    break;
+  }
+  return known ? known->type : QStringLiteral("nvarchar(255)");
+}
+
+void check(bool ok, const QSqlError &error) {
+  if (!ok) throw Error(error.text());
+}
+
+// Copies the register's tables from `reader` into the empty file `file`, in
+// one transaction on a connection of its own (Database refuses a file that is
+// not yet a database).
+void copyTables(AccessReader &reader, const QString &file, LegacyImport &result) {
+  static int counter = 0;
+  const QString name = QStringLiteral("tarvand-import-%1").arg(++counter);
+  const QStringList present = reader.tables();
+  const QStringList emptyTables = schema::createAllTables();
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    try {
+      check(db.open(), db.lastError());
+      QSqlQuery pragma(db);
+      // The file is thrown away unless it is finished, so it needs no journal
+      // of its own; it is flushed to disk once, before it is renamed.
+      check(pragma.exec(QStringLiteral("PRAGMA journal_mode = OFF")), pragma.lastError());
+      check(pragma.exec(QStringLiteral("PRAGMA synchronous = OFF")), pragma.lastError());
+      check(db.transaction(), db.lastError());
+      const QList<catalog::Table> &tables = catalog::tables();
+      for (qsizetype ti = 0; ti < tables.size(); ++ti) {
+        const catalog::Table &known = tables[ti];
+        const bool there = std::any_of(present.begin(), present.end(), [&](const QString &t) {
+          return t.compare(known.name, Qt::CaseInsensitive) == 0;
+        });
+        if (!there) {
+          // The messages table is made by the schema upgrade, as for any old
+          // database; any other missing table is made empty so that start works.
+          if (known.name != QLatin1String("SMS_Send")) {
+            QSqlQuery create(db);
+            check(create.exec(emptyTables.at(ti)), create.lastError());
+          }
+          continue;
+        }
+        std::unique_ptr<AccessReader::Table> source = reader.table(known.name);
+        QStringList defs, names, marks;
+        for (const AccessReader::Column &c : source->columns()) {
+          defs << Database::quoteName(c.name) + QLatin1Char(' ') + declaredType(c, known.column(c.name));
+          names << Database::quoteName(c.name);
+          marks << QStringLiteral("?");
+        }
+        QSqlQuery create(db);
+        check(create.exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                              .arg(Database::quoteName(known.name), defs.join(QStringLiteral(", ")))),
+              create.lastError());
+        QSqlQuery insert(db);
+        check(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(Database::quoteName(known.name), names.join(QStringLiteral(", ")),
+                                      marks.join(QStringLiteral(", ")))),
+              insert.lastError());
+        int rows = 0;
+        while (source->next()) {
+          const QVariantList &row = source->row();
+          for (qsizetype i = 0; i < row.size(); ++i)
+            insert.bindValue(i, row.at(i));
+          check(insert.exec(), insert.lastError());
+          ++rows;
+        }
+        result.tables.append({known.name, rows});
+      }
+      check(db.commit(), db.lastError());
+    } catch (...) {
+      db.rollback();
+      db.close();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name);
+      throw;
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+void upgrade(const QString &file) {
+  TDM_1 dm;
+  dm.connectTo(file);
+  // The installation's widening flag belongs to the databases it has already
+  // met; a file coming from Access is always brought to the full widths.
+  int Update_db = 0;
+  upgradeSchema(dm, Update_db);
+  dm.Connection().close();
+}
+
+void flushFile(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const bool ok = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!ok)
+    throw Error(
+        QStringLiteral("Cannot write '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void flushFolder(const QString &folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+QString systemError() {
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+int LegacyImport::rows(const QString &table) const {
+  for (const Table &t : tables) {
+    if (t.name.compare(table, Qt::CaseInsensitive) == 0) return t.rows;
+  }
+  return -1;
+}
+
+QString LegacyImport::message() const {
+  QStringList lines;
+  lines << (keptOriginal.isEmpty()
+                ? QStringLiteral("بانک اطلاعاتي قديمي به بانک اطلاعاتي جديد منتقل شد:")
+                : QStringLiteral(
+                      "بانک اطلاعاتي قديمي به بانک اطلاعاتي جديد منتقل شد؛ فايل قديمي بدون تغيير با "
+                      "نام %1 نگه داشته شد:")
+                      .arg(paths::quoted(keptOriginal)));
+  for (const Table &t : tables)
+    lines << QStringLiteral("%1: %2 رديف").arg(t.name).arg(t.rows);
+  return lines.join(u'\n');
+}
+
+QString accessBackupPath(const QString &path) {
+  const QFileInfo info(path);
+  const QString base = info.completeBaseName();
+  const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  const QDir folder = info.absoluteDir();
+  for (int n = 1;; ++n) {
+    const QString name = base + QStringLiteral(".access-backup") +
+                         (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
+    const QString candidate = folder.filePath(name);
+    if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
+  }
+}
+
+LegacyImport importAccessDatabase(const QString &source, const QString &target) {
+  const QFileInfo src(source);
+  const QFileInfo dst(target);
+  const bool inPlace = dst.exists() && src.exists() && src.canonicalFilePath() == dst.canonicalFilePath();
+  if (!inPlace && (dst.exists() || dst.isSymLink()))
+    throw Error(QStringLiteral("'%1' already exists.").arg(target));
+
+  AccessReader reader(source);
+  if (!QDir().mkpath(dst.absolutePath()))
+    throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(dst.absolutePath()));
+  QTemporaryFile temp(dst.absolutePath() + QStringLiteral("/.tarvand-import-XXXXXX.db"));
+  if (!temp.open())
+    throw Error(QStringLiteral("Cannot write in '%1': %2").arg(dst.absolutePath(), temp.errorString()));
+  temp.close();
+  const QString journal = temp.fileName() + QStringLiteral("-journal");
+
+  LegacyImport result;
+  try {
+    copyTables(reader, temp.fileName(), result);
+    upgrade(temp.fileName());
+    flushFile(temp.fileName());
+  } catch (...) {
+    QFile::remove(journal);
+    throw;
+  }
+  QFile::remove(journal);
+  QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+  const QByteArray tempName = QFile::encodeName(temp.fileName());
+  const QByteArray targetName = QFile::encodeName(dst.absoluteFilePath());
+  if (inPlace) {
+    // The original keeps its bytes and gains a second name first; only then
+    // does the new database take the first name, in one rename.
+    const QString kept = accessBackupPath(dst.absoluteFilePath());
+    const QByteArray keptName = QFile::encodeName(kept);
+    const QByteArray sourceName = QFile::encodeName(src.canonicalFilePath());
+    if (::link(sourceName.constData(), keptName.constData()) == 0) {
+      if (::rename(tempName.constData(), targetName.constData()) != 0) {
+        const QString why = systemError();
+        ::unlink(keptName.constData());
+        throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, why));
+      }
+    } else {
+      // A file system without hard links: move the original aside, and back
+      // when the new database cannot take its place.
+      if (::rename(sourceName.constData(), keptName.constData()) != 0)
+        throw Error(QStringLiteral("Cannot keep '%1' as '%2': %3").arg(source, kept, systemError()));
+      if (::rename(tempName.constData(), targetName.constData()) != 0) {
+        const QString why = systemError();
+        ::rename(keptName.constData(), sourceName.constData());
+        throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, why));
+      }
+    }
+    temp.setAutoRemove(false);
+    result.keptOriginal = kept;
+  } else {
+    // link() refuses an existing name, so a file that appeared meanwhile is kept.
+    if (::link(tempName.constData(), targetName.constData()) != 0) {
+      if (errno == EEXIST) throw Error(QStringLiteral("'%1' already exists.").arg(target));
+      if (!QFile::rename(temp.fileName(), target))
+        throw Error(QStringLiteral("Cannot create '%1'.").arg(target));
+      temp.setAutoRemove(false);
+    }
+  }
+  flushFolder(dst.absolutePath());
+  return result;
+}
+
+} // namespace tarvand

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace tarvand {
+
+// What an import brought over: each table of the register with its rows, in
+// the order they were copied.
+struct LegacyImport {
+  struct Table {
+    QString name;
+    int rows = 0;
+  };
+  QList<Table> tables;
+  QString keptOriginal; // where the Access file now is, when it was replaced
+
+  int rows(const QString &table) const; // -1 when the table was not in the file
+  // One message for the user: where the original went and the rows of each table.
+  QString message() const;
+};
+
+// Copies every table of the register and every row of an Access (Jet) file at
+// `source` into a new database of ours at `target`, then brings it up to the
+// current schema. Tables the file lacks are made empty; tables we do not know
+// are left behind.
+//
+// With `target` the same file as `source`, the Access file is kept unchanged
+// beside it (accessBackupPath) and the new database takes its name. Otherwise
+// `target` must not exist and `source` is only read.
+//
+// The database is built under a temporary name in the target's folder and
+// renamed at the end: a failure leaves `source` where and as it was and
+// nothing under `target`. Throws Error.
+LegacyImport importAccessDatabase(const QString &source, const QString &target);
+
+// The name the Access original of `path` is kept under when its import
+// replaces it: Cheek.mdb -> Cheek.access-backup.mdb, then
+// Cheek.access-backup-2.mdb and on when that name is taken.
+QString accessBackupPath(const QString &path);
+
+} // namespace tarvand

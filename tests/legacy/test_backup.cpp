@@ -1,0 +1,225 @@
+#include "tests/legacy/legacy_fixtures.h"
+#include "tests/test_support.h"
+
+#include "core/error.h"
+#include "data/backup.h"
+#include "data/database.h"
+#include "data/legacy_import.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tarvand;
+using namespace tarvand::test;
+
+namespace {
+
+// A register with every table, texts and pictures: the current legacy fixture imported.
+QString makeDatabase(const QString &folder) {
+  QDir().mkpath(folder);
+  const QString path = QDir(folder).filePath(QStringLiteral("Cheek.mdb"));
+  importAccessDatabase(legacyFixture(QStringLiteral("Cheek-new.mdb")), path);
+  return path;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+QByteArray readFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+  Q_OBJECT
+
+private slots:
+  void roundTripGivesIdenticalRows();
+  void backupIsConsistentWhileTheDatabaseIsWritten();
+  void refusalsChangeNothing_data();
+  void refusalsChangeNothing();
+  void stoppedBackupKeepsTheOldOne();
+  void backupIntoAFullPlaceKeepsTheOldOne();
+  void restoreImportsAnAccessFile();
+};
+
+void TestBackup::roundTripGivesIdenticalRows() {
+  QTemporaryDir dir;
+  const QString db = makeDatabase(dir.filePath(QStringLiteral("Date")));
+  const QStringList original = dumpDatabase(db);
+  QVERIFY(original.size() > 60);
+  // A stale backup in the folder is replaced.
+  writeFile(dir.filePath(QStringLiteral("usb/Cheek.mdb")), "stale");
+
+  QList<qint64> reported;
+  const QString backup =
+      backupDatabase(db, dir.filePath(QStringLiteral("usb")), [&](qint64 done, qint64 total) {
+        reported << done;
+        return done <= total;
+      });
+  QCOMPARE(backup, dir.filePath(QStringLiteral("usb/Cheek.mdb")));
+  QCOMPARE(dumpDatabase(backup), original);
+  QVERIFY(reported.size() >= 2);
+  QCOMPARE(reported.last(), QFileInfo(db).size());
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("usb"))), QStringList{"Cheek.mdb"});
+
+  {
+    Database open;
+    open.open(db);
+    open.exec(QStringLiteral("DELETE FROM D_Pardakht"));
+    open.exec(QStringLiteral("UPDATE XY SET Image = NULL"));
+  }
+  QVERIFY(dumpDatabase(db) != original);
+  const Restore restored = restoreDatabase(backup, db);
+  QVERIFY(!restored.imported);
+  QCOMPARE(dumpDatabase(db), original);
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))), QStringList{"Cheek.mdb"});
+}
+
+void TestBackup::backupIsConsistentWhileTheDatabaseIsWritten() {
+  QTemporaryDir dir;
+  const QString db = makeDatabase(dir.filePath(QStringLiteral("Date")));
+  const QStringList committed = dumpDatabase(db);
+  Database writer;
+  writer.open(db);
+  writer.beginTransaction();
+  writer.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES ('not yet')"));
+  QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("usb"))));
+  const QString backup = backupDatabase(db, dir.filePath(QStringLiteral("usb")));
+  writer.commit();
+  QCOMPARE(dumpDatabase(backup), committed);
+}
+
+void TestBackup::refusalsChangeNothing_data() {
+  QTest::addColumn<QString>("operation");
+  QTest::addColumn<QString>("chosen"); // relative to the test folder
+  QTest::newRow("backup into the database's own folder") << "backup"
+                                                         << "Date";
+  QTest::newRow("backup into a missing folder") << "backup"
+                                                << "nowhere";
+  QTest::newRow("restore of the database onto itself") << "restore"
+                                                       << "Date/Cheek.mdb";
+  QTest::newRow("restore of a missing file") << "restore"
+                                             << "usb/missing.mdb";
+  QTest::newRow("restore of a text file") << "restore"
+                                          << "usb/notes.mdb";
+  QTest::newRow("restore of a cut database") << "restore"
+                                             << "usb/cut.mdb";
+  QTest::newRow("restore of another program's database") << "restore"
+                                                         << "usb/foreign.mdb";
+  QTest::newRow("restore of a cut Access file") << "restore"
+                                                << "usb/cut-access.mdb";
+}
+
+void TestBackup::refusalsChangeNothing() {
+  QFETCH(QString, operation);
+  QFETCH(QString, chosen);
+  QTemporaryDir dir;
+  const QString db = makeDatabase(dir.filePath(QStringLiteral("Date")));
+  writeFile(dir.filePath(QStringLiteral("usb/notes.mdb")), "Cheek.mdb\nnot a database\n");
+  writeFile(dir.filePath(QStringLiteral("usb/cut.mdb")), readFile(db).left(8192));
+  {
+    Database foreign;
+    QFile::copy(db, dir.filePath(QStringLiteral("usb/foreign.mdb")));
+    foreign.open(dir.filePath(QStringLiteral("usb/foreign.mdb")));
+    foreign.exec(QStringLiteral("DROP TABLE XY"));
+  }
+  writeFile(dir.filePath(QStringLiteral("usb/cut-access.mdb")),
+            readFile(legacyFixture(QStringLiteral("Cheek-new.mdb"))).left(4096 * 60));
+  const QByteArray before = fileSha256Hex(db);
+  const QStringList usb = filesIn(dir.filePath(QStringLiteral("usb")));
+
+  if (operation == QLatin1String("backup"))
+    QVERIFY_THROWS_EXCEPTION(Error, backupDatabase(db, dir.filePath(chosen)));
+  else
+    QVERIFY_THROWS_EXCEPTION(Error, restoreDatabase(dir.filePath(chosen), db));
+
+  QCOMPARE(fileSha256Hex(db), before);
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))), QStringList{"Cheek.mdb"});
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("usb"))), usb);
+}
+
+void TestBackup::stoppedBackupKeepsTheOldOne() {
+  QTemporaryDir dir;
+  const QString db = makeDatabase(dir.filePath(QStringLiteral("Date")));
+  const QString folder = dir.filePath(QStringLiteral("usb"));
+  writeFile(folder + QStringLiteral("/Cheek.mdb"), "the old backup");
+  int calls = 0;
+  // Stopped after the first pages are written.
+  QVERIFY_THROWS_EXCEPTION(Error, backupDatabase(db, folder, [&](qint64 done, qint64) {
+                             ++calls;
+                             return done == 0;
+                           }));
+  QVERIFY(calls >= 2);
+  QCOMPARE(readFile(folder + QStringLiteral("/Cheek.mdb")), QByteArray("the old backup"));
+  QCOMPARE(filesIn(folder), QStringList{"Cheek.mdb"});
+
+  // A restore stopped the same way leaves the database as it was.
+  const QByteArray before = fileSha256Hex(db);
+  const QString other = makeDatabase(dir.filePath(QStringLiteral("other")));
+  QVERIFY_THROWS_EXCEPTION(Error, restoreDatabase(other, db, [](qint64 done, qint64) { return done == 0; }));
+  QCOMPARE(fileSha256Hex(db), before);
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))), QStringList{"Cheek.mdb"});
+}
+
+void TestBackup::backupIntoAFullPlaceKeepsTheOldOne() {
+  QTemporaryDir dir;
+  const QString db = makeDatabase(dir.filePath(QStringLiteral("Date")));
+  const QString folder = dir.filePath(QStringLiteral("usb"));
+  writeFile(folder + QStringLiteral("/Cheek.mdb"), "the old backup");
+  // Files of this process may not grow past 64 KiB: the copy runs out of
+  // room part-way, as on a full stick.
+  struct rlimit old {};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool failed = false;
+  try {
+    backupDatabase(db, folder);
+  } catch (const Error &) {
+    failed = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  QVERIFY(failed);
+  QCOMPARE(readFile(folder + QStringLiteral("/Cheek.mdb")), QByteArray("the old backup"));
+  QCOMPARE(filesIn(folder), QStringList{"Cheek.mdb"});
+}
+
+void TestBackup::restoreImportsAnAccessFile() {
+  QTemporaryDir dir;
+  const QString db = makeDatabase(dir.filePath(QStringLiteral("Date")));
+  {
+    Database open;
+    open.open(db);
+    open.exec(QStringLiteral("DELETE FROM Skin"));
+  }
+  const QString chosen = copyFixture(QStringLiteral("Cheek-old.mdb"), dir.filePath(QStringLiteral("usb")),
+                                     QStringLiteral("Cheek.mdb"));
+  const QByteArray chosenBefore = fileSha256Hex(chosen);
+  const Restore restored = restoreDatabase(chosen, db);
+  QVERIFY(restored.imported);
+  QCOMPARE(restored.import.rows(QStringLiteral("Skin")), 5);
+  QCOMPARE(restored.import.rows(QStringLiteral("D_Pardakht")), 25);
+  QCOMPARE(fileSha256Hex(chosen), chosenBefore);
+  QCOMPARE(Database::fileKind(db), Database::FileKind::SQLite);
+  checkOurDatabase(db);
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))), QStringList{"Cheek.mdb"});
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("usb"))), QStringList{"Cheek.mdb"});
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "test_backup.moc"
