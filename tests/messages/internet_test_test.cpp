@@ -4,6 +4,9 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 using namespace tarvand;
 
@@ -37,6 +40,27 @@ private slots:
     int asked = 0;
     QCOMPARE(internetReachable([&] { return answers[asked++] == QLatin1Char('1'); }), reachable);
     QCOMPARE(asked, 4);
+  }
+
+  // The same rule on a worker thread, the outcome handed back to this one.
+  void onWorkerThread_data() { replies_data(); }
+  void onWorkerThread() {
+    QFETCH(QString, answers);
+    QFETCH(bool, reachable);
+    QObject context;
+    std::optional<bool> outcome;
+    Qt::HANDLE deliveredOn = nullptr;
+    auto asked = std::make_shared<std::atomic_int>(0);
+    startInternetTest(
+        QString(), &context,
+        [&](bool r) {
+          outcome = r;
+          deliveredOn = QThread::currentThreadId();
+        },
+        [answers, asked] { return answers[(*asked)++] == QLatin1Char('1'); });
+    QTRY_VERIFY(outcome.has_value());
+    QCOMPARE(*outcome, reachable);
+    QCOMPARE(deliveredOn, QThread::currentThreadId());
   }
 
   // The TCP way: a listening port answers; the ports are tried in order.
