@@ -2,7 +2,9 @@
 
 #include "app/session.h"
 #include "core/error.h"
+#include "data/database.h"
 #include "data/ini_file.h"
+#include "data/legacy_import.h"
 #include "platform/app_paths.h"
 #include "templates/sample_template.h"
 
@@ -51,6 +53,16 @@ StartPreparation prepareStart(const QString &shippedFolder) {
   if (!backFile.isEmpty() && database != backFile) {
     start.messages << QStringLiteral("فايل بانک اطلاعاتي %1 پيدا نشد؛ بانک اطلاعاتي اصلي %2 باز مي شود.")
                           .arg(paths::quoted(backFile), paths::quoted(database));
+  }
+  if (Database::fileKind(database) == Database::FileKind::Jet) {
+    // A register an older version kept in Access comes over before the
+    // connection; the Access file stays beside it, unchanged.
+    try {
+      start.messages << importAccessDatabase(database, database).message();
+    } catch (const Error &e) {
+      start.messages
+          << QStringLiteral("بانک اطلاعاتي قديمي %1 منتقل نشد: %2").arg(paths::quoted(database), e.message());
+    }
   }
   if (!isThere(database)) {
     try {

@@ -23,6 +23,8 @@ struct StartPreparation {
 //   it is and reported);
 // - a [Backup] BackFile that names a missing file is reported by name, and the
 //   standard Date/Cheek.mdb is used;
+// - an Access database where ours belongs is imported (the Access file is
+//   kept beside it, unchanged) and the rows brought over are reported;
 // - a missing Date/Cheek.mdb is made, with every table and the sample
 //   template, so that the initial password and the first cheque work.
 // Nothing here throws: what fails becomes a message and start goes on.

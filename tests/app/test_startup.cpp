@@ -105,6 +105,36 @@ private Q_SLOTS:
     QVERIFY(checkLogin(*dm.ADOlogin(), QStringLiteral("12345")));
   }
 
+  // An Access register where ours belongs comes over at start, once, and
+  // the user is told what came over; the Access file stays beside it.
+  void accessDatabaseIsImportedAtStart() {
+    test::TempHome home;
+    const QString db = home.file(QStringLiteral("Date/Cheek.mdb"));
+    QDir().mkpath(home.file(QStringLiteral("Date")));
+    QVERIFY(QFile::copy(qEnvironmentVariable("TARVAND_SOURCE_DIR") +
+                            QStringLiteral("/../shared/fixtures/legacy/Cheek-old.mdb"),
+                        db));
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray access = home.read(QStringLiteral("Date/Cheek.mdb"));
+
+    const StartPreparation start = prepareStart(shipped());
+    QCOMPARE(start.messages.size(), 1);
+    const QStringList lines = start.messages.first().split(u'\n');
+    QCOMPARE(lines.first(),
+             QStringLiteral("بانک اطلاعاتي قديمي به بانک اطلاعاتي جديد منتقل شد؛ فايل قديمي بدون "
+                            "تغيير با نام «\u200E%1\u200E» نگه داشته شد:")
+                 .arg(home.file(QStringLiteral("Date/Cheek.access-backup.mdb"))));
+    QVERIFY(lines.contains(QStringLiteral("D_Pardakht: 25 رديف")));
+    QCOMPARE(home.read(QStringLiteral("Date/Cheek.access-backup.mdb")), access);
+    QCOMPARE(Database::fileKind(db), Database::FileKind::SQLite);
+
+    TDM_1 dm;
+    int updateDb = start.settings.Update;
+    connectDatabase(dm, startupDatabasePath(start.settings), updateDb);
+    QVERIFY(checkLogin(*dm.ADOlogin(), QStringLiteral("old4321")));
+    QCOMPARE(prepareStart(shipped()).messages, QStringList());
+  }
+
   void missingBackFileIsNamedAndTheStandardDatabaseOpens() {
     test::TempHome home;
     const QString missing = home.file(QStringLiteral("gone/Backup.mdb"));
