@@ -149,6 +149,15 @@ QString backupFileName() {
   return QStringLiteral("Cheek.mdb");
 }
 
+std::optional<LegacyImport> prepareConnect(const QString &path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) throw Error(QStringLiteral("فايل مورد نظر پيدا نشد"));
+  // Letter case included, as the user was always told.
+  if (info.fileName() != backupFileName()) throw Error(QStringLiteral("فايل به درستي انتخاب نشده است"));
+  if (Database::fileKind(path) == Database::FileKind::Jet) return importAccessDatabase(path, path);
+  return std::nullopt;
+}
+
 void checkOurDatabase(const QString &path) {
   const QString notOurs = QStringLiteral("فايل %1 بانک اطلاعاتي اين برنامه نيست.").arg(paths::quoted(path));
   if (Database::fileKind(path) != Database::FileKind::SQLite) throw Error(notOurs);

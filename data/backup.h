@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace tarvand {
 
@@ -37,6 +38,12 @@ struct Restore {
 // file). Refused: `chosen` being `target` itself, a missing file, a file that
 // is not a database of ours. Throws Error.
 Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress = {});
+
+// The checks of the connect button before the connection is touched: a
+// missing file and a file not named exactly Cheek.mdb are refused with the
+// texts the user knows; an Access file there is imported in place (its
+// original kept beside it) and what came over is given back. Throws Error.
+std::optional<LegacyImport> prepareConnect(const QString &path);
 
 // Throws Error unless `path` is an SQLite file that passes the engine's own
 // check and holds the register's tables.

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,10 @@ private slots:
   void stoppedBackupKeepsTheOldOne();
   void backupIntoAFullPlaceKeepsTheOldOne();
   void restoreImportsAnAccessFile();
+  void failedRestoreLeavesTheConnectionWorking();
+  void connectChecksTheFileFirst_data();
+  void connectChecksTheFileFirst();
+  void commandLine();
 };
 
 void TestBackup::roundTripGivesIdenticalRows() {
@@ -219,6 +225,101 @@ void TestBackup::restoreImportsAnAccessFile() {
   checkOurDatabase(db);
   QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))), QStringList{"Cheek.mdb"});
   QCOMPARE(filesIn(dir.filePath(QStringLiteral("usb"))), QStringList{"Cheek.mdb"});
+}
+
+void TestBackup::failedRestoreLeavesTheConnectionWorking() {
+  QTemporaryDir dir;
+  const QString db = makeDatabase(dir.filePath(QStringLiteral("Date")));
+  writeFile(dir.filePath(QStringLiteral("usb/Cheek.mdb")), "not a database");
+  Database open;
+  open.open(db);
+  QVERIFY_THROWS_EXCEPTION(Error, restoreDatabase(dir.filePath(QStringLiteral("usb/Cheek.mdb")), db));
+  open.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES ('after')"));
+  QSqlQuery count = open.query(QStringLiteral("SELECT count(*) FROM babat"));
+  QVERIFY(count.next());
+  QCOMPARE(count.value(0).toInt(), 5);
+}
+
+void TestBackup::connectChecksTheFileFirst_data() {
+  QTest::addColumn<QString>("file"); // relative to the test folder
+  QTest::addColumn<QString>("refusal");
+  QTest::addColumn<int>("importedCheques"); // -1: nothing imported
+  QTest::newRow("missing") << "gone/Cheek.mdb" << QStringLiteral("فايل مورد نظر پيدا نشد") << -1;
+  QTest::newRow("name in another case")
+      << "lower/cheek.mdb" << QStringLiteral("فايل به درستي انتخاب نشده است") << -1;
+  QTest::newRow("extension in another case")
+      << "upper/Cheek.MDB" << QStringLiteral("فايل به درستي انتخاب نشده است") << -1;
+  QTest::newRow("another name") << "other/Backup.mdb" << QStringLiteral("فايل به درستي انتخاب نشده است")
+                                << -1;
+  QTest::newRow("ours") << "ours/Cheek.mdb" << QString() << -1;
+  QTest::newRow("Access") << "access/Cheek.mdb" << QString() << 25;
+}
+
+void TestBackup::connectChecksTheFileFirst() {
+  QFETCH(QString, file);
+  QFETCH(QString, refusal);
+  QFETCH(int, importedCheques);
+  QTemporaryDir dir;
+  makeDatabase(dir.filePath(QStringLiteral("ours")));
+  for (const char *name : {"lower/cheek.mdb", "upper/Cheek.MDB", "other/Backup.mdb"}) {
+    const QString copy = dir.filePath(QString::fromLatin1(name));
+    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("ours/Cheek.mdb")), copy));
+  }
+  copyFixture(QStringLiteral("Cheek-new.mdb"), dir.filePath(QStringLiteral("access")),
+              QStringLiteral("Cheek.mdb"));
+  const QString path = dir.filePath(file);
+  const QByteArray before = fileSha256Hex(path);
+
+  if (!refusal.isEmpty()) {
+    try {
+      prepareConnect(path);
+      QFAIL("not refused");
+    } catch (const Error &e) {
+      QCOMPARE(e.message(), refusal);
+    }
+    QCOMPARE(fileSha256Hex(path), before);
+    return;
+  }
+  const std::optional<LegacyImport> imported = prepareConnect(path);
+  QCOMPARE(imported ? imported->rows(QStringLiteral("D_Pardakht")) : -1, importedCheques);
+  checkOurDatabase(path);
+  if (imported) QCOMPARE(fileSha256Hex(imported->keptOriginal), before);
+}
+
+void TestBackup::commandLine() {
+  QTemporaryDir dir;
+  auto run = [](const QStringList &args, QByteArray *output = nullptr) {
+    QProcess p;
+    p.start(binary(QStringLiteral("tarvandctl")), args);
+    p.waitForFinished(60000);
+    if (output) *output = p.readAllStandardOutput();
+    return p.exitCode();
+  };
+  const QString db = dir.filePath(QStringLiteral("Date/Cheek.mdb"));
+  QDir().mkpath(dir.filePath(QStringLiteral("Date")));
+  QDir().mkpath(dir.filePath(QStringLiteral("usb")));
+  QByteArray output;
+  QCOMPARE(run({QStringLiteral("import"), legacyFixture(QStringLiteral("Cheek-old.mdb")), db}, &output), 0);
+  QVERIFY(output.split('\n').contains("D_Pardakht\t25"));
+  QVERIFY(output.split('\n').contains("Skin\t5"));
+  QCOMPARE(run({QStringLiteral("backup"), QStringLiteral("--db"), db, dir.filePath(QStringLiteral("usb"))},
+               &output),
+           0);
+  QCOMPARE(output.trimmed(), dir.filePath(QStringLiteral("usb/Cheek.mdb")).toUtf8());
+  const QStringList rows = dumpDatabase(db);
+  QCOMPARE(dumpDatabase(dir.filePath(QStringLiteral("usb/Cheek.mdb"))), rows);
+
+  writeFile(dir.filePath(QStringLiteral("usb/notes.txt")), "text");
+  const QByteArray before = fileSha256Hex(db);
+  QCOMPARE(run({QStringLiteral("restore"), QStringLiteral("--db"), db,
+                dir.filePath(QStringLiteral("usb/notes.txt"))}),
+           2);
+  QCOMPARE(fileSha256Hex(db), before);
+  QCOMPARE(run({QStringLiteral("restore"), QStringLiteral("--db"), db,
+                dir.filePath(QStringLiteral("usb/Cheek.mdb"))}),
+           0);
+  QCOMPARE(dumpDatabase(db), rows);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
