@@ -41,14 +41,14 @@ QStringList Report::missing(const QStringList &names) const {
 void Report::setText(const QString &name, const QString &text) {
   ReportObject *o = find(name);
   if (!o || o->kind != ObjectKind::Memo)
-    throw Error(QStringLiteral("the report has no memo \"%1\"").arg(name));
+    throw Error(QStringLiteral("گزارش نوشته اي به نام «%1» ندارد").arg(name));
   o->text = text;
 }
 
 void Report::setPicture(const QString &name, const QByteArray &bytes) {
   ReportObject *o = find(name);
   if (!o || o->kind != ObjectKind::Picture)
-    throw Error(QStringLiteral("the report has no picture \"%1\"").arg(name));
+    throw Error(QStringLiteral("گزارش تصويري به نام «%1» ندارد").arg(name));
   o->picture = bytes;
 }
 

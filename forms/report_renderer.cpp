@@ -313,35 +313,22 @@ void writeReportPng(const Report &report, const RowSource *rows, const QString &
                     int dpi) {
   const QList<PageSlice> pages = paginate(report, rows ? rows->rowCount() : 0);
   if (index < 0 || index >= pages.size())
-    throw Error(QStringLiteral("the report has %1 pages, not %2").arg(pages.size()).arg(index + 1));
-  const QSizeF mm = report.page.pageSize();
-  QImage image(qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4), QImage::Format_RGB32);
-  const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-  image.setDotsPerMeterX(dotsPerMeter);
-  image.setDotsPerMeterY(dotsPerMeter);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    throw Error(QStringLiteral("گزارش %1 صفحه دارد و صفحه %2 ندارد").arg(pages.size()).arg(index + 1));
+  printing::writeSheetPng(report.page.pageSize(), dpi, path, [&](QPainter &painter) {
     paintReportPage(painter, report, pages, index, rows, dpi, dpi);
-  }
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-    throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  });
 }
 
 bool printReport(QPagedPaintDevice &device, const Report &report, const RowSource *rows, int copies,
                  const std::function<void()> &printed) {
   device.setPageLayout(layoutOf(report));
   QPainter painter(&device);
-  if (!painter.isActive()) throw Error(QStringLiteral("the printer could not be started"));
+  if (!painter.isActive()) throw Error(QStringLiteral("چاپگر آماده چاپ نشد"));
   // The print preview paints through a page recorder (a picture engine); only
   // a real device prints.
   const bool real = painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Picture;
   paintAll(painter, device, report, rows, copies, device.logicalDpiX());
-  if (!painter.end()) throw Error(QStringLiteral("the printer did not take the pages"));
+  if (!painter.end()) throw Error(QStringLiteral("چاپگر صفحه ها را نپذيرفت"));
   if (real && printed) printed();
   return real && printed;
 }

@@ -85,9 +85,10 @@ void writePdf(const QList<PlacedPage> &pages, const QString &path) {
   book.commit();
 }
 
-void writePng(const PlacedPage &page, const QString &path, int dpi) {
-  const QSizeF mm = page.sheetMm();
-  QImage image(qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4), QImage::Format_RGB32);
+void writeSheetPng(const QSizeF &sheetMm, int dpi, const QString &path,
+                   const std::function<void(QPainter &)> &paint) {
+  QImage image(qRound(sheetMm.width() * dpi / 25.4), qRound(sheetMm.height() * dpi / 25.4),
+               QImage::Format_RGB32);
   const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);
@@ -96,12 +97,16 @@ void writePng(const PlacedPage &page, const QString &path, int dpi) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPage(painter, page, dpi, dpi);
+    paint(painter);
   }
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-    throw Error(file.errorString());
+    throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+void writePng(const PlacedPage &page, const QString &path, int dpi) {
+  writeSheetPng(page.sheetMm(), dpi, path, [&](QPainter &painter) { paintPage(painter, page, dpi, dpi); });
 }
 
 } // namespace tarvand::printing

@@ -3,12 +3,14 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPageLayout;
 class QPdfWriter;
 class QSaveFile;
 class QPainter;
+class QSizeF;
 
 namespace tarvand::printing {
 
@@ -50,5 +52,10 @@ void writePdf(const QList<PlacedPage> &pages, const QString &path);
 
 // The sheet as a picture at `dpi`, white underneath. Throws Error.
 void writePng(const PlacedPage &page, const QString &path, int dpi = 150);
+
+// A sheet of `sheetMm` painted by `paint` (at `dpi` on both axes) on white and
+// saved as PNG in one go: what cheques and forms share. Throws Error.
+void writeSheetPng(const QSizeF &sheetMm, int dpi, const QString &path,
+                   const std::function<void(QPainter &)> &paint);
 
 } // namespace tarvand::printing
