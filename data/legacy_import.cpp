@@ -109,6 +109,9 @@ void copyTables(AccessReader &reader, const QString &file, LegacyImport &result)
         }
         result.tables.append({known.name, rows});
       }
+      for (const QString &t : present) {
+        if (!catalog::table(t)) result.leftBehind << t;
+      }
       check(db.commit(), db.lastError());
     } catch (...) {
       db.rollback();
@@ -135,10 +138,9 @@ void upgrade(const QString &file) {
 void flushFile(const QString &path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   const bool ok = fd >= 0 && ::fsync(fd) == 0;
+  const QString why = QString::fromLocal8Bit(std::strerror(errno));
   if (fd >= 0) ::close(fd);
-  if (!ok)
-    throw Error(
-        QStringLiteral("Cannot write '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+  if (!ok) throw Error(QStringLiteral("Cannot write '%1': %2").arg(path, why));
 }
 
 void flushFolder(const QString &folder) {
@@ -171,6 +173,9 @@ QString LegacyImport::message() const {
                       .arg(paths::quoted(keptOriginal)));
   for (const Table &t : tables)
     lines << QStringLiteral("%1: %2 رديف").arg(t.name).arg(t.rows);
+  // Tables the program never used stay only in the kept original.
+  if (!leftBehind.isEmpty())
+    lines << QStringLiteral("جدولهاي منتقل نشده: %1").arg(leftBehind.join(QStringLiteral("، ")));
   return lines.join(u'\n');
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tarvand {
 
@@ -13,7 +14,8 @@ struct LegacyImport {
     int rows = 0;
   };
   QList<Table> tables;
-  QString keptOriginal; // where the Access file now is, when it was replaced
+  QString keptOriginal;   // where the Access file now is, when it was replaced
+  QStringList leftBehind; // tables of the file that are not the register's
 
   int rows(const QString &table) const; // -1 when the table was not in the file
   // One message for the user: where the original went and the rows of each table.
