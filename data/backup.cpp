@@ -95,7 +95,7 @@ void copyPages(const QString &source, const QString &temp, const CopyProgress &p
   int rc = SQLITE_OK;
   bool stopped = false;
   int busyRetries = 0;
-  if (progress && !progress(0, 0)) stopped = true;
+  if (progress && !progress(0, QFileInfo(source).size())) stopped = true;
   while (!stopped) {
     rc = sqlite3_backup_step(backup, kPagesPerStep);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
@@ -220,7 +220,7 @@ Restore restoreDatabase(const QString &chosen, const QString &target, const Copy
     QTemporaryDir work(info.absolutePath() + QStringLiteral("/.tarvand-restore-XXXXXX"));
     if (!work.isValid())
       throw Error(QStringLiteral("Cannot write in '%1': %2").arg(info.absolutePath(), work.errorString()));
-    if (progress && !progress(0, 0)) throw Error(stoppedText());
+    if (progress && !progress(0, QFileInfo(chosen).size())) throw Error(stoppedText());
     const QString made = work.filePath(backupFileName());
     done.import = importAccessDatabase(chosen, made);
     done.imported = true;

@@ -8,8 +8,9 @@
 
 namespace tarvand {
 
-// Told how far a copy has come (bytes of `total`); returning false stops it,
-// leaving the previous target as it was.
+// Told how far a copy has come in bytes of `total` (first with none done, so
+// a progress bar gets its range at once); returning false stops the copy and
+// leaves the previous target as it was.
 using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // The name a backup always has.
