@@ -1,6 +1,11 @@
 #include "tests/messages/fake_web_server.h"
 
+#include <QFile>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -38,23 +43,78 @@ QByteArray faultBody(const QString &text) {
 
 } // namespace
 
-FakeWebServer::FakeWebServer(QObject *parent) : QObject(parent), mServer(new QTcpServer(this)) {
+namespace {
+
+QByteArray fixture(const char *name) {
+  QFile f(qEnvironmentVariable("TARVAND_SOURCE_DIR") + QStringLiteral("/tests/messages/") +
+          QLatin1String(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+namespace {
+
+// A server socket that speaks TLS: each connection is handed on once its
+// handshake is done, so the request reader never sees the handshake.
+class TlsServer final : public QTcpServer {
+public:
+  TlsServer(QSslConfiguration config, QObject *parent) : QTcpServer(parent), mConfig(std::move(config)) {}
+
+protected:
+  void incomingConnection(qintptr descriptor) override {
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+      delete socket;
+      return;
+    }
+    socket->setSslConfiguration(mConfig);
+    connect(socket, &QSslSocket::encrypted, this, [this, socket] { addPendingConnection(socket); });
+    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    socket->startServerEncryption();
+  }
+
+private:
+  QSslConfiguration mConfig;
+};
+
+} // namespace
+
+QString FakeWebServer::loopbackCertificate() {
+  return QString::fromLatin1(fixture("loopback_tls.crt"));
+}
+
+FakeWebServer::FakeWebServer(bool tls, QObject *parent) : QObject(parent), mTls(tls) {
+  if (tls) {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(QSslCertificate(fixture("loopback_tls.crt")));
+    config.setPrivateKey(QSslKey(fixture("loopback_tls.key"), QSsl::Rsa));
+    mServer = new TlsServer(config, this);
+  } else {
+    mServer = new QTcpServer(this);
+  }
   mServer->listen(QHostAddress::LocalHost, 0);
-  connect(mServer, &QTcpServer::newConnection, this, [this] {
+  const auto drain = [this] {
     while (QTcpSocket *socket = mServer->nextPendingConnection()) {
       connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
       connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
         mBuffers.remove(socket);
         socket->deleteLater();
       });
+      // Over TLS the request may have come with the handshake, before
+      // anyone listened for it.
+      if (socket->bytesAvailable() > 0) onReadable(socket);
     }
-  });
+  };
+  connect(mServer, &QTcpServer::pendingConnectionAvailable, this, drain);
 }
 
 FakeWebServer::~FakeWebServer() = default;
 
 QString FakeWebServer::root() const {
-  return QStringLiteral("http://127.0.0.1:%1/").arg(mServer->serverPort());
+  return QStringLiteral("%1://127.0.0.1:%2/")
+      .arg(mTls ? QStringLiteral("https") : QStringLiteral("http"))
+      .arg(mServer->serverPort());
 }
 
 QString FakeWebServer::deadRoot() {

@@ -34,10 +34,13 @@ public:
     int delayMs = 0;    // wait this long before answering
   };
 
-  explicit FakeWebServer(QObject *parent = nullptr);
+  // With `tls`, the server speaks HTTPS with the loopback certificate of the
+  // test tree (loopbackCertificate()), which a test must trust.
+  explicit FakeWebServer(bool tls = false, QObject *parent = nullptr);
+  static QString loopbackCertificate();
   ~FakeWebServer() override;
 
-  // "http://127.0.0.1:PORT/"
+  // "http://127.0.0.1:PORT/" (https with TLS)
   QString root() const;
   // A root on which nothing listens (the server was there and is gone).
   static QString deadRoot();
@@ -61,6 +64,7 @@ private:
   void reply(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
 
   QTcpServer *mServer;
+  bool mTls;
   QHash<QTcpSocket *, QByteArray> mBuffers;
   QList<Request> mRequests;
   QString mNs;

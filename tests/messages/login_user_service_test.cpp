@@ -1,6 +1,8 @@
 #include "messages/login_user_service.h"
 #include "tests/messages/fake_web_server.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -210,6 +212,26 @@ private slots:
     root.chop(1);
     LoginUserService service(root);
     QCOMPARE(service.Get(kEmail, kPassword), QStringLiteral("7"));
+  }
+
+  // The service over https (the loopback certificate trusted for this test).
+  void httpsHost() {
+    FakeWebServer tlsServer(true);
+    tlsServer.setServiceNamespace(tlsServer.root());
+    tlsServer.answer(QStringLiteral("Get"), result({"350"}));
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(QSslCertificate(FakeWebServer::loopbackCertificate().toLatin1()));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    LoginUserService service(tlsServer.root());
+    QString credit;
+    try {
+      credit = service.Get(kEmail, kPassword);
+    } catch (const Error &e) {
+      credit = e.message();
+    }
+    QSslConfiguration::setDefaultConfiguration(saved);
+    QCOMPARE(credit, QStringLiteral("350"));
   }
 
 private:

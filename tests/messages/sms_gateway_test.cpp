@@ -5,6 +5,8 @@
 #include "tests/messages/fake_web_server.h"
 #include "tests/test_support.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTest>
 
 using namespace tarvand;
@@ -83,6 +85,30 @@ private slots:
       failed << bool(gateway.postAndWait(m));
     QCOMPARE(failed, (QList<bool>{false, true, false}));
     QCOMPARE(mServer->requests().size(), 3);
+  }
+
+  // An https gateway: the same post over TLS (the loopback certificate is
+  // trusted for this test only).
+  void httpsHost() {
+    FakeWebServer tlsServer(true);
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(QSslCertificate(FakeWebServer::loopbackCertificate().toLatin1()));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    GatewayAccount account = GatewayAccount::fromInstall(InstallSettings::load());
+    account.root = tlsServer.root();
+    SmsGateway gateway(account);
+    const std::optional<ServiceFailure> failure = gateway.postAndWait({"09350000001", "text", 1});
+    QSslConfiguration::setDefaultConfiguration(saved);
+    QVERIFY2(!failure, qPrintable(failure ? failure->detail : QString()));
+    QCOMPARE(tlsServer.requests().size(), 1);
+    QVERIFY(tlsServer.requests().first().body.startsWith("login_username=tarvand&login_password=p%40ss"));
+
+    // Without trusting it, the certificate is refused: a transport failure.
+    SmsGateway untrusting(account);
+    const std::optional<ServiceFailure> refused = untrusting.postAndWait({"09350000001", "text", 1});
+    QVERIFY(refused);
+    QCOMPARE(refused->kind, ServiceFailure::Kind::Transport);
   }
 
   void transportFailure() {
