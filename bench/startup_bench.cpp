@@ -37,7 +37,10 @@ void BM_IdleMainWindowMemory(benchmark::State &state) {
   TDM_1 dm;
   TFmenue menu(dm, settings);
   menu.show();
-  QTest::qWaitForWindowExposed(&menu);
+  if (!QTest::qWaitForWindowExposed(&menu)) {
+    state.SkipWithError("the main window was never shown");
+    return;
+  }
   for (auto _ : state)
     QCoreApplication::processEvents();
   state.counters["rss_MB"] = residentMegabytes();
