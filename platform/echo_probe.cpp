@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <atomic>
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
@@ -98,7 +99,8 @@ bool tcpRequest(const QHostAddress &address, int timeoutMs, const QList<quint16>
 }
 
 bool request(const QHostAddress &address, int timeoutMs, const QList<quint16> &tcpPorts) {
-  static quint16 sequence = 0;
+  // Tests may run from worker threads at once.
+  static std::atomic<quint16> sequence{0};
   if (icmpAvailable()) return icmpRequest(address, timeoutMs, ++sequence);
   return tcpRequest(address, timeoutMs, tcpPorts);
 }
