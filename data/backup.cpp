@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/table_catalog.h"
 #include "platform/app_paths.h"
+#include "platform/file_sync.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,21 +53,6 @@ private:
 
 QString systemError() {
   return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-void flushFile(const QString &path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  const bool ok = fd >= 0 && ::fsync(fd) == 0;
-  const QString why = systemError();
-  if (fd >= 0) ::close(fd);
-  if (!ok) throw Error(QStringLiteral("Cannot write '%1': %2").arg(path, why));
-}
-
-void flushFolder(const QString &folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 bool sameFile(const QString &a, const QString &b) {
@@ -129,7 +115,7 @@ void copyDatabase(const QString &source, const QString &target, const CopyProgre
   const QString journal = temp.fileName() + QStringLiteral("-journal");
   try {
     copyPages(source, temp.fileName(), progress);
-    flushFile(temp.fileName());
+    platform::flushFile(temp.fileName());
   } catch (...) {
     QFile::remove(journal);
     throw;
@@ -140,7 +126,7 @@ void copyDatabase(const QString &source, const QString &target, const CopyProgre
                QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
     throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
   temp.setAutoRemove(false);
-  flushFolder(info.absolutePath());
+  platform::flushFolder(info.absolutePath());
 }
 
 } // namespace
@@ -229,7 +215,7 @@ Restore restoreDatabase(const QString &chosen, const QString &target, const Copy
     if (::rename(QFile::encodeName(made).constData(),
                  QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
       throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
-    flushFolder(info.absolutePath());
+    platform::flushFolder(info.absolutePath());
     return done;
   }
   case Database::FileKind::SQLite:

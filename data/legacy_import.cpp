@@ -8,6 +8,7 @@
 #include "data/table_catalog.h"
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
+#include "platform/file_sync.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,21 +136,6 @@ void upgrade(const QString &file) {
   dm.Connection().close();
 }
 
-void flushFile(const QString &path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  const bool ok = fd >= 0 && ::fsync(fd) == 0;
-  const QString why = QString::fromLocal8Bit(std::strerror(errno));
-  if (fd >= 0) ::close(fd);
-  if (!ok) throw Error(QStringLiteral("Cannot write '%1': %2").arg(path, why));
-}
-
-void flushFolder(const QString &folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 QString systemError() {
   return QString::fromLocal8Bit(std::strerror(errno));
 }
@@ -212,7 +198,7 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   try {
     copyTables(reader, temp.fileName(), result);
     upgrade(temp.fileName());
-    flushFile(temp.fileName());
+    platform::flushFile(temp.fileName());
   } catch (...) {
     QFile::remove(journal);
     throw;
@@ -256,7 +242,7 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
       temp.setAutoRemove(false);
     }
   }
-  flushFolder(dst.absolutePath());
+  platform::flushFolder(dst.absolutePath());
   return result;
 }
 
