@@ -1,6 +1,10 @@
 #include "cli/command_registry.h"
 #include "data/backup.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/install_settings.h"
 #include "data/legacy_import.h"
+#include "templates/template_package.h"
 
 #include <cstdio>
 
@@ -66,6 +70,30 @@ int restoreCommand(const QStringList &args) {
   return 0;
 }
 
+// Statuses go to standard error as they come; standard output gets the
+// template's name and the outcome.
+int installPackageCommand(const QStringList &args) {
+  QString dbPath;
+  QStringList rest;
+  if (!takeDb(args, dbPath, rest) || rest.size() != 1)
+    return fail(QStringLiteral("usage: install-package --db PATH FILE.zip"));
+  Database db;
+  db.open(dbPath);
+  Dataset xy(QStringLiteral("XY"), db);
+  templates::InstallObserver observer;
+  observer.progress = [](int percent, const QString &status) {
+    std::fprintf(stderr, "%d%% %s\n", percent, status.toUtf8().constData());
+  };
+  const templates::PackageInstall result =
+      templates::installPackage(xy, rest.at(0), InstallSettings::load().packagePassword, observer);
+  out(result.templateName);
+  if (!result.installed) {
+    out(templates::packagetexts::kAlreadyInstalled);
+    return 1;
+  }
+  return 0;
+}
+
 const CommandRegistrar
     regImport({"import",
                "import SRC.mdb DEST       copy an Access database into a new database DEST "
@@ -80,6 +108,10 @@ const CommandRegistrar
                 "restore --db PATH FILE    replace the database with FILE (ours, or an Access "
                 "file, which is imported)",
                 restoreCommand});
+const CommandRegistrar regInstallPackage({"install-package",
+                                          "install-package --db PATH FILE.zip   add the template of a "
+                                          "package (password from Install.ini)",
+                                          installPackageCommand});
 
 } // namespace
 } // namespace tarvand::cli

@@ -21,6 +21,7 @@ InstallSettings InstallSettings::load() {
   s.gatewayPassword = secrets::unprotect(text("Gateway", "Password"));
   s.senderNumber = text("Gateway", "Sender");
   s.internetTestAddress = text("Internet", "TestAddress");
+  s.packagePassword = secrets::unprotect(text("Packages", "Password"));
   return s;
 }
 

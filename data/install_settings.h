@@ -28,6 +28,10 @@ struct InstallSettings {
   // The public IPv4 address whose echo replies say the Internet is there.
   // [Internet] TestAddress.
   QString internetTestAddress;
+  // The one password of every template package (13 printable ASCII
+  // characters); it opens package archives and nothing else. [Packages]
+  // Password, protected.
+  QString packagePassword;
 
   static InstallSettings load();
 };

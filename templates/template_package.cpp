@@ -1,0 +1,263 @@
+#include "templates/template_package.h"
+
+#include "core/error.h"
+#include "data/access_reader.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "templates/template_row.h"
+#include "templates/template_writer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <memory>
+
+namespace tarvand::templates {
+namespace {
+
+// Where each value of a package's XY row goes: the package is read by column
+// position, because packages in circulation were written by versions whose
+// column names differ from ours.
+struct Position {
+  int index;
+  const char *column;
+};
+constexpr Position kPositions[] = {
+    {5, "On_Date_x"},    {6, "On_Date_y"},    {7, "On_Date_Size"},  {14, "Posht_x"},
+    {15, "Posht_y"},     {16, "M_H_x"},       {17, "M_H_W"},        {18, "M_H_Size"},
+    {19, "M_H_y"},       {20, "M_A_x"},       {21, "M_A_y"},        {22, "M_A_x_tah"},
+    {26, "Hamel_x"},     {27, "Hame_Size"},   {28, "Hamel_y"},      {29, "Hamel_x_tah"},
+    {30, "Hamel_y_tah"}, {31, "Date_Adad_x"}, {32, "Date_Adad_y"},  {33, "Date_Adad_Size"},
+    {34, "Name_Bank"},   {35, "Tarikh"},      {36, "Mablagh"},      {37, "Name_hamel"},
+    {40, "On_Date_F"},   {43, "Hamel_W"},     {45, "Posht_F"},      {46, "M_H_F"},
+    {48, "M_A_F"},       {51, "Hamel_F"},     {52, "Date_Adade_F"}, {53, "h_page"},
+    {54, "w_page"},      {57, "M_A_tah_txt"}, {60, "XXX_x"},        {61, "XXX_y"},
+    {62, "XXX_W"},       {63, "Image"},
+};
+constexpr int kNameIndex = 34;
+constexpr int kColumnsNeeded = 64;
+
+struct ArchiveCloser {
+  void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+struct EntryCloser {
+  void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
+
+QString entryName(zip_t *archive, zip_uint64_t index) {
+  const char *raw = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+  return raw ? QString::fromUtf8(raw) : QString();
+}
+
+bool isLink(zip_t *archive, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// A name that would land outside the folder it is unpacked into.
+bool escapes(const QString &name) {
+  QString n = name;
+  n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (n.startsWith(QLatin1Char('/'))) return true;
+  if (n.size() >= 2 && n.at(1) == QLatin1Char(':')) return true; // a drive letter
+  return n.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+bool isAes(const zip_stat_t &st) {
+  return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+         (st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192 ||
+          st.encryption_method == ZIP_EM_AES_256);
+}
+
+bool tooLarge(const zip_stat_t &st) {
+  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) return true;
+  if (st.size > zip_uint64_t(kMaxEntrySize)) return true;
+  return st.size > zip_uint64_t(kMaxRatio) * std::max<zip_uint64_t>(st.comp_size, 1);
+}
+
+// Writes one entry to `target`, at most its declared size; false (and no
+// file) when it cannot be read whole.
+bool unpack(zip_t *archive, zip_uint64_t index, const zip_stat_t &st, const QByteArray &password,
+            const QString &target) {
+  Entry entry(zip_fopen_index_encrypted(archive, index, 0, password.constData()));
+  if (!entry) return false;
+  QFile out(target);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  char buffer[64 * 1024];
+  zip_uint64_t total = 0;
+  bool whole = false;
+  for (;;) {
+    const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
+    if (n == 0) {
+      whole = total == st.size;
+      break;
+    }
+    if (n < 0) {
+      // libzip before 1.9 checks the CRC of AES entries written in the AE-2
+      // form (CRC field 0; the authentication code protects the data instead)
+      // and reports a mismatch once every byte has been given. That report
+      // is the end of a good entry; the database opening afterwards is the
+      // check on its contents.
+      const int code = zip_error_code_zip(zip_file_get_error(entry.get()));
+      whole = code == ZIP_ER_CRC && isAes(st) && (st.valid & ZIP_STAT_CRC) && st.crc == 0 && total == st.size;
+      break;
+    }
+    total += zip_uint64_t(n);
+    // A header that understates the size must not let more through.
+    if (total > st.size || out.write(buffer, n) != n) break;
+  }
+  out.close();
+  if (!whole) out.remove();
+  return whole;
+}
+
+struct Extraction {
+  bool failed = false;
+  QList<SkippedEntry> skipped;
+};
+
+// Unpacks the entry named `wanted` (compared without case) of `package` as
+// `target`; every other entry stays in the archive. Entries that would be
+// dangerous to unpack are named, whether wanted or not.
+Extraction extractDatabase(const QString &package, const QString &wanted, const QByteArray &password,
+                           const QString &target) {
+  Extraction result;
+  int errorCode = 0;
+  Archive archive(zip_open(QFile::encodeName(package).constData(), ZIP_RDONLY, &errorCode));
+  if (!archive) {
+    result.failed = true;
+    return result;
+  }
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  QStringList links;
+  for (zip_int64_t i = 0; i < count; ++i)
+    if (isLink(archive.get(), zip_uint64_t(i))) links << entryName(archive.get(), zip_uint64_t(i));
+
+  bool found = false;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = zip_uint64_t(i);
+    const QString name = entryName(archive.get(), index);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const bool statted = zip_stat_index(archive.get(), index, 0, &st) == 0;
+    QString reason;
+    if (escapes(name))
+      reason = QStringLiteral("outside the folder");
+    else if (links.contains(name))
+      reason = QStringLiteral("link");
+    else if (std::any_of(links.cbegin(), links.cend(),
+                         [&name](const QString &link) { return name.startsWith(link + QLatin1Char('/')); }))
+      reason = QStringLiteral("through a link");
+    else if (!statted || tooLarge(st))
+      reason = QStringLiteral("too large");
+    const bool isWanted = !found && name.compare(wanted, Qt::CaseInsensitive) == 0;
+    if (!reason.isEmpty()) {
+      result.skipped.append({quotedInput(name), reason});
+      continue;
+    }
+    if (!isWanted) continue;
+    found = true;
+    if (!unpack(archive.get(), index, st, password, target)) result.failed = true;
+  }
+  if (!found) result.failed = true;
+  return result;
+}
+
+// The first row of the package database's XY, Access or SQLite.
+QVariantList firstRow(const QString &file) {
+  if (Database::fileKind(file) == Database::FileKind::SQLite) {
+    Database db;
+    db.open(file, Database::Mode::ReadOnly);
+    QVariantList row;
+    {
+      QSqlQuery q = db.query(QStringLiteral("select * from XY"));
+      if (!q.next()) throw Error(QStringLiteral("The table XY of the package holds no template."));
+      for (int i = 0; i < q.record().count(); ++i)
+        row << q.value(i);
+    }
+    db.close();
+    return row;
+  }
+  AccessReader reader(file);
+  auto table = reader.table(QStringLiteral("XY"));
+  if (!table->next()) throw Error(QStringLiteral("The table XY of the package holds no template."));
+  return table->row();
+}
+
+void report(const InstallObserver &observer, int percent, const QString &status) {
+  if (observer.progress) observer.progress(percent, status);
+}
+
+} // namespace
+
+QString skippedStatus(const QList<SkippedEntry> &skipped) {
+  QStringList parts;
+  for (const SkippedEntry &s : skipped)
+    parts << QStringLiteral("%1 (%2)").arg(s.name, s.reason);
+  return QStringLiteral("نوشته نشد: ") + parts.join(QStringLiteral("، "));
+}
+
+PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QString &password,
+                              const InstallObserver &observer) {
+  PackageInstall result;
+  report(observer, 10, packagetexts::kRecognised);
+
+  // A folder of our own, removed on every way out: an earlier interrupted
+  // installation can never hand its database to this one, and nothing lands
+  // beside the package, whose folder may be shared or read-only.
+  QTemporaryDir work;
+  if (!work.isValid()) throw Error(work.errorString());
+  const QString wanted = QFileInfo(packagePath).completeBaseName() + QStringLiteral(".mdb");
+  const QString database = work.filePath(QStringLiteral("package.mdb"));
+
+  const Extraction extraction = extractDatabase(packagePath, wanted, password.toUtf8(), database);
+  result.skipped = extraction.skipped;
+  result.extractionFailed = extraction.failed;
+  QString status = extraction.failed ? packagetexts::kExtractFailed : packagetexts::kExtracted;
+  if (!extraction.skipped.isEmpty()) status += QLatin1Char('\n') + skippedStatus(extraction.skipped);
+  report(observer, 37, status);
+
+  QVariantList row;
+  try {
+    if (!QFileInfo::exists(database)) throw Error(QStringLiteral("Could not find file '%1'.").arg(wanted));
+    row = firstRow(database);
+  } catch (const Error &e) {
+    // The user knows the package, not our temporary folder.
+    throw Error(QString(e.message()).replace(database, wanted));
+  }
+  if (row.size() < kColumnsNeeded)
+    throw Error(QStringLiteral("The table XY of the package has %1 columns; a template needs %2.")
+                    .arg(row.size())
+                    .arg(kColumnsNeeded));
+
+  result.templateName = row.at(kNameIndex).toString();
+  if (TemplateRow::fetch(xy, result.templateName)) return result;
+
+  QHash<QString, QVariant> values;
+  for (const Position &p : kPositions) {
+    const QVariant v = row.at(p.index);
+    if (v.isNull()) continue;
+    const QString column = QString::fromLatin1(p.column);
+    values.insert(column,
+                  column == QLatin1String("Image") ? QVariant(v.toByteArray()) : QVariant(v.toString()));
+    if (p.index == kNameIndex && observer.name) observer.name(result.templateName);
+  }
+  insertFromPackage(xy, values);
+  result.installed = true;
+  report(observer, 63, packagetexts::kReadingData);
+  report(observer, 100, packagetexts::kSavedStatus);
+  return result;
+}
+
+} // namespace tarvand::templates

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tarvand {
+class Dataset;
+}
+
+namespace tarvand::templates {
+
+namespace packagetexts {
+// Statuses and messages of the package installer, as users know them.
+inline const QString kRecognised = QStringLiteral("فايل شناسايي شد ");
+inline const QString kExtracted = QStringLiteral("فايل استخراج شد");
+inline const QString kExtractFailed = QStringLiteral("استخراج فايل با مشکل رو برو شد");
+inline const QString kReadingData = QStringLiteral("فايل در حال استخراج اطلاعات");
+inline const QString kSavedAlert = QStringLiteral("اطلاعات با موفقيت ثبت شد");
+inline const QString kSavedStatus = QStringLiteral("اطلاعات با موفيقت ثبت شد");
+inline const QString kAlreadyInstalled = QStringLiteral("اين قالب قبلا ثبت شده است");
+} // namespace packagetexts
+
+// An entry of a package that was not written, and why.
+struct SkippedEntry {
+  QString name;   // as the archive spells it (control characters escaped)
+  QString reason; // "outside the folder", "link", "too large", ...
+};
+
+// What an installation came to. A package that cannot be read at all (no
+// database in it, no table XY, too few columns) throws Error instead.
+struct PackageInstall {
+  QString templateName;
+  bool installed = false;        // false: the name was already installed
+  bool extractionFailed = false; // the archive or its database entry was unreadable
+  QList<SkippedEntry> skipped;   // never written
+};
+
+// Progress of an installation: percent (10, 37, 63, 100) and the status text.
+// `name` is reported once, as soon as the template's name is known.
+struct InstallObserver {
+  std::function<void(int percent, const QString &status)> progress;
+  std::function<void(const QString &name)> name;
+};
+
+// Entries larger than this, or compressed more than kMaxRatio times, are never
+// unpacked: a few kilobytes must not be able to fill the disk.
+inline constexpr qint64 kMaxEntrySize = 64LL * 1024 * 1024;
+inline constexpr qint64 kMaxRatio = 200;
+
+// Unpacks the package's database (the archive's name with its extension, in
+// any case, replaced by ".mdb"; Access or SQLite) into a private temporary
+// folder that is removed afterwards whatever happens, and inserts the first
+// row of its table XY, read by column position, into `xy` (the template
+// dataset) unless a template of that name exists. Nothing is written beside
+// the package or anywhere outside the temporary folder.
+PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QString &password,
+                              const InstallObserver &observer = {});
+
+// The status line that names skipped entries after the extraction status.
+QString skippedStatus(const QList<SkippedEntry> &skipped);
+
+} // namespace tarvand::templates

@@ -1,0 +1,242 @@
+#include "tests/legacy/legacy_fixtures.h"
+#include "tests/test_support.h"
+
+#include "core/error.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/install_settings.h"
+#include "templates/sample_template.h"
+#include "templates/template_package.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace tarvand;
+using namespace tarvand::test;
+
+namespace {
+
+// Every file and link under `folder` with its size, relative names.
+QStringList treeOf(const QString &folder) {
+  QStringList found;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    const QString name = QDir(folder).relativeFilePath(info.filePath());
+    found << (info.isDir() && !info.isSymLink() ? name + QLatin1Char('/')
+                                                : QStringLiteral("%1 %2").arg(name).arg(info.size()));
+  }
+  found.sort();
+  return found;
+}
+
+int templateCount(Database &db) {
+  QSqlQuery q = db.query(QStringLiteral("select count(*) from XY"));
+  q.next();
+  return q.value(0).toInt();
+}
+
+} // namespace
+
+class TestTemplatePackage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+  void installsAsItsReadmeSays_data();
+  void installsAsItsReadmeSays();
+  void secondInstallIsRefusedFromTheCommandLine();
+
+private:
+  std::unique_ptr<TempHome> mHome;
+  QByteArray mOldTmp;
+};
+
+void TestTemplatePackage::init() {
+  mHome = std::make_unique<TempHome>();
+  // The package password comes from the installation's settings.
+  mHome->write(QStringLiteral("Install.ini"), "[Packages]\nPassword=Pkg-Test-2026\n");
+  // Our own temporary root, so that the test sees everything the installer
+  // unpacks and that it is gone afterwards.
+  mOldTmp = qgetenv("TMPDIR");
+  QDir().mkpath(mHome->file(QStringLiteral("tmp")));
+  qputenv("TMPDIR", QFile::encodeName(mHome->file(QStringLiteral("tmp"))));
+}
+
+void TestTemplatePackage::cleanup() {
+  if (mOldTmp.isEmpty())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", mOldTmp);
+  mHome.reset();
+}
+
+void TestTemplatePackage::installsAsItsReadmeSays_data() {
+  QTest::addColumn<QString>("package");
+  QTest::addColumn<QString>("extractStatus");
+  QTest::addColumn<QStringList>("skipped");
+  QTest::addColumn<QString>("errorMentions"); // empty: installs
+  const QString ok = QStringLiteral("فايل استخراج شد");
+  const QString broken = QStringLiteral("استخراج فايل با مشکل رو برو شد");
+  QTest::newRow("AES, as 7-Zip writes it") << QStringLiteral("Saman.zip") << ok << QStringList() << QString();
+  QTest::newRow("traditional encryption") << QStringLiteral("Mellat.zip") << ok << QStringList() << QString();
+  QTest::newRow("upper-case extension") << QStringLiteral("Tejarat.ZIP") << ok << QStringList() << QString();
+  QTest::newRow("two rows: the first") << QStringLiteral("Twice.zip") << ok << QStringList() << QString();
+  QTest::newRow("entries escaping the folder")
+      << QStringLiteral("Slip.zip") << ok
+      << QStringList{"../evil.txt", "/tmp/evil-abs.txt", "evil-link", "evil-link/evil-via-link.txt"}
+      << QString();
+  QTest::newRow("2 GiB entry") << QStringLiteral("Bomb.zip") << ok << QStringList{"filler.bin"} << QString();
+  QTest::newRow("40 columns") << QStringLiteral("Short.zip") << ok << QStringList() << QStringLiteral("40");
+  QTest::newRow("no table XY") << QStringLiteral("NoXY.zip") << ok << QStringList() << QStringLiteral("XY");
+  QTest::newRow("other password") << QStringLiteral("WrongPass.zip") << broken << QStringList()
+                                  << QStringLiteral("WrongPass.mdb");
+  QTest::newRow("cut in half") << QStringLiteral("Corrupt.zip") << broken << QStringList()
+                               << QStringLiteral("Corrupt.mdb");
+}
+
+// The installed row against expected.json column by column (the picture by
+// hash, every column the package does not give empty); failures add nothing;
+// the unpacking never leaves the private temporary folder, never writes an
+// unsafe or oversized entry, and leaves nothing behind.
+void TestTemplatePackage::installsAsItsReadmeSays() {
+  QFETCH(QString, package);
+  QFETCH(QString, extractStatus);
+  QFETCH(QStringList, skipped);
+  QFETCH(QString, errorMentions);
+  const QJsonObject expected = expectedFile(package);
+  QVERIFY(!expected.isEmpty());
+
+  const QString dbPath = mHome->file(QStringLiteral("Cheek.mdb"));
+  templates::createDatabaseWithSample(dbPath);
+  Database db;
+  db.open(dbPath);
+  Dataset xy(QStringLiteral("XY"), db);
+  const int before = templateCount(db);
+
+  const QString packages = mHome->file(QStringLiteral("packages"));
+  const QString path = copyFixture(package, packages, package);
+  const QString tmp = mHome->file(QStringLiteral("tmp"));
+  const bool absoluteEvilBefore = QFileInfo::exists(QStringLiteral("/tmp/evil-abs.txt"));
+
+  QList<int> percents;
+  QStringList statuses;
+  QStringList unpacked;
+  templates::InstallObserver observer;
+  observer.progress = [&](int percent, const QString &status) {
+    percents << percent;
+    statuses << status;
+    if (percent == 37) unpacked = treeOf(tmp);
+  };
+  std::optional<templates::PackageInstall> result;
+  QString error;
+  try {
+    result = templates::installPackage(xy, path, InstallSettings::load().packagePassword, observer);
+  } catch (const Error &e) {
+    error = e.message();
+  }
+
+  QCOMPARE(statuses.value(0), QStringLiteral("فايل شناسايي شد "));
+  QCOMPARE(statuses.value(1).section(QLatin1Char('\n'), 0, 0), extractStatus);
+  for (const QString &name : skipped)
+    QVERIFY2(statuses.value(1).contains(name), qPrintable(statuses.value(1)));
+
+  // Only the database was ever unpacked, into a folder of its own under our
+  // temporary root; nothing beside the package, nothing left afterwards.
+  const QJsonObject mdb = expected.value(QStringLiteral("mdb")).toObject();
+  if (extractStatus == QStringLiteral("فايل استخراج شد")) {
+    QCOMPARE(unpacked.size(), 2);
+    QVERIFY(unpacked.at(0).endsWith(QLatin1Char('/')));
+    QCOMPARE(unpacked.at(1), QStringLiteral("%1package.mdb %2")
+                                 .arg(unpacked.at(0))
+                                 .arg(mdb.value(QStringLiteral("size")).toInteger()));
+  } else {
+    QCOMPARE(unpacked.size(), 1); // the empty working folder
+  }
+  QCOMPARE(treeOf(tmp), QStringList());
+  QCOMPARE(treeOf(packages), QStringList{QStringLiteral("%1 %2").arg(package).arg(
+                                 expected.value(QStringLiteral("size")).toInteger())});
+  QVERIFY(!QFileInfo::exists(mHome->file(QStringLiteral("evil.txt"))));
+  QVERIFY(!QFileInfo::exists(mHome->file(QStringLiteral("evil-via-link.txt"))));
+  if (!absoluteEvilBefore) QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/evil-abs.txt")));
+
+  if (!errorMentions.isEmpty()) {
+    QVERIFY(!result);
+    QVERIFY2(error.contains(errorMentions), qPrintable(error));
+    QCOMPARE(templateCount(db), before);
+    return;
+  }
+  QVERIFY2(result, qPrintable(error));
+  QVERIFY(result->installed);
+  QStringList skippedNames;
+  for (const templates::SkippedEntry &s : result->skipped)
+    skippedNames << s.name;
+  QCOMPARE(skippedNames, skipped);
+  QCOMPARE(percents, (QList<int>{10, 37, 63, 100}));
+  QCOMPARE(statuses.last(), QStringLiteral("اطلاعات با موفيقت ثبت شد"));
+  QCOMPARE(templateCount(db), before + 1); // one row, even from a package of two
+
+  const QJsonObject installed = expected.value(QStringLiteral("installed")).toObject();
+  const QString name = installed.value(QStringLiteral("Name_Bank")).toString();
+  QCOMPARE(result->templateName, name);
+  QSqlQuery q = db.query(QStringLiteral("select * from XY where Name_Bank = ?"), {name});
+  QVERIFY(q.next());
+  const QSqlRecord record = q.record();
+  for (int i = 0; i < record.count(); ++i) {
+    const QString column = record.fieldName(i);
+    const QVariant value = q.value(i);
+    const QJsonValue want = installed.value(column);
+    if (column == QLatin1String("Image")) {
+      QCOMPARE(sha256Hex(value.toByteArray()),
+               want.toObject().value(QStringLiteral("sha256")).toString().toLatin1());
+      QCOMPARE(value.toByteArray().size(), want.toObject().value(QStringLiteral("length")).toInteger());
+    } else if (want.isUndefined()) {
+      QVERIFY2(value.isNull(), qPrintable(column));
+    } else if (want.isDouble()) {
+      QCOMPARE(value.toLongLong(), want.toInteger());
+    } else {
+      QCOMPARE(value.toString(), want.toString());
+    }
+  }
+  QVERIFY(!q.next());
+}
+
+// The command line reads the password from the settings, installs once and
+// refuses the same template the second time without writing anything.
+void TestTemplatePackage::secondInstallIsRefusedFromTheCommandLine() {
+  const QString dbPath = mHome->file(QStringLiteral("Cheek.mdb"));
+  templates::createDatabaseWithSample(dbPath);
+  const QString path =
+      copyFixture(QStringLiteral("Saman.zip"), mHome->file(QStringLiteral("p")), QStringLiteral("Saman.zip"));
+  const auto run = [&] {
+    QProcess p;
+    p.start(binary(QStringLiteral("tarvandctl")),
+            {QStringLiteral("install-package"), QStringLiteral("--db"), dbPath, path});
+    p.waitForFinished(60000);
+    return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))};
+  };
+  const auto first = run();
+  QCOMPARE(first.first, 0);
+  QCOMPARE(first.second.value(0), QStringLiteral("بانک نمونه - بسته الف"));
+  Database db;
+  db.open(dbPath);
+  const int after = templateCount(db);
+  db.close();
+  const auto second = run();
+  QCOMPARE(second.first, 1);
+  QCOMPARE(second.second.value(1), QStringLiteral("اين قالب قبلا ثبت شده است"));
+  db.open(dbPath);
+  QCOMPARE(templateCount(db), after);
+}
+
+QTEST_MAIN(TestTemplatePackage)
+#include "test_template_package.moc"
