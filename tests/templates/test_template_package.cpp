@@ -13,9 +13,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <zip.h>
 
 using namespace tarvand;
 using namespace tarvand::test;
@@ -44,6 +47,68 @@ int templateCount(Database &db) {
   return q.value(0).toInt();
 }
 
+// The row named as in `installed` holds exactly its values (the picture by
+// hash and length); every column the package does not give stays empty.
+void checkInstalledRow(Database &db, const QJsonObject &installed) {
+  const QString name = installed.value(QStringLiteral("Name_Bank")).toString();
+  QSqlQuery q = db.query(QStringLiteral("select * from XY where Name_Bank = ?"), {name});
+  QVERIFY(q.next());
+  const QSqlRecord record = q.record();
+  for (int i = 0; i < record.count(); ++i) {
+    const QString column = record.fieldName(i);
+    const QVariant value = q.value(i);
+    const QJsonValue want = installed.value(column);
+    if (column == QLatin1String("Image")) {
+      QCOMPARE(sha256Hex(value.toByteArray()),
+               want.toObject().value(QStringLiteral("sha256")).toString().toLatin1());
+      QCOMPARE(value.toByteArray().size(), want.toObject().value(QStringLiteral("length")).toInteger());
+    } else if (want.isUndefined()) {
+      QVERIFY2(value.isNull(), qPrintable(column));
+    } else if (want.isDouble()) {
+      QCOMPARE(value.toLongLong(), want.toInteger());
+    } else {
+      QCOMPARE(value.toString(), want.toString());
+    }
+  }
+  QVERIFY(!q.next());
+}
+
+// A package as this program writes it: an SQLite database under the ".mdb"
+// name, its XY with `columns` in position order, AES-256 with `password`.
+void writeSqlitePackage(const QString &zipPath, const QString &entry, const QJsonArray &columns,
+                        const QVariantList &row, const QString &password) {
+  const QString dbFile = zipPath + QStringLiteral(".db");
+  {
+    QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("package"));
+    sql.setDatabaseName(dbFile);
+    QVERIFY(sql.open());
+    QStringList names;
+    for (const QJsonValue &c : columns)
+      names << QLatin1Char('"') + c.toArray().at(0).toString() + QLatin1Char('"');
+    QSqlQuery q(sql);
+    QVERIFY(q.exec(QStringLiteral("create table XY (%1)").arg(names.join(QLatin1Char(',')))));
+    QVERIFY(q.prepare(QStringLiteral("insert into XY values (%1)")
+                          .arg(QString(QStringLiteral("?,")).repeated(row.size()).chopped(1))));
+    for (const QVariant &v : row)
+      q.addBindValue(v);
+    QVERIFY(q.exec());
+    sql.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("package"));
+  int error = 0;
+  zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  QVERIFY(archive);
+  zip_source_t *source = zip_source_file(archive, QFile::encodeName(dbFile).constData(), 0, -1);
+  QVERIFY(source);
+  const zip_int64_t index = zip_file_add(archive, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+  QVERIFY(index >= 0);
+  QCOMPARE(
+      zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, password.toUtf8().constData()),
+      0);
+  QCOMPARE(zip_close(archive), 0);
+  QFile::remove(dbFile);
+}
+
 } // namespace
 
 class TestTemplatePackage : public QObject {
@@ -54,6 +119,7 @@ private slots:
   void cleanup();
   void installsAsItsReadmeSays_data();
   void installsAsItsReadmeSays();
+  void installsAnSqlitePackage();
   void secondInstallIsRefusedFromTheCommandLine();
 
 private:
@@ -188,26 +254,40 @@ void TestTemplatePackage::installsAsItsReadmeSays() {
   const QJsonObject installed = expected.value(QStringLiteral("installed")).toObject();
   const QString name = installed.value(QStringLiteral("Name_Bank")).toString();
   QCOMPARE(result->templateName, name);
-  QSqlQuery q = db.query(QStringLiteral("select * from XY where Name_Bank = ?"), {name});
-  QVERIFY(q.next());
-  const QSqlRecord record = q.record();
-  for (int i = 0; i < record.count(); ++i) {
-    const QString column = record.fieldName(i);
-    const QVariant value = q.value(i);
-    const QJsonValue want = installed.value(column);
-    if (column == QLatin1String("Image")) {
-      QCOMPARE(sha256Hex(value.toByteArray()),
-               want.toObject().value(QStringLiteral("sha256")).toString().toLatin1());
-      QCOMPARE(value.toByteArray().size(), want.toObject().value(QStringLiteral("length")).toInteger());
-    } else if (want.isUndefined()) {
-      QVERIFY2(value.isNull(), qPrintable(column));
-    } else if (want.isDouble()) {
-      QCOMPARE(value.toLongLong(), want.toInteger());
-    } else {
-      QCOMPARE(value.toString(), want.toString());
-    }
-  }
-  QVERIFY(!q.next());
+  checkInstalledRow(db, installed);
+}
+
+// The installer takes our own kind of package too (SQLite under the ".mdb"
+// name, upper-case ".MDB" here), read by position like an Access one.
+void TestTemplatePackage::installsAnSqlitePackage() {
+  const QJsonObject saman = expectedFile(QStringLiteral("Saman.zip"));
+  const QJsonObject xy = saman.value(QStringLiteral("mdb"))
+                             .toObject()
+                             .value(QStringLiteral("tables"))
+                             .toObject()
+                             .value(QStringLiteral("XY"))
+                             .toObject();
+  QVariantList row = xy.value(QStringLiteral("rows")).toArray().at(0).toArray().toVariantList();
+  const QByteArray picture = templates::sampleLeafPng();
+  row[63] = picture;
+  const QString path = mHome->file(QStringLiteral("Own.zip"));
+  writeSqlitePackage(path, QStringLiteral("OWN.MDB"), xy.value(QStringLiteral("columns")).toArray(), row,
+                     QStringLiteral("Pkg-Test-2026"));
+  if (QTest::currentTestFailed()) return;
+
+  const QString dbPath = mHome->file(QStringLiteral("Cheek.mdb"));
+  templates::createDatabaseWithSample(dbPath);
+  Database db;
+  db.open(dbPath);
+  Dataset dataset(QStringLiteral("XY"), db);
+  const templates::PackageInstall result =
+      templates::installPackage(dataset, path, InstallSettings::load().packagePassword);
+  QVERIFY(result.installed);
+  QJsonObject installed = saman.value(QStringLiteral("installed")).toObject();
+  installed.insert(QStringLiteral("Image"),
+                   QJsonObject{{QStringLiteral("sha256"), QString::fromLatin1(sha256Hex(picture))},
+                               {QStringLiteral("length"), picture.size()}});
+  checkInstalledRow(db, installed);
 }
 
 // The command line reads the password from the settings, installs once and
