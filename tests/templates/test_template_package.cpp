@@ -203,6 +203,8 @@ void TestTemplatePackage::installsAsItsReadmeSays() {
     statuses << status;
     if (percent == 37) unpacked = treeOf(tmp);
   };
+  QString shownName;
+  observer.name = [&](const QString &name) { shownName = name; };
   std::optional<templates::PackageInstall> result;
   QString error;
   try {
@@ -254,6 +256,7 @@ void TestTemplatePackage::installsAsItsReadmeSays() {
   const QJsonObject installed = expected.value(QStringLiteral("installed")).toObject();
   const QString name = installed.value(QStringLiteral("Name_Bank")).toString();
   QCOMPARE(result->templateName, name);
+  QCOMPARE(shownName, name);
   checkInstalledRow(db, installed);
 }
 
