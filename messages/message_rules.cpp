@@ -67,4 +67,16 @@ QString mtn_olgo(const MessageParts &parts, const QString &mcheck, const QString
   return lines.join(QStringLiteral("\r\n"));
 }
 
+bool isValidAccountEmail(const QString &text) {
+  const qsizetype at = text.indexOf(QLatin1Char('@'));
+  if (at < 0 || text.indexOf(QLatin1Char('@'), at + 1) >= 0) return false;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const bool latin = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    const bool digit = u >= u'0' && u <= u'9';
+    if (!latin && !digit && u != u'.' && u != u'-' && u != u'_' && u != u'@') return false;
+  }
+  return text.indexOf(QLatin1Char('.'), at + 1) >= 0 && !text.endsWith(QLatin1Char('.'));
+}
+
 } // namespace tarvand

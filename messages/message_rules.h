@@ -48,4 +48,10 @@ struct MessageParts {
 QString mtn_olgo(const MessageParts &parts, const QString &mcheck, const QString &datech,
                  const QString &Darcheck, const QString &babatcheck, const QString &Daylong);
 
+// The e-mail check of the message account's user name: exactly one "@",
+// every other character a Latin letter, a digit, ".", "-" or "_", a "." somewhere
+// after the "@", and no "." at the end. Deliberately narrow: the vendor's
+// accounts are plain addresses, and a typo caught here saves a failed call.
+bool isValidAccountEmail(const QString &text);
+
 } // namespace tarvand

@@ -4,14 +4,6 @@
 
 using namespace tarvand;
 
-namespace {
-
-SolarDate date(const char *text) {
-  return *solar::parse(QString::fromLatin1(text));
-}
-
-} // namespace
-
 class MessageRulesTest final : public QObject {
   Q_OBJECT
 private slots:
@@ -139,6 +131,28 @@ private slots:
     QCOMPARE(tarvand::mtn_olgo(parts, QStringLiteral("1,500,000"), QStringLiteral("1404/01/02"), payee,
                                purpose, QStringLiteral("2")),
              text);
+  }
+
+  void isValidAccountEmail_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << QStringLiteral("ali.rezaei@example.ir") << true;
+    QTest::newRow("dash, underscore, digits") << QStringLiteral("a-b_c9@mail-1.co.ir") << true;
+    QTest::newRow("empty") << QStringLiteral("") << false;
+    QTest::newRow("no at sign") << QStringLiteral("ali.example.ir") << false;
+    QTest::newRow("two at signs") << QStringLiteral("ali@x@example.ir") << false;
+    QTest::newRow("no dot after the at sign") << QStringLiteral("ali.rezaei@example") << false;
+    QTest::newRow("dot only before the at sign") << QStringLiteral("ali.rezaei@ir") << false;
+    QTest::newRow("ends in a dot") << QStringLiteral("ali@example.ir.") << false;
+    QTest::newRow("blank inside") << QStringLiteral("ali rezaei@example.ir") << false;
+    QTest::newRow("plus sign") << QStringLiteral("ali+1@example.ir") << false;
+    QTest::newRow("Persian letters") << QStringLiteral("علي@example.ir") << false;
+    QTest::newRow("Persian digits") << QStringLiteral("ali۱@example.ir") << false;
+  }
+  void isValidAccountEmail() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QCOMPARE(tarvand::isValidAccountEmail(text), valid);
   }
 
   void arrivalHourAndMinute_data() {
