@@ -20,6 +20,7 @@
 #include "text/solar_date_picker_widget.h"
 #include "text/solar_month_calendar_widget.h"
 #include "widgets/alert_window.h"
+#include "widgets/fitted_window.h"
 #include "widgets/help_window.h"
 #include "widgets/message_dialog.h"
 
@@ -524,11 +525,9 @@ void TChap::fitToScreen() {
 }
 
 void TChap::keepOnScreen() {
-  const QRect area = screen()->availableGeometry();
-  const QSize outer = size() + (isVisible() ? frameGeometry().size() - size() : mFrame);
-  const int x = std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-  const int y = std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-  if (QPoint(x, y) != pos()) move(x, y);
+  // The one placement rule of every window: shrunk to the available area as far
+  // as the layout allows and moved inside it, frame included.
+  ui::fitWindowToScreen(this);
 }
 
 void TChap::toggleDayList() {
