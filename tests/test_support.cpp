@@ -16,14 +16,15 @@ TempHome::~TempHome() {
   qunsetenv("TARVAND_INSTALL_INI");
 }
 
-QString TempHome::file(const QString &relative) const { return QDir(mDir.path()).filePath(relative); }
+QString TempHome::file(const QString &relative) const {
+  return QDir(mDir.path()).filePath(relative);
+}
 
 void TempHome::write(const QString &relative, const QByteArray &text) const {
   const QString path = file(relative);
   QDir().mkpath(QFileInfo(path).path());
   QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    f.write(text);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text);
 }
 
 QByteArray TempHome::read(const QString &relative) const {
@@ -33,6 +34,17 @@ QByteArray TempHome::read(const QString &relative) const {
 
 QString binary(const QString &name) {
   return qEnvironmentVariable("TARVAND_BIN_DIR") + QLatin1Char('/') + name;
+}
+
+LaptopScreen::LaptopScreen() {
+  if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")) || !mDir.isValid())
+    return;
+  QFile config(mDir.filePath(QStringLiteral("screen.json")));
+  if (!config.open(QIODevice::WriteOnly)) return;
+  config.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  config.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
 }
 
 } // namespace tarvand::test

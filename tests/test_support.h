@@ -25,6 +25,20 @@ private:
   QTemporaryDir mDir;
 };
 
+// The offscreen platform's one screen is 800 × 800 unless a configuration file
+// says otherwise: this gives it the 1366 × 768 screen (96 DPI) of an office
+// laptop. Does nothing on another platform (xvfb-run chooses its own screen).
+// Made before the application, kept for as long as it lives.
+class LaptopScreen final {
+public:
+  LaptopScreen();
+  LaptopScreen(const LaptopScreen &) = delete;
+  LaptopScreen &operator=(const LaptopScreen &) = delete;
+
+private:
+  QTemporaryDir mDir;
+};
+
 // Path of a program built next to the tests (tarvandctl, Tarvand).
 QString binary(const QString &name);
 

@@ -278,20 +278,8 @@ private Q_SLOTS:
   }
 };
 
-// The offscreen platform's one screen is 800 × 800 unless a configuration file
-// says otherwise; it must exist before the application does.
 int main(int argc, char *argv[]) {
-  QTemporaryFile config;
-  if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) {
-    if (!config.open()) return 1;
-    config.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1,
-                                   "height": %2, "logicalDpi": 96}]})")
-                     .arg(kLaptop.width())
-                     .arg(kLaptop.height())
-                     .toUtf8());
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
-  }
+  const test::LaptopScreen laptop;
   QApplication app(argc, argv);
   TestScreenFit test;
   return QTest::qExec(&test, argc, argv);

@@ -545,15 +545,7 @@ private Q_SLOTS:
 // The tests run on the screen of a 1366 x 768 office laptop: the offscreen
 // platform is given one of that size unless another display was chosen.
 int main(int argc, char **argv) {
-  QTemporaryDir dir;
-  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && dir.isValid()) {
-    QFile config(dir.filePath(QStringLiteral("screen.json")));
-    if (config.open(QIODevice::WriteOnly))
-      config.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-  }
+  const test::LaptopScreen laptop;
   QApplication app(argc, argv);
   app.setAttribute(Qt::AA_Use96Dpi, true);
   TestChequeIssueScreen test;
