@@ -83,6 +83,16 @@ void buildInto(const QString &file, const QStringList &statements) {
 
 } // namespace
 
+QStringList createRegisterIndexes() {
+  return {
+      QStringLiteral(
+          "CREATE INDEX IF NOT EXISTS ix_D_Pardakht_DateSodorCheek ON D_Pardakht (DateSodorCheek)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Sh_Cheek ON D_Pardakht (Sh_Cheek)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Condition ON D_Pardakht (Condition)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CheekIn_tarikhsodor ON CheekIn (tarikhsodor)"),
+  };
+}
+
 void createEmptyDatabase(const QString &path, const std::function<void(const QString &)> &fill) {
   const QFileInfo target(path);
   if (target.exists() || target.isSymLink()) throw Error(QStringLiteral("'%1' already exists.").arg(path));

@@ -15,6 +15,10 @@ QString createMessagesTable();
 QStringList addTemplateColumns();
 // CREATE TABLE for every table of the current schema.
 QStringList createAllTables();
+// The indexes the registers' searches and sorts need (by date, cheque number
+// and status of issued cheques, by due date of received ones), each made only
+// when missing.
+QStringList createRegisterIndexes();
 
 // Makes a new database at `path` with every table of the current schema,
 // creating folders as needed; `fill` then puts the first rows into it (it gets

@@ -6,6 +6,8 @@
 #include "data/schema.h"
 #include "data/tdm_1.h"
 
+#include <QSqlQuery>
+
 namespace tarvand {
 
 namespace {
@@ -67,6 +69,23 @@ void alter_Table2(TDM_1 &dm) {
   xy->open();
 }
 
+void addRegisterIndexes(TDM_1 &dm) {
+  Database &db = dm.Connection();
+  if (!db.hasTable(QStringLiteral("D_Pardakht")) || !db.hasTable(QStringLiteral("CheekIn"))) return;
+  const QStringList statements = schema::createRegisterIndexes();
+  QSqlQuery present =
+      db.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                              "('ix_D_Pardakht_DateSodorCheek', 'ix_D_Pardakht_Sh_Cheek', "
+                              "'ix_D_Pardakht_Condition', 'ix_CheekIn_tarikhsodor')"));
+  if (present.next() && present.value(0).toInt() == statements.size()) return;
+  present.finish();
+  try {
+    db.execAll(statements);
+  } catch (const Error &) {
+    // A read-only or locked file: the registers search without the indexes.
+  }
+}
+
 bool FindCulemn(const Dataset &dataset, const QString &column) {
   return dataset.fieldNames().contains(column, Qt::CaseInsensitive);
 }
@@ -90,6 +109,7 @@ void upgradeSchema(TDM_1 &dm, int &Update_db) {
       // Left to the template dataset's own open, which names the missing field.
     }
   }
+  addRegisterIndexes(dm);
 }
 
 } // namespace tarvand

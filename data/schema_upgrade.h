@@ -18,14 +18,18 @@ void creat_Table(TDM_1 &dm);
 void alter_Table(TDM_1 &dm, int &Update_db);
 // Adds XY.M_A_Align and XY.M_A_Size and reopens the template dataset.
 void alter_Table2(TDM_1 &dm);
+// Makes the registers' indexes that are missing. Only speed depends on them,
+// so a database that refuses them (read-only) is used without.
+void addRegisterIndexes(TDM_1 &dm);
 // True when the dataset's current column list holds `column` (without case).
 bool FindCulemn(const Dataset &dataset, const QString &column);
 
-// The three steps, in order, right after connecting and before the datasets
-// are opened: the messages table when missing; the widening when Update_db is
-// 0; the template columns when XY lacks M_A_Size. A failure of the first two
+// The steps, in order, right after connecting and before the datasets are
+// opened: the messages table when missing; the widening when Update_db is 0;
+// the template columns when XY lacks M_A_Size; the registers' indexes. A failure of the first two
 // throws (the later steps are then skipped); a failure of the template step
-// is ignored, and opening the template dataset then names the missing field.
+// is ignored, and opening the template dataset then names the missing field;
+// so is a failure of the indexes.
 void upgradeSchema(TDM_1 &dm, int &Update_db);
 
 } // namespace tarvand

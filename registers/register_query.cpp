@@ -1,0 +1,230 @@
+#include "registers/register_query.h"
+
+#include "data/database.h"
+#include "text/date_text.h"
+
+namespace tarvand::registers {
+
+namespace {
+
+struct Columns {
+  const char *table;
+  const char *date;
+  const char *select; // the columns of RegisterRow after the row id
+  const char *amount; // the amount as a number, for totals
+};
+
+// The received cheques keep only the grouped amount; its number is the text
+// without the separators.
+const Columns kOutgoing{"D_Pardakht", "DateSodorCheek",
+                        "DateSodorCheek, Sh_Cheek, Babat, Darvajh, Condition, Bank, Mablagh_S, Mablagh",
+                        "CAST(Mablagh AS INTEGER)"};
+const Columns kIncoming{"CheekIn", "tarikhsodor",
+                        "tarikhsodor, Sh_Ch, babate, Vajh, bank, mablagh_St, TakeCh, GiveCh, Shobe, IP, "
+                        "Datacheek",
+                        "CAST(REPLACE(mablagh_St, ',', '') AS INTEGER)"};
+
+const Columns &columnsOf(Register reg) {
+  return reg == Register::Outgoing ? kOutgoing : kIncoming;
+}
+
+bool isBlank(const QString &date) {
+  return date.trimmed().isEmpty() || isBlankDateText(date);
+}
+
+// A LIKE pattern that finds `text` anywhere, with the pattern's own
+// characters taken literally (escaped with "\").
+QString containsPattern(const QString &text) {
+  QString escaped;
+  escaped.reserve(text.size() + 2);
+  escaped += u'%';
+  for (QChar c : text) {
+    if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
+    escaped += c;
+  }
+  escaped += u'%';
+  return escaped;
+}
+
+QString textColumn(TextField field) {
+  switch (field) {
+  case TextField::Payee:
+    return QStringLiteral("Darvajh");
+  case TextField::Purpose:
+    return QStringLiteral("Babat");
+  case TextField::ChequeNumber:
+    return QStringLiteral("Sh_Cheek");
+  case TextField::Bank:
+    return QStringLiteral("Bank");
+  case TextField::Deliverer:
+    return QStringLiteral("GiveCh");
+  }
+  return QString();
+}
+
+QString twoDigits(int month) {
+  return QStringLiteral("%1").arg(month >= 1 && month <= 12 ? month : 12, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString statusAll() {
+  return QStringLiteral("همه چک ها");
+}
+QString statusUnsettled() {
+  return QStringLiteral("مشخص نشده");
+}
+QString statusCashed() {
+  return QStringLiteral("پاس شده ");
+}
+QString statusReturned() {
+  return QStringLiteral("برگشتي");
+}
+QString statusVoid() {
+  return QStringLiteral("باطل شده");
+}
+
+BoundSql whereClause(const RegisterSearch &search) {
+  const Columns &c = columnsOf(search.reg);
+  const QString date = QLatin1String(c.date);
+  switch (search.kind) {
+  case SearchKind::All:
+    return {};
+  case SearchKind::MonthYear: {
+    const QString prefix =
+        QStringLiteral("%1/%2/").arg(search.year, 4, 10, QLatin1Char('0')).arg(twoDigits(search.month));
+    return {QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(date),
+            {prefix + QStringLiteral("01"), prefix + QStringLiteral("31")}};
+  }
+  case SearchKind::DateRange: {
+    const bool hasFrom = !isBlank(search.from);
+    const bool hasTo = !isBlank(search.to);
+    if (hasFrom && hasTo)
+      return {QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(date), {search.from, search.to}};
+    if (hasFrom) return {QStringLiteral(" WHERE %1 >= ?").arg(date), {search.from}};
+    if (hasTo) return {QStringLiteral(" WHERE %1 <= ?").arg(date), {search.to}};
+    return {};
+  }
+  case SearchKind::Text: {
+    const TextField field = search.reg == Register::Incoming ? TextField::Deliverer : search.field;
+    if (field == TextField::ChequeNumber)
+      return {QStringLiteral(" WHERE %1 = ?").arg(textColumn(field)), {search.text}};
+    return {QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(textColumn(field)),
+            {containsPattern(search.text)}};
+  }
+  case SearchKind::Status:
+    if (search.reg == Register::Incoming) return {};
+    return {QStringLiteral(" WHERE Condition = ?"), {search.status}};
+  }
+  return {};
+}
+
+QString orderClause(const RegisterSearch &search) {
+  // The row id breaks ties, so that a row keeps its place between two reads
+  // of the same search (the grid reads its rows page by page).
+  switch (search.sort) {
+  case SortOrder::TableOrder:
+    return QStringLiteral(" ORDER BY rowid");
+  case SortOrder::ByDate:
+    return QStringLiteral(" ORDER BY %1, rowid").arg(QLatin1String(columnsOf(search.reg).date));
+  case SortOrder::ByChequeNumber:
+    return search.reg == Register::Outgoing ? QStringLiteral(" ORDER BY Sh_Cheek, rowid")
+                                            : QStringLiteral(" ORDER BY Sh_Ch, rowid");
+  }
+  return QString();
+}
+
+BoundSql selectSql(const RegisterSearch &search) {
+  const Columns &c = columnsOf(search.reg);
+  BoundSql where = whereClause(search);
+  where.sql =
+      QStringLiteral("SELECT rowid, %1 FROM %2").arg(QLatin1String(c.select), QLatin1String(c.table)) +
+      where.sql + orderClause(search);
+  return where;
+}
+
+BoundSql totalsSql(const RegisterSearch &search) {
+  const Columns &c = columnsOf(search.reg);
+  BoundSql where = whereClause(search);
+  where.sql = QStringLiteral("SELECT COUNT(*), SUM(%1) FROM %2")
+                  .arg(QLatin1String(c.amount), QLatin1String(c.table)) +
+              where.sql;
+  return where;
+}
+
+RegisterSearch effectiveSearch(Database &db, const RegisterSearch &search) {
+  if (search.kind != SearchKind::Status || search.reg != Register::Outgoing || search.status != statusAll())
+    return search;
+  QSqlQuery q =
+      db.query(QStringLiteral("SELECT 1 FROM D_Pardakht WHERE Condition = ? LIMIT 1"), {search.status});
+  if (q.next()) return search;
+  RegisterSearch all = search;
+  all.kind = SearchKind::All;
+  return all;
+}
+
+RegisterTotals totals(Database &db, const RegisterSearch &search) {
+  const BoundSql sql = totalsSql(effectiveSearch(db, search));
+  QSqlQuery q = db.query(sql.sql, sql.binds);
+  RegisterTotals t;
+  if (q.next()) {
+    t.count = q.value(0).toLongLong();
+    t.amount = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
+  }
+  return t;
+}
+
+RegisterTotals tableTotals(Database &db, Register reg) {
+  RegisterSearch all;
+  all.reg = reg;
+  return totals(db, all);
+}
+
+RegisterRow readRow(const QSqlQuery &q, Register reg) {
+  RegisterRow r;
+  r.rowId = q.value(0).toLongLong();
+  if (reg == Register::Outgoing) {
+    r.date = q.value(1).toString();
+    r.number = q.value(2).toString();
+    r.purpose = q.value(3).toString();
+    r.payee = q.value(4).toString();
+    r.status = q.value(5).toString();
+    r.bank = q.value(6).toString();
+    r.amountShown = q.value(7).toString();
+    r.amount = q.value(8).toString();
+  } else {
+    r.date = q.value(1).toString();
+    r.number = q.value(2).toString();
+    r.purpose = q.value(3).toString();
+    r.payee = q.value(4).toString();
+    r.bank = q.value(5).toString();
+    r.amountShown = q.value(6).toString();
+    r.amount = r.amountShown;
+    r.amount.remove(u',');
+    r.taker = q.value(7).toString();
+    r.giver = q.value(8).toString();
+    r.branch = q.value(9).toString();
+    r.ip = q.value(10).toString();
+    r.receiptDate = q.value(11).toString();
+  }
+  return r;
+}
+
+QList<RegisterRow> allRows(Database &db, const RegisterSearch &search) {
+  const BoundSql sql = selectSql(effectiveSearch(db, search));
+  QSqlQuery q = db.query(sql.sql, sql.binds);
+  QList<RegisterRow> rows;
+  while (q.next())
+    rows.append(readRow(q, search.reg));
+  return rows;
+}
+
+QString groupedAmount(qint64 amount) {
+  const bool negative = amount < 0;
+  QString digits = QString::number(negative ? -amount : amount);
+  for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+    digits.insert(i, u',');
+  return negative ? QStringLiteral("-") + digits : digits;
+}
+
+} // namespace tarvand::registers

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace tarvand {
+class Database;
+}
+
+namespace tarvand::registers {
+
+// Which register: the issued cheques (D_Pardakht) or the received ones
+// (CheekIn).
+enum class Register { Outgoing, Incoming };
+
+enum class SearchKind {
+  All,       // every row
+  MonthYear, // the date column from year/MM/01 to year/MM/31
+  DateRange, // from and/or to, each blank when it sets no limit
+  Text,      // one of the text fields below
+  Status,    // the status equals the text exactly (issued cheques only)
+};
+
+enum class TextField {
+  Payee,        // Darvajh contains the text
+  Purpose,      // Babat contains the text
+  ChequeNumber, // Sh_Cheek equals the text
+  Bank,         // Bank contains the text
+  Deliverer,    // CheekIn.GiveCh contains the text
+};
+
+enum class SortOrder { TableOrder, ByDate, ByChequeNumber };
+
+// One search of a register, as the screens and the command line describe it.
+// Values are only ever bound, never written into the SQL text.
+struct RegisterSearch {
+  Register reg = Register::Outgoing;
+  SearchKind kind = SearchKind::All;
+  int year = 0;
+  int month = 12; // 1..12; anything else counts as 12, as the month list does
+  QString from;   // "yyyy/mm/dd", or blank ("" or "    /  /  ") for no limit
+  QString to;
+  TextField field = TextField::Payee;
+  QString text;
+  QString status; // compared exactly, trailing blank included
+  SortOrder sort = SortOrder::TableOrder;
+};
+
+// The status texts of an issued cheque, and the status list's entry that
+// shows every cheque when no cheque carries it as a status.
+QString statusAll();
+QString statusUnsettled();
+QString statusCashed(); // ends in one blank
+QString statusReturned();
+QString statusVoid();
+
+struct BoundSql {
+  QString sql;
+  QVariantList binds;
+};
+
+// The condition of a search: " WHERE ..." (or empty) with its bound values.
+BoundSql whereClause(const RegisterSearch &search);
+// " ORDER BY ..." for the search's sort (empty for the table's own order).
+QString orderClause(const RegisterSearch &search);
+// The rows, with the engine's row id first and the columns of RegisterRow
+// after it (see readRow), in the search's order.
+BoundSql selectSql(const RegisterSearch &search);
+// One row with two values: the number of rows and the total amount (NULL
+// when no row matches).
+BoundSql totalsSql(const RegisterSearch &search);
+
+// The search that actually runs: the status search for "همه چک ها" that finds
+// no cheque carrying that status becomes a search of every row in the chosen
+// order.
+RegisterSearch effectiveSearch(Database &db, const RegisterSearch &search);
+
+struct RegisterTotals {
+  qint64 count = 0;
+  qint64 amount = 0; // rials; 0 when no row matches
+};
+// Count and total amount of what `search` shows (after effectiveSearch).
+RegisterTotals totals(Database &db, const RegisterSearch &search);
+// The totals over the whole table (the register's top totals).
+RegisterTotals tableTotals(Database &db, Register reg);
+
+// One row as a register shows it. Issued cheques fill the first block;
+// received cheques fill what the receipt recorded.
+struct RegisterRow {
+  qint64 rowId = 0;
+  QString date;        // DateSodorCheek / tarikhsodor
+  QString number;      // Sh_Cheek / Sh_Ch
+  QString purpose;     // Babat / babate
+  QString payee;       // Darvajh / Vajh
+  QString status;      // Condition (issued only)
+  QString bank;        // Bank / bank
+  QString amountShown; // Mablagh_S / mablagh_St, grouped in threes
+  QString amount;      // Mablagh / mablagh_St without its separators
+  // Received cheques only.
+  QString taker;       // TakeCh
+  QString giver;       // GiveCh
+  QString branch;      // Shobe
+  QString ip;          // IP
+  QString receiptDate; // Datacheek
+};
+
+// The row at the query's current position, for a query made from selectSql
+// of the same register.
+RegisterRow readRow(const QSqlQuery &query, Register reg);
+
+// Every row of a search, in its order (the command line's export; the
+// screens fetch rows as they are shown instead).
+QList<RegisterRow> allRows(Database &db, const RegisterSearch &search);
+
+// The amount as the footer shows it: grouped in threes, no decimals.
+QString groupedAmount(qint64 amount);
+
+} // namespace tarvand::registers
