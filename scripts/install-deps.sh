@@ -11,7 +11,7 @@ packages=(
   fonts-noto-core fonts-farsiweb fonts-sil-awami-nastaliq fonts-dejavu-core fontconfig
   xvfb xauth poppler-utils tzdata
   libqt6svg6 breeze-icon-theme
-  libxlsxwriter-dev libxlsxwriter4 qt6-charts-dev libqt6charts6 python3-openpyxl
+  libxlsxwriter-dev libxlsxwriter4 qt6-charts-dev libqt6charts6 libqt6opengl6-dev python3-openpyxl
 )
 
 missing=()
