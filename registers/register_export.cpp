@@ -185,7 +185,7 @@ void writeXlsx(const ExportTable &table, const QString &path) {
     const double width = std::clamp(static_cast<double>(widths[c]), kMinWidth, kMaxWidth);
     check(worksheet_set_column(ws, c, c, width, nullptr));
   }
-  check(worksheet_freeze_panes(ws, 1, 0));
+  worksheet_freeze_panes(ws, 1, 0); // returns nothing
 
   const lxw_error closed = workbook_close(wb.release());
   if (closed != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(closed)));
