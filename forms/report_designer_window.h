@@ -10,6 +10,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QToolBar;
 class QUndoStack;
 class QWidget;
 
@@ -82,7 +83,7 @@ protected:
 
 private:
   void buildUi();
-  void buildToolbar(class QToolBar *bar);
+  void buildToolbar(QToolBar *bar);
   QWidget *buildPanel();
   void syncPanel();
   void updateTitle();
