@@ -1,0 +1,456 @@
+#include "registers/outgoing_register_screen.h"
+
+#include "core/common_texts.h"
+#include "core/error.h"
+#include "data/database.h"
+#include "platform/keyboard_layout.h"
+#include "registers/cheque_edit_screen.h"
+#include "registers/register_model.h"
+#include "registers/register_parts_widget.h"
+#include "registers/register_report.h"
+#include "registers/register_texts.h"
+#include "text/date_mask_edit_widget.h"
+#include "text/date_text.h"
+#include "text/keyboard_rule_widget.h"
+#include "widgets/help_window.h"
+#include "widgets/message_dialog.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarvand {
+
+using namespace registers;
+namespace rt = registers::texts;
+
+namespace {
+
+QToolButton *searchButton(const QString &name, QWidget *parent) {
+  auto *b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+  b->setAutoRaise(false);
+  return b;
+}
+
+QGroupBox *group(const QString &title, QWidget *parent) {
+  auto *g = new QGroupBox(title, parent);
+  new QHBoxLayout(g);
+  return g;
+}
+
+} // namespace
+
+TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descriptions, QWidget *parent)
+    : KeyFirstDialog(parent), mDb(db) {
+  setObjectName(QStringLiteral("TSearchCh"));
+  setWindowTitle(rt::kOutCaption);
+  setLayoutDirection(Qt::RightToLeft);
+  resize(1100, 640);
+
+  mModel = new RegisterModel(db, Register::Outgoing, this);
+  mEdit = new TEdit(db, customers, descriptions, this);
+  connect(mEdit, &TEdit::saved, this, [this](const RegisterRow &changed) {
+    RegisterRow row;
+    int index = -1;
+    if (currentRow(row, index) && row.rowId == changed.rowId) mModel->replaceRow(index, changed);
+  });
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(buildSearches());
+  layout->addWidget(buildRegister(), 1);
+
+  auto *buttons = new QHBoxLayout;
+  auto button = [this, buttons](const QString &text, const QString &name, auto action) {
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, action);
+    buttons->addWidget(b);
+    return b;
+  };
+  button(rt::kPrintList, QStringLiteral("printButton"), [this] { printList(); });
+  mHandOverButtons[0] = button(rt::kPrintCheque, QStringLiteral("chequeButton"), [this] { handOver(0); });
+  mHandOverButtons[1] = button(rt::kPaymentOrder, QStringLiteral("orderButton"), [this] { handOver(1); });
+  mHandOverButtons[2] = button(rt::kReceipt, QStringLiteral("receiptButton"), [this] { handOver(2); });
+  buttons->addStretch(1);
+  button(rt::kBack, QStringLiteral("backButton"), [this] { reject(); });
+  layout->addLayout(buttons);
+
+  mMenu = new QMenu(this);
+  const QString entries[3] = {rt::kMenuToCheque, rt::kMenuToOrder, rt::kMenuToReceipt};
+  for (int i = 0; i < 3; ++i)
+    mHandOverActions[i] = mMenu->addAction(entries[i], this, [this, i] { handOver(i); });
+  mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(mGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &at) { mMenu->popup(mGrid->viewport()->mapToGlobal(at)); });
+  connect(mGrid, &QAbstractItemView::doubleClicked, this, [this] { handOver(0); });
+  setHandOvers({}, {}, {});
+
+  for (QWidget *w : findChildren<QWidget *>())
+    if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+}
+
+TSearchCh::~TSearchCh() = default;
+
+QGroupBox *TSearchCh::buildSearches() {
+  auto *box = new QGroupBox(this);
+  auto *row = new QHBoxLayout(box);
+
+  QGroupBox *textGroup = group(rt::kTextSearchGroup, box);
+  mTextKind = new QComboBox(textGroup);
+  mTextKind->setObjectName(QStringLiteral("textKind"));
+  mTextKind->addItems({rt::kPayee, rt::kPurpose, rt::kChequeNumber, rt::kBank});
+  mText = new QLineEdit(textGroup);
+  mText->setObjectName(QStringLiteral("searchText"));
+  QToolButton *textButton = searchButton(QStringLiteral("textSearchButton"), textGroup);
+  textGroup->layout()->addWidget(mTextKind);
+  textGroup->layout()->addWidget(mText);
+  textGroup->layout()->addWidget(textButton);
+  connect(textButton, &QToolButton::clicked, this, [this] { searchText(); });
+  connect(mTextKind, &QComboBox::currentIndexChanged, this, [this] { followTextKind(); });
+
+  QGroupBox *rangeGroup = group(rt::kDateRangeGroup, box);
+  mFrom = new DateMaskEdit(rangeGroup);
+  mFrom->setObjectName(QStringLiteral("fromField"));
+  mTo = new DateMaskEdit(rangeGroup);
+  mTo->setObjectName(QStringLiteral("toField"));
+  QToolButton *rangeButton = searchButton(QStringLiteral("rangeSearchButton"), rangeGroup);
+  rangeGroup->layout()->addWidget(new QLabel(rt::kFrom, rangeGroup));
+  rangeGroup->layout()->addWidget(mFrom);
+  rangeGroup->layout()->addWidget(new QLabel(rt::kTo, rangeGroup));
+  rangeGroup->layout()->addWidget(mTo);
+  rangeGroup->layout()->addWidget(rangeButton);
+  connect(rangeButton, &QToolButton::clicked, this, [this] { searchRange(); });
+  for (DateMaskEdit *d : {mFrom, mTo}) {
+    d->setSelectAllOnEntry(true);
+    keyboard::englishOnEnter(d, true);
+  }
+
+  QGroupBox *statusGroup = group(rt::kStatusGroup, box);
+  mStatus = new QComboBox(statusGroup);
+  mStatus->setObjectName(QStringLiteral("statusList"));
+  mStatus->addItems({statusAll(), statusCashed(), statusReturned(), statusVoid(), statusUnsettled()});
+  mStatus->setCurrentIndex(1);
+  statusGroup->layout()->addWidget(mStatus);
+  connect(mStatus, &QComboBox::currentIndexChanged, this, [this] { searchStatus(); });
+
+  QGroupBox *monthGroup = group(rt::kMonthYearGroup, box);
+  mMonth = makeMonthList(monthGroup);
+  mMonth->setObjectName(QStringLiteral("monthList"));
+  mYear = makeYearBox(monthGroup);
+  mYear->setObjectName(QStringLiteral("yearBox"));
+  QToolButton *monthButton = searchButton(QStringLiteral("monthSearchButton"), monthGroup);
+  monthGroup->layout()->addWidget(mMonth);
+  monthGroup->layout()->addWidget(mYear);
+  monthGroup->layout()->addWidget(monthButton);
+  connect(monthButton, &QToolButton::clicked, this, [this] { searchMonth(); });
+
+  QGroupBox *sortGroup = group(rt::kSortGroup, box);
+  mByDate = new QRadioButton(rt::kSortByDate, sortGroup);
+  mByDate->setObjectName(QStringLiteral("byDate"));
+  mByNumber = new QRadioButton(rt::kSortByNumber, sortGroup);
+  mByNumber->setObjectName(QStringLiteral("byNumber"));
+  mByDate->setChecked(true);
+  auto *sorts = new QButtonGroup(sortGroup);
+  sorts->addButton(mByDate);
+  sorts->addButton(mByNumber);
+  auto *help = new QToolButton(sortGroup);
+  help->setObjectName(QStringLiteral("helpButton"));
+  help->setIcon(QIcon::fromTheme(QStringLiteral("help-contents")));
+  connect(help, &QToolButton::clicked, this, [this] { openHelp(rt::kOutHelp, this); });
+  auto *sortColumn = new QVBoxLayout;
+  sortColumn->addWidget(mByDate);
+  sortColumn->addWidget(mByNumber);
+  static_cast<QHBoxLayout *>(sortGroup->layout())->addLayout(sortColumn);
+  sortGroup->layout()->addWidget(help);
+
+  for (QGroupBox *g : {textGroup, rangeGroup, statusGroup, monthGroup, sortGroup})
+    row->addWidget(g);
+  return box;
+}
+
+QGroupBox *TSearchCh::buildRegister() {
+  auto *box = new QGroupBox(this);
+  auto *layout = new QVBoxLayout(box);
+  layout->setSpacing(0);
+  mGrid = makeGrid(mModel, box);
+  mGrid->setObjectName(QStringLiteral("grid"));
+  const int widths[] = {50, 90, 110, 220, 200, 90, 110, 120};
+  for (int c = 0; c < mModel->columnCount(); ++c)
+    mGrid->setColumnWidth(c, widths[c]);
+  mFooter =
+      new RegisterFooterView(mGrid, mModel->numColumn(), mModel->amountColumn(), mModel->statusColumn(), box);
+  mFooter->setObjectName(QStringLiteral("footer"));
+  layout->addWidget(mGrid, 1);
+  layout->addWidget(mFooter);
+
+  auto *panel = new QHBoxLayout;
+  panel->setContentsMargins(0, 6, 0, 0);
+  auto *del = new QPushButton(rt::kDelete, box);
+  del->setObjectName(QStringLiteral("deleteButton"));
+  auto *edit = new QPushButton(rt::kEdit, box);
+  edit->setObjectName(QStringLiteral("editButton"));
+  connect(del, &QPushButton::clicked, this, [this] { deleteCurrent(); });
+  connect(edit, &QPushButton::clicked, this, [this] { editCurrent(); });
+  mTopCount = new QLabel(box);
+  mTopCount->setObjectName(QStringLiteral("topCount"));
+  mTopTotal = new QLabel(box);
+  mTopTotal->setObjectName(QStringLiteral("topTotal"));
+  for (QLabel *l : {mTopCount, mTopTotal}) {
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(120);
+    l->setAlignment(Qt::AlignCenter);
+  }
+  panel->addWidget(del);
+  panel->addWidget(edit);
+  panel->addSpacing(24);
+  panel->addWidget(new QLabel(rt::kTopCount, box));
+  panel->addWidget(mTopCount);
+  panel->addSpacing(24);
+  panel->addWidget(new QLabel(rt::kTopAmount, box));
+  panel->addWidget(mTopTotal);
+  panel->addWidget(new QLabel(rt::kRial, box));
+  panel->addStretch(1);
+  layout->addLayout(panel);
+  return box;
+}
+
+void TSearchCh::setHandOvers(HandOver cheque, HandOver paymentOrder, HandOver receipt) {
+  mHandOvers[0] = std::move(cheque);
+  mHandOvers[1] = std::move(paymentOrder);
+  mHandOvers[2] = std::move(receipt);
+  for (int i = 0; i < 3; ++i) {
+    const bool on = static_cast<bool>(mHandOvers[i]);
+    mHandOverButtons[i]->setEnabled(on);
+    mHandOverActions[i]->setEnabled(on);
+  }
+}
+
+SortOrder TSearchCh::sortOrder() const {
+  return mByNumber->isChecked() ? SortOrder::ByChequeNumber : SortOrder::ByDate;
+}
+
+void TSearchCh::showEvent(QShowEvent *event) {
+  KeyFirstDialog::showEvent(event);
+  openRegister();
+  mGrid->setFocus();
+}
+
+void TSearchCh::setTopTotals() {
+  const RegisterTotals t = tableTotals(mDb, Register::Outgoing);
+  mResultTotal = QString::number(t.amount);
+  mTopTotal->setText(groupedAmount(t.amount));
+  mTopCount->setText(QString::number(t.count));
+}
+
+void TSearchCh::openRegister() {
+  mText->clear();
+  ui::guarded(this, [&] {
+    setTopTotals();
+    mModel->setSearch(RegisterSearch{}); // the table's own order
+  });
+  if (mModel->rowCount() > 0) mGrid->selectRow(0);
+  UpdateSums();
+}
+
+void TSearchCh::run(RegisterSearch search) {
+  search.reg = Register::Outgoing;
+  search.sort = sortOrder();
+  ui::guarded(this, [&] {
+    mModel->setSearch(search);
+    mResultTotal = QString::number(mModel->resultAmount());
+  });
+  if (mModel->rowCount() > 0) mGrid->selectRow(0);
+  UpdateSums();
+}
+
+void TSearchCh::searchMonth() {
+  RegisterSearch s;
+  s.kind = SearchKind::MonthYear;
+  s.month = selectedMonth(mMonth);
+  s.year = mYear->value();
+  run(s);
+}
+
+void TSearchCh::searchRange() {
+  RegisterSearch s;
+  s.kind = SearchKind::DateRange;
+  s.from = mFrom->text();
+  s.to = mTo->text();
+  run(s);
+}
+
+void TSearchCh::searchText() {
+  static const TextField kinds[] = {TextField::Payee, TextField::Purpose, TextField::ChequeNumber,
+                                    TextField::Bank};
+  RegisterSearch s;
+  s.kind = SearchKind::Text;
+  s.field = kinds[std::clamp(mTextKind->currentIndex(), 0, 3)];
+  s.text = mText->text();
+  run(s);
+}
+
+void TSearchCh::searchStatus() {
+  RegisterSearch s;
+  s.kind = SearchKind::Status;
+  s.status = mStatus->currentText();
+  run(s);
+}
+
+void TSearchCh::UpdateSums() {
+  if (mResultTotal.isEmpty() || mResultTotal == QLatin1String("NULL")) mResultTotal = QStringLiteral("0");
+  mFooter->setSums(mModel->rowCount(), groupedAmount(mResultTotal.toLongLong()));
+}
+
+bool TSearchCh::currentRow(RegisterRow &row, int &index) const {
+  if (mModel->rowCount() == 0) return false;
+  index = mGrid->currentIndex().isValid() ? mGrid->currentIndex().row() : 0;
+  row = mModel->rowAt(index);
+  return row.rowId != 0;
+}
+
+void TSearchCh::deleteCurrent() {
+  RegisterRow row;
+  int index = -1;
+  if (!currentRow(row, index)) return;
+  if (!ui::ask(this, tarvand::texts::kDeleteTitle, tarvand::texts::kDeleteQuestion)) return;
+  ui::guarded(this, [&] {
+    mDb.exec(QStringLiteral("DELETE FROM D_Pardakht WHERE rowid = ?"), {row.rowId});
+    // Every row again, in the table's order; the search that was shown is
+    // not repeated.
+    mModel->setSearch(RegisterSearch{});
+    setTopTotals();
+  });
+  if (mModel->rowCount() > 0) mGrid->selectRow(std::min(index, mModel->rowCount() - 1));
+  UpdateSums();
+}
+
+void TSearchCh::editCurrent() {
+  RegisterRow row;
+  int index = -1;
+  if (!currentRow(row, index)) return;
+  mEdit->load(row);
+  mEdit->exec();
+}
+
+void TSearchCh::handOver(int which) {
+  RegisterRow row;
+  int index = -1;
+  if (which < 0 || which > 2 || !mHandOvers[which] || !currentRow(row, index)) return;
+  const HandOver target = mHandOvers[which];
+  accept();
+  target(row);
+}
+
+forms::Report TSearchCh::listReport() const {
+  std::optional<Letterhead> letterhead;
+  ui::guarded(const_cast<TSearchCh *>(this), [&] { letterhead = readLetterhead(mDb); });
+  return registerReport(Register::Outgoing, letterhead, mResultTotal.toLongLong());
+}
+
+std::unique_ptr<forms::RowSource> TSearchCh::listRows() const {
+  RegisterModel *model = mModel;
+  return std::make_unique<RegisterRows>(Register::Outgoing, model->rowCount(),
+                                        [model](qsizetype r) { return model->rowAt(int(r)); });
+}
+
+void TSearchCh::printList() {
+  const forms::Report report = listReport();
+  const std::unique_ptr<forms::RowSource> rows = listRows();
+  if (previewer)
+    previewer(report, *rows);
+  else
+    ui::guarded(this, [&] { showListPreview(this, report, *rows); });
+}
+
+void TSearchCh::followTextKind() {
+  // Payees and purposes are Persian words; numbers and bank names are typed
+  // with the English layout.
+  const int kind = mTextKind->currentIndex();
+  setKeyboardLayout(kind <= 1 ? QString::fromUtf16(kPersianKeyboardLayout)
+                              : QString::fromUtf16(kEnglishKeyboardLayout));
+}
+
+bool TSearchCh::checkDateField(DateMaskEdit *field) {
+  if (field->isBlank()) return true;
+  DateCheck check;
+  try {
+    check = checkDate(field->text());
+  } catch (const Error &e) {
+    check.messages = {e.message()};
+  }
+  if (check.accepted) return true;
+  mInDateCheck = true;
+  for (const QString &m : check.messages)
+    ui::inform(this, m);
+  mInDateCheck = false;
+  field->setFocus();
+  return false;
+}
+
+bool TSearchCh::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == mText && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)) {
+    followTextKind();
+    mText->selectAll();
+  } else if ((watched == mFrom || watched == mTo) && event->type() == QEvent::FocusOut && !mInDateCheck) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      checkDateField(static_cast<DateMaskEdit *>(watched));
+  }
+  return KeyFirstDialog::eventFilter(watched, event);
+}
+
+bool TSearchCh::handleKey(QKeyEvent *event) {
+  switch (event->key()) {
+  case Qt::Key_F1:
+    openHelp(rt::kOutHelp, this);
+    return true;
+  case Qt::Key_F2:
+    printList();
+    return true;
+  case Qt::Key_F3:
+    handOver(0);
+    return true;
+  case Qt::Key_F4:
+    handOver(1);
+    return true;
+  case Qt::Key_F5:
+    handOver(2);
+    return true;
+  case Qt::Key_F6:
+    editCurrent();
+    return true;
+  case Qt::Key_F7:
+    deleteCurrent();
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    for (QComboBox *c : {mTextKind, mStatus, mMonth})
+      if (c->view()->isVisible()) return false;
+    focusNextChild();
+    return true;
+  case Qt::Key_Escape:
+    reject();
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace tarvand

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "forms/report.h"
+#include "registers/register_query.h"
+#include "widgets/key_first_dialog.h"
+
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+
+namespace tarvand {
+
+class Database;
+class DateMaskEdit;
+class TEdit;
+class TMasterList;
+
+namespace forms {
+class RowSource;
+}
+
+namespace registers {
+class RegisterModel;
+class RegisterFooterView;
+} // namespace registers
+
+// The register of issued cheques: five searches in the chosen order, the
+// count and total of what is shown under the grid, the whole register's
+// count and total beside them, status colours, deletion, editing through
+// TEdit, the list printout, and handing the current row to the cheque,
+// payment order and receipt screens.
+class TSearchCh final : public KeyFirstDialog {
+  Q_OBJECT
+
+public:
+  using HandOver = std::function<void(const registers::RegisterRow &)>;
+
+  TSearchCh(Database &db, TMasterList *customers, TMasterList *descriptions, QWidget *parent = nullptr);
+  ~TSearchCh() override;
+
+  // The screens the current row can go to; an empty one leaves its menu
+  // entry, button and key disabled (its screen is not there).
+  void setHandOvers(HandOver cheque, HandOver paymentOrder, HandOver receipt);
+
+  // The five searches, as their buttons run them.
+  void searchMonth();
+  void searchRange();
+  void searchText();
+  void searchStatus();
+  // Opening: every row in the table's order, both totals from the table.
+  void openRegister();
+  // Deletes the current row after the question; every row is shown again.
+  void deleteCurrent();
+  void editCurrent();
+  void printList();
+  void handOver(int which); // 0 cheque, 1 payment order, 2 receipt
+
+  // Writes the result total and the number of rows into the footer.
+  void UpdateSums();
+
+  // The printout of the rows shown, in their order.
+  forms::Report listReport() const;
+  std::unique_ptr<forms::RowSource> listRows() const;
+  // How the printout is shown (the preview, unless a test looks instead).
+  std::function<void(const forms::Report &, const forms::RowSource &)> previewer;
+
+  registers::RegisterModel *model() const { return mModel; }
+  QTableView *grid() const { return mGrid; }
+  registers::RegisterFooterView *footer() const { return mFooter; }
+  TEdit *editScreen() const { return mEdit; }
+  QComboBox *textKind() const { return mTextKind; }
+  QLineEdit *searchText_() const { return mText; }
+  DateMaskEdit *fromField() const { return mFrom; }
+  DateMaskEdit *toField() const { return mTo; }
+  QComboBox *statusList() const { return mStatus; }
+  QComboBox *monthList() const { return mMonth; }
+  QSpinBox *yearBox() const { return mYear; }
+  QRadioButton *byDate() const { return mByDate; }
+  QRadioButton *byNumber() const { return mByNumber; }
+  QLabel *topCount() const { return mTopCount; }
+  QLabel *topTotal() const { return mTopTotal; }
+  QPushButton *handOverButton(int which) const { return mHandOverButtons[which]; }
+  QMenu *gridMenu() const { return mMenu; }
+
+protected:
+  bool handleKey(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
+private:
+  QGroupBox *buildSearches();
+  QGroupBox *buildRegister();
+  registers::SortOrder sortOrder() const;
+  void run(registers::RegisterSearch search);
+  void setTopTotals();
+  bool currentRow(registers::RegisterRow &row, int &index) const;
+  bool checkDateField(DateMaskEdit *field);
+  void followTextKind();
+
+  Database &mDb;
+  registers::RegisterModel *mModel = nullptr;
+  TEdit *mEdit = nullptr;
+  QTableView *mGrid = nullptr;
+  registers::RegisterFooterView *mFooter = nullptr;
+  QComboBox *mTextKind = nullptr;
+  QLineEdit *mText = nullptr;
+  DateMaskEdit *mFrom = nullptr;
+  DateMaskEdit *mTo = nullptr;
+  QComboBox *mStatus = nullptr;
+  QComboBox *mMonth = nullptr;
+  QSpinBox *mYear = nullptr;
+  QRadioButton *mByDate = nullptr;
+  QRadioButton *mByNumber = nullptr;
+  QLabel *mTopCount = nullptr;
+  QLabel *mTopTotal = nullptr;
+  QMenu *mMenu = nullptr;
+  QPushButton *mHandOverButtons[3] = {};
+  QAction *mHandOverActions[3] = {};
+  HandOver mHandOvers[3];
+  QString mResultTotal; // the last total read, as text
+  bool mInDateCheck = false;
+};
+
+} // namespace tarvand

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "registers/register_query.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QList>
+
+namespace tarvand {
+class Database;
+}
+
+namespace tarvand::registers {
+
+// The rows of one register search for a grid. The number of rows and their
+// total are read when the search is set; the rows themselves are read a page
+// at a time as the grid shows them, from the nearer end of the result, so a
+// register of a million cheques opens, and jumps to its last row, without
+// reading the rows in between.
+class RegisterModel final : public QAbstractTableModel {
+  Q_OBJECT
+
+public:
+  enum Role {
+    RowIdRole = Qt::UserRole + 1, // qint64: the row's id in its table
+  };
+
+  RegisterModel(Database &db, Register reg, QObject *parent = nullptr);
+
+  Register registerKind() const { return mReg; }
+  // Runs `search` (its register is this model's): the count and the total
+  // are read now, rows when shown.
+  void setSearch(const RegisterSearch &search);
+  RegisterSearch search() const { return mSearch; }
+  // Reads the current search again (after a row changed or went).
+  void reload();
+
+  qint64 resultCount() const { return mTotals.count; }
+  qint64 resultAmount() const { return mTotals.amount; }
+
+  // The row at `row` (0-based), read if it is not yet.
+  RegisterRow rowAt(int row) const;
+  // Shows `changed` at `row` after an edit, without searching again: the
+  // row stays where it is, the count and total as they were.
+  void replaceRow(int row, const RegisterRow &changed);
+  // The column a field is shown in; -1 when this register does not show it.
+  int statusColumn() const;
+  int amountColumn() const;
+  int numColumn() const { return 0; }
+
+  // The status cell's background, invalid for a status without a colour.
+  static QColor statusColour(const QString &status);
+
+  int rowCount(const QModelIndex &parent = {}) const override;
+  int columnCount(const QModelIndex &parent = {}) const override;
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  // Pages kept in memory; the rest are read again when shown again.
+  static constexpr int kPageSize = 200;
+  static constexpr int kKeptPages = 64;
+  // How many pages were read from the database since the last search
+  // (tells tests and benchmarks that rows are read as shown).
+  int pagesRead() const { return mPagesRead; }
+
+private:
+  const QList<RegisterRow> &page(int number) const;
+  QString cellText(const RegisterRow &row, int column) const;
+
+  Database &mDb;
+  Register mReg;
+  RegisterSearch mSearch;
+  RegisterSearch mEffective;
+  RegisterTotals mTotals;
+  mutable QHash<int, QList<RegisterRow>> mPages;
+  mutable QList<int> mPageOrder; // least recently read first
+  mutable int mPagesRead = 0;
+};
+
+} // namespace tarvand::registers
