@@ -123,9 +123,19 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
   };
   button(it::kBtnPrint, "sBitBtn1", true, [this] { Chap_ST(); });
   mPreviewButton = button(it::kBtnPreview, "sBitBtn2", true, [this] { pre_show(); });
-  // The payment order and receipt screens are not built yet.
-  button(it::kBtnPaymentOrder, "sBitBtn3", false, [] {});
-  button(it::kBtnReceipt, "sBitBtn4", false, [] {});
+  // Enabled once the payment order and receipt screens are handed in.
+  mPaymentOrderButton = button(it::kBtnPaymentOrder, "sBitBtn3", false, [this] {
+    if (!mToPaymentOrder) return;
+    const IssueHandOver values = handOverValues();
+    reject();
+    mToPaymentOrder(values);
+  });
+  mReceiptButton = button(it::kBtnReceipt, "sBitBtn4", false, [this] {
+    if (!mToReceipt) return;
+    const IssueHandOver values = handOverValues();
+    reject();
+    mToReceipt(values);
+  });
   button(it::kBtnEditTemplate, "sBitBtn5", mDesigner != nullptr, [this] { editTemplate(); });
   button(it::kBtnNewCheque, "sBitBtn6", true, [this] { newCheque(); });
   button(it::kBtnBack, "sBitBtn7", true, [this] { reject(); });
@@ -158,6 +168,8 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
        [this] {
          if (mDesigner) editTemplate();
        }},
+      {Qt::Key_F4, [this] { mPaymentOrderButton->click(); }},
+      {Qt::Key_F5, [this] { mReceiptButton->click(); }},
       {Qt::Key_F8, [this] { newCheque(); }},
       {Qt::Key_F1, [] { openHelp(QStringLiteral("chequeprint.htm")); }},
   };
@@ -191,6 +203,18 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
 }
 
 TChap::~TChap() = default;
+
+void TChap::setHandOvers(HandOver paymentOrder, HandOver receipt) {
+  mToPaymentOrder = std::move(paymentOrder);
+  mToReceipt = std::move(receipt);
+  mPaymentOrderButton->setEnabled(bool(mToPaymentOrder));
+  mReceiptButton->setEnabled(bool(mToReceipt));
+}
+
+IssueHandOver TChap::handOverValues() const {
+  return {mDate->text(), mPayee->text(), mPurpose->toPlainText(), mAmount->text(),
+          QString::number(mChequeNumber->value())};
+}
 
 void TChap::buildInputs(QWidget *page) {
   auto *form = new QFormLayout(page);

@@ -34,6 +34,16 @@ namespace printing {
 struct PlacedPage;
 }
 
+// What the issue screen hands to the payment order (F4) and the receipt (F5):
+// the cheque's date, payee, purpose, amount as shown and number.
+struct IssueHandOver {
+  QString date;
+  QString payee;
+  QString purpose;
+  QString amount;
+  QString chequeNumber;
+};
+
 // The cheque issue screen: the user writes a cheque, previews and prints it,
 // records it in the register and finds the cheques of a day again. Made once;
 // closing hides it and the inputs stay.
@@ -64,6 +74,13 @@ public:
   void takeRow(int row);
   void deleteSelected();
   void printSelected();
+
+  // The screens F4 and F5 hand the cheque to; their buttons stay disabled
+  // until they are set. Each receiver fills its screen and shows it after
+  // this screen has closed.
+  using HandOver = std::function<void(const IssueHandOver &)>;
+  void setHandOvers(HandOver paymentOrder, HandOver receipt);
+  IssueHandOver handOverValues() const;
 
   // Controls, for the screens that fill this one and for tests.
   DateMaskEdit *dateField() const { return mDate; }
@@ -114,6 +131,10 @@ private:
   TCheekDesighn *mDesigner;
   Tmoshtari *mCustomers;
   TBabat *mDescriptions;
+  HandOver mToPaymentOrder;
+  HandOver mToReceipt;
+  QPushButton *mPaymentOrderButton = nullptr;
+  QPushButton *mReceiptButton = nullptr;
 
   DateMaskEdit *mDate = nullptr;
   SolarMonthCalendarWidget *mCalendar = nullptr;

@@ -18,6 +18,8 @@ names=(
   kdeconnect mail-send office-report help-whatsthis help-contents help-about
   # the designer's justification buttons
   format-justify-right format-justify-center format-justify-left
+  # the forms' preview
+  printer zoom-in zoom-out zoom-fit-width zoom-fit-page window-close
 )
 
 rm -rf "$dst/22" "$dst/32"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "forms/report.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+
+namespace tarvand::forms {
+
+// The preview of a filled form, from which the user prints. The sheet is
+// shown once, whatever the copies; the print button sends the job with the
+// report's copies to the session's printer (the one the cheques print on)
+// and calls `printed` once when that job really went to the printer, never
+// for the preview's own painting. Closing without printing changes nothing.
+class FormPreviewWindow final : public QDialog {
+  Q_OBJECT
+
+public:
+  FormPreviewWindow(Report report, std::function<void()> printed, QWidget *parent = nullptr);
+  ~FormPreviewWindow() override;
+
+  QPrintPreviewWidget *preview() const { return mPreview; }
+  QPushButton *printButton() const { return mPrint; }
+  const Report &report() const { return mReport; }
+
+  // Prints the job on the session printer; false when nothing was printed
+  // (the printer refused, shown in the error box).
+  bool print();
+  // Lets the user pick the session printer (and its paper tray) for the jobs
+  // that follow; the copies stay the form's.
+  void choosePrinter();
+
+private:
+  void showPrinterName();
+
+  Report mReport;
+  std::function<void()> mPrinted;
+  std::unique_ptr<QPrinter> mPreviewPrinter;
+  QPrintPreviewWidget *mPreview = nullptr;
+  QPushButton *mPrint = nullptr;
+  QLabel *mPrinterName = nullptr;
+};
+
+} // namespace tarvand::forms
