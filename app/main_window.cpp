@@ -4,11 +4,17 @@
 #include "app/session.h"
 #include "app/shell_texts.h"
 #include "data/ini_file.h"
+#include "data/install_settings.h"
 #include "data/tdm_1.h"
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
+#include "messages/send_sms_screen.h"
+#include "messages/sent_sms_report_screen.h"
+#include "messages/sms_login_screen.h"
+#include "messages/sms_settings_screen.h"
 #include "platform/app_paths.h"
 #include "printing/cheque_issue_screen.h"
+#include "printing/cheque_issue_texts.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/new_template_window.h"
 #include "templates/template_chooser_window.h"
@@ -21,6 +27,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -92,6 +99,24 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mNewTemplate = new TSaveCheek(mDm, *mDesigner, this);
   mChooser = new TCheckEditor(mDm, *mDesigner, this);
   mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
+  // The message screens share the account and settings this window keeps.
+  const SmsMainFields sms{ok_login, mcheck, dcheck, darcheck, babatcheck, daycheck,
+                          day,      hh,     mm,     tell,     Email,      Password};
+  mSmsSetting = new Tsms_setting(sms, mSettings, this);
+  mSmsLogin = new Tsms_login(sms, mSmsSetting, this);
+  mSmsSetting->setLoginWindow(mSmsLogin);
+  mSmsReport = new TRep_Send_Sms(mDm, this);
+  mSendSms = new TSend_Sms(mDm, sms, mSmsSetting, this);
+  connect(mChap, &TChap::sendSmsRequested, this, [this] {
+    if (ok_login) {
+      mChap->close();
+      mSendSms->exec();
+    } else {
+      ui::inform(mChap, printing::issue_texts::kSmsNeedsSetup);
+      mChap->close();
+      mSmsLogin->show();
+    }
+  });
 
   // F1 belongs to the help button (sBitBtn9) below.
   auto escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -221,10 +246,14 @@ QWidget *TFmenue::buildTabs() {
              false, {});
 
   // A telephone: the messages go to mobile phones.
-  addFeature(messages, 0, QStringLiteral("sBitBtn20"), "kdeconnect", texts::kLblSmsSettings, {}, false, {});
-  addFeature(messages, 1, QStringLiteral("sBitBtn18"), "mail-send", texts::kLblSmsSend, {}, false, {});
-  addFeature(messages, 2, QStringLiteral("sBitBtn19"), "office-report", texts::kLblSmsReport, {}, false, {});
-  addFeature(messages, 3, QStringLiteral("sBitBtn21"), "help-whatsthis", texts::kLblSmsHelp, {}, false, {});
+  addFeature(messages, 0, QStringLiteral("sBitBtn20"), "kdeconnect", texts::kLblSmsSettings, {}, true,
+             [this] { openMessageScreen(mSmsSetting); });
+  addFeature(messages, 1, QStringLiteral("sBitBtn18"), "mail-send", texts::kLblSmsSend, {}, true,
+             [this] { openMessageScreen(mSendSms); });
+  addFeature(messages, 2, QStringLiteral("sBitBtn19"), "office-report", texts::kLblSmsReport, {}, true,
+             [this] { mSmsReport->exec(); });
+  addFeature(messages, 3, QStringLiteral("sBitBtn21"), "help-whatsthis", texts::kLblSmsHelp, {}, true,
+             [this] { openVendorPage(QStringLiteral("HelpSms.aspx")); });
 
   addFeature(help, 0, QStringLiteral("sBitBtn9"), "help-contents", texts::kLblHelp, QStringLiteral("F1"),
              true, [] { openHelp(); });
@@ -307,6 +336,28 @@ void TFmenue::playAlarm() {
   if (mAlarm->source().isValid()) mAlarm->play();
 }
 
+void TFmenue::openMessageScreen(QDialog *screen) {
+  // Without a configured account the message screens cannot work: the
+  // login comes first, beside this window.
+  if (!ok_login) {
+    mSmsLogin->show();
+    mSmsLogin->raise();
+    return;
+  }
+  screen->exec();
+}
+
+void TFmenue::openVendorPage(const QString &page) {
+  ui::guarded(this, [&] {
+    QString root = InstallSettings::load().serviceRoot;
+    if (root.isEmpty()) return;
+    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+    const QUrl url(root + page);
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+      QDesktopServices::openUrl(url);
+  });
+}
+
 void TFmenue::openAbout() {
   if (!mAbout) mAbout = new TAbout(this);
   static_cast<TAbout *>(mAbout)->exec();
@@ -316,6 +367,7 @@ void TFmenue::exitDialog() {
   if (!ui::ask(this, texts::kExitTitle, texts::kExitText)) return;
   mSett->storeChoices();
   mChap->storeOptions();
+  mSmsSetting->storeSettings();
   mSettings.BackFile = mPathField->text();
   mSettings.shsanad = shomaresanad;
   mSettings.Update = Update_db;

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -26,6 +27,10 @@ class TChap;
 class TCheekDesighn;
 class TCheckEditor;
 class TSaveCheek;
+class Tsms_login;
+class Tsms_setting;
+class TSend_Sms;
+class TRep_Send_Sms;
 
 // The hub of the program: tabs of feature buttons, function keys, today's
 // date, the due-cheque reminder and the exit dialog. It owns the state several
@@ -74,6 +79,10 @@ public:
   TCheekDesighn *designer() const { return mDesigner; }
   TChap *chequeScreen() const { return mChap; }
   TCheckEditor *templateChooser() const { return mChooser; }
+  Tsms_login *smsLogin() const { return mSmsLogin; }
+  Tsms_setting *smsSettings() const { return mSmsSetting; }
+  TSend_Sms *sendSms() const { return mSendSms; }
+  TRep_Send_Sms *sentSmsReport() const { return mSmsReport; }
 
 Q_SIGNALS:
   // The user left through the exit dialog: settings are written and the
@@ -93,6 +102,10 @@ private:
   void runReminder();
   void playAlarm();
   void openAbout();
+  // The message settings and send screens, or the message login before them.
+  void openMessageScreen(QDialog *screen);
+  // A page of the vendor's site in the browser.
+  void openVendorPage(const QString &page);
 
   TDM_1 &mDm;
   Settings &mSettings;
@@ -112,6 +125,10 @@ private:
   TChap *mChap = nullptr;
   TCheckEditor *mChooser = nullptr;
   TSaveCheek *mNewTemplate = nullptr;
+  Tsms_login *mSmsLogin = nullptr;
+  Tsms_setting *mSmsSetting = nullptr;
+  TSend_Sms *mSendSms = nullptr;
+  TRep_Send_Sms *mSmsReport = nullptr;
   ReminderRepeat mRepeat;
   QString mReminderText;
   QString mStartupError;

@@ -433,8 +433,8 @@ void TChap::buildDayList(QGroupBox *box) {
   add(it::kToday, true, [this] { showDay(today()); });
   add(it::kYesterday, true, [this] { showDay(yesterday()); });
   add(it::kDelete, true, [this] { deleteSelected(); });
-  // The cheque-message screens are not built yet.
-  add(it::kSendSms, false, [] {});
+  // The main window decides between the send screen and the message login.
+  add(it::kSendSms, true, [this] { Q_EMIT sendSmsRequested(); })->setObjectName(QStringLiteral("SendSms"));
   add(QStringLiteral("چاپ انتخاب شده ها"), true, [this] {
     printSelected();
   })->setObjectName(QStringLiteral("PrintSelected"));

@@ -82,6 +82,12 @@ public:
   void setHandOvers(HandOver paymentOrder, HandOver receipt);
   IssueHandOver handOverValues() const;
 
+Q_SIGNALS:
+  // "ارسال پيامک" of the day list: the cheque-message screens are the main
+  // window's, which knows whether the message account is set up.
+  void sendSmsRequested();
+
+public:
   // Controls, for the screens that fill this one and for tests.
   DateMaskEdit *dateField() const { return mDate; }
   QComboBox *templateList() const { return mTemplate; }
