@@ -20,6 +20,8 @@ names=(
   format-justify-right format-justify-center format-justify-left
   # the forms' preview
   printer zoom-in zoom-out zoom-fit-width zoom-fit-page window-close
+  # the message screens
+  edit-find view-refresh go-previous go-next document-save
 )
 
 rm -rf "$dst/22" "$dst/32"
