@@ -20,6 +20,7 @@
 #include "templates/template_chooser_window.h"
 #include "text/solar_date_picker.h"
 #include "text/solar_month_calendar.h"
+#include "updates/update_buttons_view.h"
 #include "widgets/alert_window.h"
 #include "widgets/fitted_window.h"
 #include "widgets/help_window.h"
@@ -64,12 +65,17 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mDownloadBar = new QProgressBar(this);
   mDownloadBar->setObjectName(QStringLiteral("DownloadBar"));
   mDownloadBar->hide();
+  mRemoteBar = new QProgressBar(this);
+  mRemoteBar->setObjectName(QStringLiteral("RemoteSupportBar"));
+  mRemoteBar->hide();
+  mUpdates = new UpdateButtons(this, if_update_need, mDownloadBar, mRemoteBar);
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(mTitle);
   layout->addWidget(buildToolbar());
   layout->addWidget(buildTabs(), 1);
   layout->addWidget(mDownloadBar);
+  layout->addWidget(mRemoteBar);
 
   mRepeatTimer = new QTimer(this);
   mRepeatTimer->setInterval(1000);
@@ -140,8 +146,8 @@ QWidget *TFmenue::buildToolbar() {
   const Tool tools[] = {
       {"sSpeedButton1", texts::kHintTutorial, "documentation", true, [] { openHelp(); }},
       {"sSpeedButton3", texts::kHintMinimize, "window-minimize", true, [this] { showMinimized(); }},
-      {"sSpeedButton5", texts::kHintUpdate, "cloud-download", false, {}},
-      {"sSpeedButton6", texts::kHintRemote, "network-connect", false, {}},
+      {"sSpeedButton5", texts::kHintUpdate, "cloud-download", true, [this] { mUpdates->manualCheck(); }},
+      {"sSpeedButton6", texts::kHintRemote, "network-connect", true, [this] { mUpdates->remoteSupport(); }},
       {"sSpeedButton4", texts::kHintConnect, "server-database", false, {}},
       {"sSpeedButton2", texts::kHintExit, "application-exit", true, [this] { exitDialog(); }},
   };
@@ -303,6 +309,7 @@ void TFmenue::showEvent(QShowEvent *event) {
     runReminder();
   });
   mDownloadBar->hide();
+  mUpdates->startTimer();
 }
 
 void TFmenue::runReminder() {

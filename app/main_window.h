@@ -24,6 +24,8 @@ class TBabat;
 class Tmoshtari;
 class TSett;
 class TChap;
+class TSearchCh;
+class TSearch_Ch_Out;
 class TCheekDesighn;
 class TCheckEditor;
 class TSaveCheek;
@@ -78,6 +80,8 @@ public:
   TSett *settingsScreen() const { return mSett; }
   TCheekDesighn *designer() const { return mDesigner; }
   TChap *chequeScreen() const { return mChap; }
+  TSearchCh *outgoingRegister() const { return mSearchCh; }
+  TSearch_Ch_Out *incomingRegister() const { return mSearchIn; }
   TCheckEditor *templateChooser() const { return mChooser; }
   Tsms_login *smsLogin() const { return mSmsLogin; }
   Tsms_setting *smsSettings() const { return mSmsSetting; }
@@ -123,6 +127,8 @@ private:
   TSett *mSett = nullptr;
   TCheekDesighn *mDesigner = nullptr;
   TChap *mChap = nullptr;
+  TSearchCh *mSearchCh = nullptr;
+  TSearch_Ch_Out *mSearchIn = nullptr;
   TCheckEditor *mChooser = nullptr;
   TSaveCheek *mNewTemplate = nullptr;
   Tsms_login *mSmsLogin = nullptr;

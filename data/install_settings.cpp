@@ -6,6 +6,19 @@
 
 namespace tarvand {
 
+namespace {
+
+// Downloads go over https unless Install.ini names another scheme; the
+// signature check holds either way.
+QString siteRoot(QString host) {
+  if (host.isEmpty()) return host;
+  if (!host.contains(QStringLiteral("://"))) host.prepend(QStringLiteral("https://"));
+  if (!host.endsWith(QLatin1Char('/'))) host += QLatin1Char('/');
+  return host;
+}
+
+} // namespace
+
 InstallSettings InstallSettings::load() {
   const IniFile ini = IniFile::load(paths::installIniPath());
   InstallSettings s;
@@ -22,6 +35,10 @@ InstallSettings InstallSettings::load() {
   s.senderNumber = text("Gateway", "Sender");
   s.internetTestAddress = text("Internet", "TestAddress");
   s.packagePassword = secrets::unprotect(text("Packages", "Password"));
+  s.updateRoot = siteRoot(text("Update", "Host"));
+  s.toolsRoot = siteRoot(text("Update", "ToolsHost"));
+  if (s.toolsRoot.isEmpty()) s.toolsRoot = s.updateRoot;
+  s.updatePublicKey = text("Update", "PublicKey");
   return s;
 }
 

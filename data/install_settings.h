@@ -33,6 +33,16 @@ struct InstallSettings {
   // Password, protected.
   QString packagePassword;
 
+  // Where programs are downloaded from: the vendor's site root (Downloader,
+  // the advanced edition's installer) and the host of the remote-support
+  // tool ("https://host/"). [Update] Host, ToolsHost; an empty ToolsHost
+  // means the same site.
+  QString updateRoot;
+  QString toolsRoot;
+  // The vendor's Ed25519 public key (base64) that every downloaded program's
+  // detached signature is checked against. [Update] PublicKey.
+  QString updatePublicKey;
+
   static InstallSettings load();
 };
 

@@ -55,6 +55,14 @@ void seedFolder(const QString &folder, const QString &shipped) {
   }
 }
 
+QString programFileName(const QString &base) {
+#ifdef Q_OS_WIN
+  return base + QStringLiteral(".exe");
+#else
+  return base;
+#endif
+}
+
 QString quoted(const QString &path) {
   const QChar lrm(0x200E);
   return QStringLiteral("«") + lrm + QDir::toNativeSeparators(path) + lrm + QStringLiteral("»");

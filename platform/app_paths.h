@@ -27,6 +27,11 @@ QString shippedDataFolder();
 // inside right-to-left text.
 QString quoted(const QString &path);
 
+// The file name of a program of ours or of the vendor's (`base` without a
+// suffix, "Downloader"): "Downloader.exe" on Windows, "Downloader" elsewhere.
+// The same name is used on the vendor's site and in the working folder.
+QString programFileName(const QString &base);
+
 // Copies every shipped file that `folder` lacks into it, from `shipped` (by
 // default shippedDataFolder()). Never overwrites.
 void seedFolder(const QString &folder, const QString &shipped = QString());

@@ -22,6 +22,8 @@ names=(
   printer zoom-in zoom-out zoom-fit-width zoom-fit-page window-close
   # the message screens
   edit-find view-refresh go-previous go-next document-save
+  # the update offer
+  dialog-question dialog-warning
 )
 
 rm -rf "$dst/22" "$dst/32"

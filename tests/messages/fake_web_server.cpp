@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QXmlStreamWriter>
+#include <memory>
 
 namespace tarvand::test {
 
@@ -162,6 +163,10 @@ void FakeWebServer::respond(QTcpSocket *socket, const Request &request) {
       reply(socket, 200, "text/plain", "ok");
     return;
   }
+  if (request.method == "GET" && mFiles.contains(path)) {
+    sendFile(socket, mFiles.value(path));
+    return;
+  }
   if (!path.endsWith("/LoginUser.asmx")) {
     reply(socket, 404, "text/plain", "not here");
     return;
@@ -216,6 +221,40 @@ void FakeWebServer::reply(QTcpSocket *socket, int status, const QByteArray &cont
   head += "Connection: close\r\n\r\n";
   socket->write(head + body);
   socket->disconnectFromHost();
+}
+
+void FakeWebServer::sendFile(QTcpSocket *socket, const File &file) {
+  QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+  head += "Content-Length: " + QByteArray::number(file.body.size()) + "\r\nConnection: close\r\n\r\n";
+  switch (file.delivery) {
+  case FileDelivery::Whole:
+    socket->write(head + file.body);
+    socket->disconnectFromHost();
+    return;
+  case FileDelivery::CutOff:
+    socket->write(head + file.body.left(file.body.size() / 2));
+    socket->flush();
+    QTimer::singleShot(file.delayMs, socket, [socket] { socket->abort(); });
+    return;
+  case FileDelivery::Slow: {
+    socket->write(head);
+    // A piece at a time until all is sent or the client has gone.
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    const QByteArray body = file.body;
+    connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body] {
+      const qsizetype piece = qMax<qsizetype>(1, body.size() / 100);
+      socket->write(body.mid(*sent, piece));
+      *sent += piece;
+      if (*sent >= body.size()) {
+        timer->stop();
+        socket->disconnectFromHost();
+      }
+    });
+    timer->start(file.delayMs);
+    return;
+  }
+  }
 }
 
 QList<QPair<QString, QString>> FakeWebServer::formFields(const QByteArray &body) {

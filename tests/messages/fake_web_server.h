@@ -54,6 +54,17 @@ public:
   // 200 except those whose receiver or text is the given one, which get 500.
   void failGatewayFor(const QString &receiverOrText) { mGatewayFailures << receiverOrText; }
 
+  // Files (GET of `path`, e.g. "/ver/Downloader"): served whole, slowly (a
+  // small piece every `delayMs`, for a download to be cancelled part-way) or
+  // cut off (the full length announced, half sent, the connection dropped).
+  // A path not served answers 404, as a missing signature file does.
+  enum class FileDelivery { Whole, Slow, CutOff };
+  void serveFile(const QByteArray &path, const QByteArray &body, FileDelivery delivery = FileDelivery::Whole,
+                 int delayMs = 50) {
+    mFiles[path] = {body, delivery, delayMs};
+  }
+  void removeFile(const QByteArray &path) { mFiles.remove(path); }
+
   const QList<Request> &requests() const { return mRequests; }
   // The gateway posts' fields, decoded, in the order sent.
   static QList<QPair<QString, QString>> formFields(const QByteArray &body);
@@ -70,6 +81,13 @@ private:
   QString mNs;
   QHash<QString, SoapAnswer> mAnswers;
   QStringList mGatewayFailures;
+  struct File {
+    QByteArray body;
+    FileDelivery delivery;
+    int delayMs;
+  };
+  QHash<QByteArray, File> mFiles;
+  void sendFile(QTcpSocket *socket, const File &file);
 };
 
 } // namespace tarvand::test

@@ -1,0 +1,26 @@
+#include "downloader/downloader_rules.h"
+
+#include "data/ini_file.h"
+#include "platform/app_paths.h"
+
+namespace tarvand {
+
+void recordAdvancedVersion(const QString &verIniPath) {
+  IniFile ini = IniFile::load(verIniPath);
+  ini.writeInteger(QStringLiteral("Version"), QStringLiteral("Ver"), kAdvancedVersion);
+  ini.save(verIniPath);
+}
+
+QString installerFileName() {
+  return paths::programFileName(QStringLiteral("Check-ZarvelP"));
+}
+
+bool Slideshow::tick() {
+  mCounter += kStep;
+  if (mCounter < kFull) return false;
+  mCounter = 0;
+  mPicture = mPictures > 0 ? (mPicture + 1) % mPictures : 0;
+  return true;
+}
+
+} // namespace tarvand

@@ -1,0 +1,297 @@
+#include "tests/messages/fake_web_server.h"
+#include "tests/test_support.h"
+#include "updates/signature.h"
+#include "updates/signed_download.h"
+#include "updates/update_buttons_view.h"
+#include "updates/update_offer_dialog.h"
+#include "updates/version_check.h"
+#include "widgets/icon_theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace tarvand;
+using tarvand::test::FakeWebServer;
+using Answer = FakeWebServer::SoapAnswer;
+using Delivery = FakeWebServer::FileDelivery;
+
+namespace {
+
+// The texts users see, written out here so that a wrong code point shows.
+const QString kUpToDate = QStringLiteral("ورژن نرم افزار شما بروز مي باشد .");
+const QString kCheckConnection = QStringLiteral("لطفا اتصال به اينترنت را چک کنيد ");
+const QString kSignatureMissing = QStringLiteral(
+    "فایل دریافت شده امضای فروشنده را ندارد؛ اجرا نمی‌شود.");
+const QString kSignatureWrong =
+    QStringLiteral("امضای فایل دریافت شده درست نیست؛ فایل از فروشنده نیست یا در راه تغییر کرده است و اجرا "
+                   "نمی‌شود.");
+Answer announcement(const QString &version) {
+  return {Answer::Kind::Result, {version, QStringLiteral("https://example.ir/"), QString()}, {}, 0};
+}
+
+const QString kCutOff = QStringLiteral("دریافت فایل نیمه‌کاره قطع شد.");
+
+QByteArray markerProgram() {
+  QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/updates_marker_program"));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray signatureText(const QByteArray &content, const QByteArray &secretKey) {
+  return signature::encode(signature::sign(content, secretKey)) + '\n';
+}
+
+// The files of a folder that are not the test's own (Install.ini, ver.ini).
+QStringList leftovers(const QString &folder) {
+  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  names.removeAll(QStringLiteral("Install.ini"));
+  names.removeAll(QStringLiteral("ver.ini"));
+  names.removeAll(QStringLiteral("started.txt"));
+  return names;
+}
+
+} // namespace
+
+class UpdateDownloadTest final : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    mHome = std::make_unique<test::TempHome>();
+    mServer = std::make_unique<FakeWebServer>();
+    mServer->setServiceNamespace(mServer->root());
+    mKeys = signature::generateKeyPair();
+    writeInstallIni(mServer->root(), mServer->root());
+    mWindow = std::make_unique<QWidget>();
+    mDownloadBar = new QProgressBar(mWindow.get());
+    mRemoteBar = new QProgressBar(mWindow.get());
+    mDownloadBar->hide();
+    mRemoteBar->hide();
+    mFlag = true;
+    mButtons = new UpdateButtons(mWindow.get(), mFlag, mDownloadBar, mRemoteBar);
+    mTold.clear();
+    mOpened.clear();
+    mEchoes = 0;
+    mButtons->setInform([this](const QString &text) { mTold << text; });
+    mButtons->setOpenUrl([this](const QUrl &url) { mOpened << url; });
+    mButtons->setEchoRequest([this] {
+      ++mEchoes;
+      return mEchoAnswers;
+    });
+    mEchoAnswers = true;
+    mWindow->show();
+  }
+  void cleanup() {
+    mWindow.reset();
+    mServer.reset();
+    mHome.reset();
+  }
+
+  // The offer after the timer, its update button, and what the download of
+  // Downloader then does with each kind of answer from the site.
+  void downloadAndStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // "" when it is started
+    QTest::newRow("good") << "good" << QString();
+    QTest::newRow("tampered") << "tampered" << kSignatureWrong;
+    QTest::newRow("signed with another key") << "other key" << kSignatureWrong;
+    QTest::newRow("signature not base64") << "garbage" << kSignatureWrong;
+    QTest::newRow("signature missing") << "missing" << kSignatureMissing;
+    QTest::newRow("cut off part-way") << "cut off" << kCutOff;
+  }
+  void downloadAndStart() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QByteArray program = markerProgram();
+    QVERIFY(program.size() > 1000);
+    QByteArray served = program;
+    QByteArray sig = signatureText(program, mKeys.secretKey);
+    Delivery delivery = Delivery::Whole;
+    if (kind == QLatin1String("tampered")) served[served.size() / 2] = char(served[served.size() / 2] ^ 0x01);
+    if (kind == QLatin1String("other key"))
+      sig = signatureText(program, signature::generateKeyPair().secretKey);
+    if (kind == QLatin1String("garbage")) sig = "not a signature\n";
+    if (kind == QLatin1String("cut off")) delivery = Delivery::CutOff;
+    mServer->serveFile("/ver/Downloader", served, delivery);
+    if (kind != QLatin1String("missing")) mServer->serveFile("/ver/Downloader.sig", sig);
+    mServer->answer(QStringLiteral("info_velmira"), announcement(QStringLiteral("22")));
+    mHome->write(QStringLiteral("ver.ini"), "[Version]\nVer=21\n");
+
+    mButtons->startTimer();
+    QVERIFY(mButtons->timer()->isActive());
+    mButtons->check()->fetchAnnouncement(); // what the timer does when it fires
+    QTRY_VERIFY(mButtons->offerDialog() && mButtons->offerDialog()->isVisible());
+    QVERIFY(!mButtons->timer()->isActive()); // the announcement stops it
+    QPushButton *update = mButtons->offerDialog()->updateButton();
+    QTest::mouseClick(update, Qt::LeftButton);
+    QVERIFY(!update->isEnabled());
+    QVERIFY(mDownloadBar->isVisible());
+
+    const QString target = mHome->file(QStringLiteral("Downloader"));
+    if (message.isEmpty()) {
+      QTRY_COMPARE(mHome->read(QStringLiteral("started.txt")), QByteArray("Downloader\n"));
+      QVERIFY(!mDownloadBar->isVisible());
+      QCOMPARE(mTold, QStringList());
+      QCOMPARE(leftovers(mHome->path()),
+               QStringList({QStringLiteral("Downloader"), QStringLiteral("Downloader.sig")}));
+      // Both requests introduce themselves as the vendor's site knows it.
+      for (const auto &r : mServer->requests())
+        if (r.method == "GET")
+          QCOMPARE(r.headers.value("user-agent"),
+                   QByteArray("Mozilla/4.0 (compatible; Clever Internet Suite)"));
+    } else {
+      QTRY_COMPARE(mTold, QStringList{message});
+      QVERIFY(!QFile::exists(target));
+      QCOMPARE(leftovers(mHome->path()), QStringList());
+      QVERIFY(!QFile::exists(mHome->file(QStringLiteral("started.txt"))));
+    }
+  }
+
+  void manualCheckMessage_data() {
+    QTest::addColumn<QByteArray>("verIni");
+    QTest::addColumn<bool>("serviceAnswers");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("installed is announced")
+        << QByteArray("[Version]\nVer=22\n") << true << QStringList{kUpToDate};
+    QTest::newRow("no ver.ini") << QByteArray("-") << true << QStringList();
+    QTest::newRow("service fault") << QByteArray("[Version]\nVer=22\n") << false << QStringList();
+  }
+  void manualCheckMessage() {
+    QFETCH(QByteArray, verIni);
+    QFETCH(bool, serviceAnswers);
+    QFETCH(QStringList, told);
+    if (verIni != "-") mHome->write(QStringLiteral("ver.ini"), verIni);
+    if (serviceAnswers)
+      mServer->answer(QStringLiteral("info_velmira"), announcement(QStringLiteral("22")));
+    else
+      mServer->answer(QStringLiteral("info_velmira"), {Answer::Kind::Fault, {}, QStringLiteral("down"), 0});
+    QSignalSpy answered(mButtons->check(), &UpdateCheck::answered);
+    mButtons->manualCheck();
+    QTRY_COMPARE(answered.size(), 1);
+    QCOMPARE(answered.at(0).at(0).toBool(), serviceAnswers);
+    QCOMPARE(mTold, told);
+    QVERIFY(mFlag);
+    QVERIFY(!mButtons->offerDialog());
+  }
+
+  void remoteToolPresentStartsWithoutNetwork() {
+    // Nothing listens where the tool would come from, and the Internet test
+    // would fail: neither may be asked.
+    writeInstallIni(FakeWebServer::deadRoot(), FakeWebServer::deadRoot());
+    mEchoAnswers = false;
+    const QByteArray program = markerProgram();
+    mHome->write(QStringLiteral("Tools/RemoteSupport"), program);
+    QFile::setPermissions(mHome->file(QStringLiteral("Tools/RemoteSupport")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    mHome->write(QStringLiteral("Tools/RemoteSupport.sig"), signatureText(program, mKeys.secretKey));
+    QSignalSpy started(mButtons, &UpdateButtons::programStarted);
+    mButtons->remoteSupport();
+    QCOMPARE(started.size(), 1);
+    QTRY_COMPARE(mHome->read(QStringLiteral("started.txt")), QByteArray("RemoteSupport\n"));
+    QCOMPARE(mEchoes, 0);
+    QCOMPARE(mTold, QStringList());
+    QVERIFY(!mRemoteBar->isVisible());
+  }
+
+  void remoteToolDownloadedThenStarted_data() {
+    QTest::addColumn<bool>("tamperedCopyThere");
+    QTest::newRow("not there") << false;
+    QTest::newRow("a changed copy there") << true;
+  }
+  void remoteToolDownloadedThenStarted() {
+    QFETCH(bool, tamperedCopyThere);
+    const QByteArray program = markerProgram();
+    if (tamperedCopyThere) {
+      QByteArray changed = program;
+      changed[100] = char(changed[100] ^ 0x20);
+      mHome->write(QStringLiteral("Tools/RemoteSupport"), changed);
+      mHome->write(QStringLiteral("Tools/RemoteSupport.sig"), signatureText(program, mKeys.secretKey));
+    }
+    mServer->serveFile("/Tools/RemoteSupport", program);
+    mServer->serveFile("/Tools/RemoteSupport.sig", signatureText(program, mKeys.secretKey));
+    QSignalSpy finished(mButtons->toolDownload(), &SignedDownload::finished);
+    mButtons->remoteSupport();
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(finished.at(0).at(0).toBool());
+    QVERIFY(mEchoes > 0);
+    QVERIFY(mRemoteBar->isVisible());
+    // Downloaded, not started: the next press starts it.
+    QVERIFY(!QFile::exists(mHome->file(QStringLiteral("started.txt"))));
+    QCOMPARE(QDir(mHome->file(QStringLiteral("Tools"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("RemoteSupport"), QStringLiteral("RemoteSupport.sig")}));
+    mButtons->remoteSupport();
+    QTRY_COMPARE(mHome->read(QStringLiteral("started.txt")), QByteArray("RemoteSupport\n"));
+    QCOMPARE(mTold, QStringList());
+  }
+
+  void remoteToolWithoutConnection() {
+    mEchoAnswers = false;
+    mButtons->remoteSupport();
+    QTRY_COMPARE(mTold, QStringList{kCheckConnection});
+    QVERIFY(mServer->requests().isEmpty());
+    QVERIFY(!QFile::exists(mHome->file(QStringLiteral("Tools"))));
+  }
+
+  void offerDialogTexts() {
+    UpdateOfferDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("آپديت جديد نرم افزار چاپ چک زرول"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("OfferText"))->text(),
+             QStringLiteral("نسخه جديد نرم افزار آماده استفاده ميباشد"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("FooterText"))->text(), QStringLiteral("زرول باشيد"));
+    QCOMPARE(dialog.updateButton()->text(), QStringLiteral("آپديت نرم افزار "));
+    QCOMPARE(dialog.notNowButton()->text(), QStringLiteral("اکنون خير"));
+    QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("QuestionIcon"))->pixmap().isNull());
+    QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("FooterIcon"))->pixmap().isNull());
+    dialog.show();
+    QTest::mouseClick(dialog.notNowButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+  }
+
+  void pendingCopySwappedIn() {
+    // A copy that could not replace a running program waits beside it.
+    const QString target = mHome->file(QStringLiteral("Downloader"));
+    mHome->write(QStringLiteral("Downloader"), "old");
+    mHome->write(QStringLiteral("Downloader.sig"), "old sig");
+    mHome->write(QStringLiteral("Downloader.new"), "new");
+    mHome->write(QStringLiteral("Downloader.new.sig"), "new sig");
+    QVERIFY(SignedDownload::swapInPending(target));
+    QCOMPARE(mHome->read(QStringLiteral("Downloader")), QByteArray("new"));
+    QCOMPARE(mHome->read(QStringLiteral("Downloader.sig")), QByteArray("new sig"));
+    QVERIFY(!QFile::exists(SignedDownload::pendingPath(target)));
+  }
+
+private:
+  void writeInstallIni(const QString &site, const QString &tools) {
+    mHome->write(QStringLiteral("Install.ini"),
+                 "[Service]\nHost=" + site.toUtf8() + "\n[Update]\nHost=" + site.toUtf8() +
+                     "\nToolsHost=" + tools.toUtf8() + "\nPublicKey=" + signature::encode(mKeys.publicKey) +
+                     "\n[Internet]\nTestAddress=127.0.0.1\n");
+  }
+
+  std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<FakeWebServer> mServer;
+  std::unique_ptr<QWidget> mWindow;
+  signature::KeyPair mKeys;
+  QProgressBar *mDownloadBar = nullptr;
+  QProgressBar *mRemoteBar = nullptr;
+  UpdateButtons *mButtons = nullptr;
+  bool mFlag = true;
+  QStringList mTold;
+  QList<QUrl> mOpened;
+  int mEchoes = 0;
+  bool mEchoAnswers = true;
+};
+
+int main(int argc, char **argv) {
+  test::LaptopScreen screen;
+  QApplication app(argc, argv);
+  ui::useShippedIcons();
+  UpdateDownloadTest t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "update_download_test.moc"
