@@ -14,10 +14,14 @@
 #include "messages/sms_settings_screen.h"
 #include "platform/app_paths.h"
 #include "printing/cheque_issue_screen.h"
+#include "registers/incoming_register_screen.h"
+#include "registers/outgoing_register_screen.h"
 #include "printing/cheque_issue_texts.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/new_template_window.h"
 #include "templates/template_chooser_window.h"
+#include "text/date_mask_edit_widget.h"
+#include "text/riyal_edit_widget.h"
 #include "text/solar_date_picker.h"
 #include "text/solar_month_calendar.h"
 #include "updates/update_buttons_view.h"
@@ -28,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -36,9 +41,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QSoundEffect>
 #include <QTabWidget>
 #include <QTimer>
@@ -105,6 +112,22 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mNewTemplate = new TSaveCheek(mDm, *mDesigner, this);
   mChooser = new TCheckEditor(mDm, *mDesigner, this);
   mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
+  mSearchCh = new TSearchCh(mDm.Connection(), mMoshtari, mBabat, this);
+  mSearchIn = new TSearch_Ch_Out(mDm.Connection(), this);
+  // F3 of the register: the cheque screen shows the row without blocking,
+  // filled after it has set up its template list.
+  mSearchCh->setHandOvers(
+      [this](const registers::RegisterRow &r) {
+        mChap->show();
+        mChap->dateField()->setText(r.date);
+        mChap->payeeField()->setText(r.payee);
+        mChap->amountField()->setText(r.amount);
+        mChap->purposeField()->setPlainText(r.purpose);
+        const int bank = mChap->templateList()->findText(r.bank);
+        if (bank >= 0) mChap->templateList()->setCurrentIndex(bank);
+        mChap->chequeNumberField()->setValue(r.number.toInt());
+      },
+      {}, {});
   // The message screens share the account and settings this window keeps.
   const SmsMainFields sms{ok_login, mcheck, dcheck, darcheck, babatcheck, daycheck,
                           day,      hh,     mm,     tell,     Email,      Password};
@@ -240,9 +263,9 @@ QWidget *TFmenue::buildTabs() {
 
   // The two registers share their caption; the second line tells them apart.
   addFeature(reports, 0, QStringLiteral("sBitBtn7"), "document-export",
-             texts::kLblSearchCheques + QStringLiteral("\nصادره"), {}, false, {});
+             texts::kLblSearchCheques + QStringLiteral("\nصادره"), {}, true, [this] { mSearchCh->exec(); });
   addFeature(reports, 1, QStringLiteral("sBitBtn13"), "document-import",
-             texts::kLblSearchCheques + QStringLiteral("\nدريافتي"), {}, false, {});
+             texts::kLblSearchCheques + QStringLiteral("\nدريافتي"), {}, true, [this] { mSearchIn->exec(); });
 
   addFeature(facilities, 0, QStringLiteral("sBitBtn14"), "configure", texts::kLblSettings, {}, true,
              [this] { mSett->exec(); });
