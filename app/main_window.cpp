@@ -3,8 +3,11 @@
 #include "app/about_window.h"
 #include "app/session.h"
 #include "app/shell_texts.h"
+#include "data/backup_screen.h"
+#include "data/backup_texts.h"
 #include "data/ini_file.h"
 #include "data/install_settings.h"
+#include "data/restore_screen.h"
 #include "data/tdm_1.h"
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
@@ -19,6 +22,7 @@
 #include "printing/cheque_issue_texts.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/new_template_window.h"
+#include "templates/package_install_screen.h"
 #include "templates/template_chooser_window.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/riyal_edit_widget.h"
@@ -35,6 +39,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -111,6 +116,12 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mDesigner->mainWindow = this;
   mNewTemplate = new TSaveCheek(mDm, *mDesigner, this);
   mChooser = new TCheckEditor(mDm, *mDesigner, this);
+  mInstaller = new TFChIn(mDm, this);
+  mChooser->setInstaller(mInstaller);
+  mBackup = new TBackSave([this] { return mPathField->text(); }, this);
+  mRestore = new TUseback(mDm, this);
+  mRestore->setDatabasePath = [this](const QString &p) { mPathField->setText(p); };
+  mRestore->connectDatabase = [this] { connectPathDatabase(); };
   mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
   mSearchCh = new TSearchCh(mDm.Connection(), mMoshtari, mBabat, this);
   mSearchIn = new TSearch_Ch_Out(mDm.Connection(), this);
@@ -171,7 +182,7 @@ QWidget *TFmenue::buildToolbar() {
       {"sSpeedButton3", texts::kHintMinimize, "window-minimize", true, [this] { showMinimized(); }},
       {"sSpeedButton5", texts::kHintUpdate, "cloud-download", true, [this] { mUpdates->manualCheck(); }},
       {"sSpeedButton6", texts::kHintRemote, "network-connect", true, [this] { mUpdates->remoteSupport(); }},
-      {"sSpeedButton4", texts::kHintConnect, "server-database", false, {}},
+      {"sSpeedButton4", texts::kHintConnect, "server-database", true, [this] { connectPathDatabase(); }},
       {"sSpeedButton2", texts::kHintExit, "application-exit", true, [this] { exitDialog(); }},
   };
   for (const Tool &t : tools) {
@@ -192,6 +203,19 @@ QWidget *TFmenue::buildToolbar() {
   mPathField->setReadOnly(true);
   mPathField->setMinimumWidth(320);
   row->addWidget(mPathField);
+  // The path field is filled only through its file chooser.
+  auto *browse = new QToolButton(bar);
+  browse->setObjectName(QStringLiteral("sFilenameEdit1Browse"));
+  browse->setText(QStringLiteral("..."));
+  connect(browse, &QToolButton::clicked, this, [this] {
+    QFileDialog dialog(this, backuptexts::kFileAddress, QFileInfo(mPathField->text()).absolutePath(),
+                       backuptexts::kDatabaseFilter.section(QLatin1Char('|'), 0, 0));
+    dialog.setDefaultSuffix(QStringLiteral("mdb"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      mPathField->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+  });
+  row->addWidget(browse);
   return bar;
 }
 
@@ -269,10 +293,12 @@ QWidget *TFmenue::buildTabs() {
 
   addFeature(facilities, 0, QStringLiteral("sBitBtn14"), "configure", texts::kLblSettings, {}, true,
              [this] { mSett->exec(); });
-  addFeature(facilities, 1, QStringLiteral("sBitBtn1"), "backup", texts::kLblBackup, {}, false, {});
-  addFeature(facilities, 2, QStringLiteral("sBitBtn3"), "document-revert", texts::kLblRestore, {}, false, {});
+  addFeature(facilities, 1, QStringLiteral("sBitBtn1"), "backup", texts::kLblBackup, {}, true,
+             [this] { mBackup->exec(); });
+  addFeature(facilities, 2, QStringLiteral("sBitBtn3"), "document-revert", texts::kLblRestore, {}, true,
+             [this] { mRestore->exec(); });
   addFeature(facilities, 3, QStringLiteral("sBitBtn17"), "archive-extract", texts::kLblInstallTemplate, {},
-             false, {});
+             true, [this] { mInstaller->exec(); });
 
   // A telephone: the messages go to mobile phones.
   addFeature(messages, 0, QStringLiteral("sBitBtn20"), "kdeconnect", texts::kLblSmsSettings, {}, true,
@@ -386,6 +412,15 @@ void TFmenue::openVendorPage(const QString &page) {
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
       QDesktopServices::openUrl(url);
   });
+}
+
+void TFmenue::connectPathDatabase() {
+  const QString path = QDir::fromNativeSeparators(mPathField->text());
+  if (path.isEmpty()) return;
+  std::optional<LegacyImport> imported;
+  if (!ui::guarded(this, [&] { imported = switchDatabase(mDm, path, Update_db); })) return;
+  if (imported) ui::inform(this, imported->message());
+  ui::inform(this, backuptexts::kConnected);
 }
 
 void TFmenue::openAbout() {

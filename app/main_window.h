@@ -29,6 +29,9 @@ class TSearch_Ch_Out;
 class TCheekDesighn;
 class TCheckEditor;
 class TSaveCheek;
+class TFChIn;
+class TBackSave;
+class TUseback;
 class Tsms_login;
 class Tsms_setting;
 class TSend_Sms;
@@ -62,6 +65,9 @@ public:
   void get_info_sms();
   // The exit dialog; yes writes Config.ini, closes the database and ends.
   void exitDialog();
+  // The connect button: connects the database named by the path field after
+  // checking it, and says so; nothing when the field is empty.
+  void connectPathDatabase();
 
   QLineEdit *sFilenameEdit1() const { return mPathField; }
   QString titleText() const;
@@ -83,6 +89,9 @@ public:
   TSearchCh *outgoingRegister() const { return mSearchCh; }
   TSearch_Ch_Out *incomingRegister() const { return mSearchIn; }
   TCheckEditor *templateChooser() const { return mChooser; }
+  TFChIn *packageInstaller() const { return mInstaller; }
+  TBackSave *backupScreen() const { return mBackup; }
+  TUseback *restoreScreen() const { return mRestore; }
   Tsms_login *smsLogin() const { return mSmsLogin; }
   Tsms_setting *smsSettings() const { return mSmsSetting; }
   TSend_Sms *sendSms() const { return mSendSms; }
@@ -131,6 +140,9 @@ private:
   TSearch_Ch_Out *mSearchIn = nullptr;
   TCheckEditor *mChooser = nullptr;
   TSaveCheek *mNewTemplate = nullptr;
+  TFChIn *mInstaller = nullptr;
+  TBackSave *mBackup = nullptr;
+  TUseback *mRestore = nullptr;
   Tsms_login *mSmsLogin = nullptr;
   Tsms_setting *mSmsSetting = nullptr;
   TSend_Sms *mSendSms = nullptr;

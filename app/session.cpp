@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "core/error.h"
+#include "data/backup.h"
 #include "data/schema_upgrade.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
@@ -26,6 +27,28 @@ void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db) {
     throw Error(QStringLiteral("باز کردن بانک اطلاعاتي %1 ممکن نشد.").arg(paths::quoted(path)) + u'\n' +
                 e.message());
   }
+}
+
+std::optional<LegacyImport> switchDatabase(TDM_1 &dm, const QString &path, int &Update_db) {
+  std::optional<LegacyImport> imported = prepareConnect(path);
+  // A file that is no register of ours is refused while the program still
+  // holds the one it had.
+  if (!imported) checkOurDatabase(path);
+  const QString previous = dm.Connection().path();
+  const bool wasOpen = dm.Connection().isOpen();
+  try {
+    connectDatabase(dm, path, Update_db);
+  } catch (const Error &) {
+    if (wasOpen && !previous.isEmpty()) {
+      try {
+        connectDatabase(dm, previous, Update_db);
+      } catch (const Error &) {
+        // The first failure is the one the user is told about.
+      }
+    }
+    throw;
+  }
+  return imported;
 }
 
 } // namespace tarvand

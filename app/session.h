@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/legacy_import.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace tarvand {
 
@@ -19,5 +23,12 @@ QString startupDatabasePath(const Settings &settings);
 // opened, then the database layer's text; the steps after a failure do not
 // run.
 void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db);
+
+// The connect button: checks `path` before the connection is touched (missing
+// file, a name not exactly Cheek.mdb, a file that is no register of ours; an
+// Access register is imported in place), then connects it as above. When
+// connecting fails after all, the database that was connected is connected
+// again. Gives what an import brought over. Throws Error.
+std::optional<LegacyImport> switchDatabase(TDM_1 &dm, const QString &path, int &Update_db);
 
 } // namespace tarvand

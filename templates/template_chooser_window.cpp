@@ -1,13 +1,20 @@
 #include "templates/template_chooser_window.h"
 
-#include "widgets/message_dialog.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "data/install_settings.h"
 #include "data/tdm_1.h"
 #include "templates/cheque_designer_window.h"
+#include "templates/package_install_screen.h"
+#include "templates/package_texts.h"
+#include "templates/template_export.h"
 #include "templates/template_texts.h"
 #include "text/keyboard_rule_widget.h"
+#include "widgets/alert_window.h"
+#include "widgets/message_dialog.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -96,12 +103,14 @@ TCheckEditor::TCheckEditor(TDM_1 &dm, TCheekDesighn &designer, QWidget *parent)
 
   mChoose = button(tx::kChooseF2, this);
   mAdd = button(tx::kAddNewTemplate, this);
-  // The package installer is not part of the program yet; the button waits for it.
+  // Enabled once the installer is given (setInstaller).
   mAdd->setEnabled(false);
+  mExport = button(templates::packagescreen::kExportTemplate, this);
   mBack = button(tx::kBackESC, this);
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(mChoose);
   buttons->addWidget(mAdd);
+  buttons->addWidget(mExport);
   buttons->addStretch();
   buttons->addWidget(mBack);
 
@@ -116,6 +125,8 @@ TCheckEditor::TCheckEditor(TDM_1 &dm, TCheekDesighn &designer, QWidget *parent)
   connect(mGrid, &QTableView::doubleClicked, this, &TCheckEditor::choose);
   connect(mDelete, &QPushButton::clicked, this, &TCheckEditor::deleteSelected);
   connect(mChoose, &QPushButton::clicked, this, &TCheckEditor::choose);
+  connect(mAdd, &QPushButton::clicked, this, &TCheckEditor::addTemplate);
+  connect(mExport, &QPushButton::clicked, this, &TCheckEditor::exportSelected);
   connect(mBack, &QPushButton::clicked, this, &QDialog::reject);
 
   for (QWidget *w : findChildren<QWidget *>())
@@ -211,6 +222,44 @@ void TCheckEditor::deleteSelected() {
     list->close();
     list->open();
   });
+}
+
+void TCheckEditor::setInstaller(TFChIn *installer) {
+  mInstaller = installer;
+  mAdd->setEnabled(mInstaller != nullptr);
+}
+
+void TCheckEditor::addTemplate() {
+  if (!mInstaller) return;
+  reject();
+  mInstaller->exec();
+}
+
+bool TCheckEditor::exportSelected() {
+  Dataset *list = mDm.DBLookbank2();
+  bool empty = true;
+  if (!ui::guarded(this, [&] { empty = !list->isOpen() || list->isEmpty(); })) return false;
+  QString name = selectedName();
+  if (empty || name.isEmpty()) {
+    ui::inform(this, tx::kNoTemplates);
+    return false;
+  }
+  const QString suggested = name + QStringLiteral(".zip");
+  QString path = askExportPath
+                     ? askExportPath(suggested)
+                     : QFileDialog::getSaveFileName(
+                           this, templates::packagescreen::kExportTemplate, suggested,
+                           templates::packagescreen::kPackageFilter.section(QLatin1Char('|'), 0, 0));
+  if (path.isEmpty()) return false;
+  // Installers find the package's database by the archive's name, so the
+  // archive always ends in zip.
+  if (QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0)
+    path += QStringLiteral(".zip");
+  const bool written = ui::guarded(this, [&] {
+    templates::exportPackage(mDm.Connection(), name, path, InstallSettings::load().packagePassword);
+  });
+  if (written) alertWindow().showMessage(templates::packagescreen::kExported);
+  return written;
 }
 
 bool TCheckEditor::handleKey(QKeyEvent *e) {

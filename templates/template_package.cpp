@@ -42,7 +42,7 @@ constexpr Position kPositions[] = {
     {62, "XXX_W"},       {63, "Image"},
 };
 constexpr int kNameIndex = 34;
-constexpr int kColumnsNeeded = 64;
+constexpr int kColumnsNeeded = kPackageColumns;
 
 struct ArchiveCloser {
   void operator()(zip_t *archive) const { zip_discard(archive); }
@@ -153,14 +153,14 @@ Extraction extractDatabase(const QString &package, const QString &wanted, const 
     const bool statted = zip_stat_index(archive.get(), index, 0, &st) == 0;
     QString reason;
     if (escapes(name))
-      reason = QStringLiteral("outside the folder");
+      reason = QStringLiteral("بيرون از پوشه");
     else if (links.contains(name))
-      reason = QStringLiteral("link");
+      reason = QStringLiteral("پيوند");
     else if (std::any_of(links.cbegin(), links.cend(),
                          [&name](const QString &link) { return name.startsWith(link + QLatin1Char('/')); }))
-      reason = QStringLiteral("through a link");
+      reason = QStringLiteral("از راه پيوند");
     else if (!statted || tooLarge(st))
-      reason = QStringLiteral("too large");
+      reason = QStringLiteral("بيش از اندازه");
     const bool isWanted = !found && name.compare(wanted, Qt::CaseInsensitive) == 0;
     if (!reason.isEmpty()) {
       result.skipped.append({quotedInput(name), reason});
@@ -200,6 +200,13 @@ void report(const InstallObserver &observer, int percent, const QString &status)
 }
 
 } // namespace
+
+QList<QPair<int, QString>> packagePositions() {
+  QList<QPair<int, QString>> list;
+  for (const Position &p : kPositions)
+    list.append({p.index, QString::fromLatin1(p.column)});
+  return list;
+}
 
 QString skippedStatus(const QList<SkippedEntry> &skipped) {
   QStringList parts;

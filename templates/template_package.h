@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +26,7 @@ inline const QString kAlreadyInstalled = QStringLiteral("اين قالب قبل�
 // An entry of a package that was not written, and why.
 struct SkippedEntry {
   QString name;   // as the archive spells it (control characters escaped)
-  QString reason; // "outside the folder", "link", "too large", ...
+  QString reason; // in Persian, for the status line: outside the folder, a link, too large
 };
 
 // What an installation came to. A package that cannot be read at all (no
@@ -57,6 +58,11 @@ inline constexpr qint64 kMaxRatio = 200;
 // the package or anywhere outside the temporary folder.
 PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QString &password,
                               const InstallObserver &observer = {});
+
+// The columns a package's XY holds, by position: (position, our column). The
+// positions not listed are never read, nor any after kPackageColumns - 1.
+QList<QPair<int, QString>> packagePositions();
+inline constexpr int kPackageColumns = 64;
 
 // The status line that names skipped entries after the extraction status.
 QString skippedStatus(const QList<SkippedEntry> &skipped);

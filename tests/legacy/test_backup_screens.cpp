@@ -1,0 +1,293 @@
+#include "tests/app/dialog_answer.h"
+#include "tests/legacy/legacy_fixtures.h"
+#include "tests/test_support.h"
+
+#include "app/session.h"
+#include "core/error.h"
+#include "data/backup_screen.h"
+#include "data/dataset.h"
+#include "data/legacy_import.h"
+#include "data/restore_screen.h"
+#include "data/tdm_1.h"
+#include "templates/sample_template.h"
+#include "widgets/alert_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace tarvand;
+using namespace tarvand::test;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+QByteArray readFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program's standard register, connected, with its datasets open.
+struct Register {
+  Register() {
+    path = TUseback::standardDatabase();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    templates::createDatabaseWithSample(path);
+    dm.connectTo(path);
+    dm.openDatasets();
+  }
+  int rows(const QString &table) {
+    QSqlQuery q = dm.Connection().query(QStringLiteral("select count(*) from %1").arg(table));
+    return q.next() ? q.value(0).toInt() : -1;
+  }
+  TempHome home; // made first: the standard path lies in it
+  QString path;
+  TDM_1 dm;
+};
+
+} // namespace
+
+class TestBackupScreens final : public QObject {
+  Q_OBJECT
+
+private slots:
+  void backupProgressReachesTheEnd();
+  void backupRefusalsWriteNothing_data();
+  void backupRefusalsWriteNothing();
+  void stoppedBackupKeepsTheOldOne();
+  void restoreImportsAnAccessRegister();
+  void refusedRestoreKeepsTheDatabase();
+  void connectRefusesAndKeepsTheDatabase_data();
+  void connectRefusesAndKeepsTheDatabase();
+};
+
+// The bar follows the copy block by block up to its whole size; the copy is
+// the register, and the notice says so.
+void TestBackupScreens::backupProgressReachesTheEnd() {
+  Register r;
+  // Some megabytes, so that the copy takes several steps.
+  r.dm.Connection().exec(QStringLiteral("update XY set Image = ?"), {QByteArray(3 << 20, 'x')});
+  TBackSave screen([&r] { return QDir::toNativeSeparators(r.path); });
+  screen.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&screen));
+  const QString folder = r.home.file(QStringLiteral("backups"));
+  QDir().mkpath(folder);
+  screen.askFolder = [folder] { return folder; };
+  screen.browseButton()->click();
+  QList<int> values;
+  QObject::connect(screen.progressBar(), &QProgressBar::valueChanged, &screen, [&](int v) { values << v; });
+  QTest::keyClick(screen.folderEdit(), Qt::Key_F3);
+
+  QVERIFY2(values.size() > 2, qPrintable(QString::number(values.size())));
+  QCOMPARE(values.last(), screen.progressBar()->maximum());
+  QVERIFY(screen.progressBar()->maximum() >= 3 << 20);
+  QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+  QCOMPARE(dumpDatabase(QDir(folder).filePath(QStringLiteral("Cheek.mdb"))), dumpDatabase(r.path));
+  QCOMPARE(filesIn(folder), QStringList{QStringLiteral("Cheek.mdb")});
+  QCOMPARE(alertWindow().text(), QStringLiteral("اطلاعات با موفقيت ثبت شد"));
+  QVERIFY(screen.stopButton()->isHidden());
+}
+
+void TestBackupScreens::backupRefusalsWriteNothing_data() {
+  QTest::addColumn<QString>("folder"); // relative to the home; "-" empty
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no folder") << QStringLiteral("-")
+                             << QStringLiteral("پوشه اي براي فايل پشتيبان انتخاب نشده است");
+  QTest::newRow("the database's own folder")
+      << QStringLiteral("Date")
+      << QStringLiteral("فايل پشتيبان را نمي توان در پوشه بانک اطلاعاتي جاري ساخت؛ پوشه ديگري انتخاب کنيد.");
+  QTest::newRow("missing folder") << QStringLiteral("nowhere") << QStringLiteral("پيدا نشد");
+}
+
+// A refused backup tells why and writes nothing anywhere.
+void TestBackupScreens::backupRefusalsWriteNothing() {
+  QFETCH(QString, folder);
+  QFETCH(QString, message);
+  Register r;
+  TBackSave screen([&r] { return r.path; });
+  screen.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&screen));
+  if (folder != QLatin1String("-")) screen.folderEdit()->setText(r.home.file(folder));
+  const QByteArray before = readFile(r.path);
+  const QStringList home = filesIn(r.home.path());
+  const QStringList data = filesIn(QFileInfo(r.path).absolutePath());
+
+  answerNextDialog(QStringLiteral("OK"));
+  QVERIFY(!screen.create());
+  QVERIFY2(lastDialogText().contains(message), qPrintable(lastDialogText()));
+  QCOMPARE(readFile(r.path), before);
+  QCOMPARE(filesIn(r.home.path()), home);
+  QCOMPARE(filesIn(QFileInfo(r.path).absolutePath()), data);
+  QCOMPARE(screen.progressBar()->value(), 0);
+}
+
+// Stopped part-way with its stop button, a backup leaves the old one whole.
+void TestBackupScreens::stoppedBackupKeepsTheOldOne() {
+  Register r;
+  r.dm.Connection().exec(QStringLiteral("update XY set Image = ?"), {QByteArray(3 << 20, 'x')});
+  const QString folder = r.home.file(QStringLiteral("backups"));
+  const QString old = QDir(folder).filePath(QStringLiteral("Cheek.mdb"));
+  writeFile(old, "the backup of last week");
+  TBackSave screen([&r] { return r.path; });
+  screen.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&screen));
+  screen.folderEdit()->setText(folder);
+  bool stopShown = false;
+  screen.onProgress = [&](qint64 done, qint64) {
+    if (done == 0) return;
+    stopShown = screen.stopButton()->isVisible();
+    screen.stopButton()->click();
+  };
+  answerNextDialog(QStringLiteral("OK"));
+  QVERIFY(!screen.create());
+  QVERIFY(stopShown);
+  QCOMPARE(lastDialogText(), QStringLiteral("کپي فايل متوقف شد؛ فايل قبلي دست نخورده باقي ماند."));
+  QCOMPARE(readFile(old), QByteArray("the backup of last week"));
+  QCOMPARE(filesIn(folder), QStringList{QStringLiteral("Cheek.mdb")});
+  QVERIFY(screen.createButton()->isEnabled());
+}
+
+// An Access register chosen for a restore is imported in the standard
+// database's place with one message; Back connects it; the chosen file is
+// only read.
+void TestBackupScreens::restoreImportsAnAccessRegister() {
+  Register r;
+  const QString chosen = copyFixture(QStringLiteral("Cheek-old.mdb"), r.home.file(QStringLiteral("old")),
+                                     QStringLiteral("Cheek.mdb"));
+  const QByteArray chosenHash = fileSha256Hex(chosen);
+  TUseback screen(r.dm);
+  QString pathField;
+  int connects = 0;
+  screen.setDatabasePath = [&](const QString &p) { pathField = p; };
+  screen.connectDatabase = [&] {
+    ++connects;
+    int update = 1;
+    switchDatabase(r.dm, QDir::fromNativeSeparators(pathField), update);
+  };
+  screen.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&screen));
+  screen.askFile = [chosen] { return chosen; };
+  screen.browseButton()->click();
+  answerNextDialog(QStringLiteral("OK"));
+  screen.replaceButton()->click();
+
+  QVERIFY2(lastDialogText().contains(QStringLiteral("D_Pardakht: 25 رديف")), qPrintable(lastDialogText()));
+  QCOMPARE(pathField, QDir::toNativeSeparators(r.path));
+  QVERIFY(screen.restoredThisShowing());
+  QCOMPARE(connects, 0);
+  QTest::keyClick(screen.fileEdit(), Qt::Key_Escape);
+  QVERIFY(!screen.isVisible());
+  QCOMPARE(connects, 1);
+  QCOMPARE(r.dm.Connection().path(), r.path);
+  QCOMPARE(r.rows(QStringLiteral("D_Pardakht")), 25);
+  QCOMPARE(r.rows(QStringLiteral("XY")), 3);
+  QVERIFY(r.dm.xy()->isOpen());
+  QCOMPARE(fileSha256Hex(chosen), chosenHash);
+  QCOMPARE(screen.progressBar()->value(), 0);
+
+  // The next showing starts empty and a Back without a restore connects nothing.
+  screen.show();
+  QCOMPARE(screen.fileEdit()->text(), QString());
+  screen.backButton()->click();
+  QCOMPARE(connects, 1);
+}
+
+// A file that is no register: refused with its message, the standard
+// database as it was and connected again, nothing to connect on Back.
+void TestBackupScreens::refusedRestoreKeepsTheDatabase() {
+  Register r;
+  const QString chosen = r.home.file(QStringLiteral("elsewhere/Cheek.mdb"));
+  writeFile(chosen, "not a database at all");
+  const QByteArray before = readFile(r.path);
+  const int templates = r.rows(QStringLiteral("XY"));
+  TUseback screen(r.dm);
+  int connects = 0;
+  screen.connectDatabase = [&] { ++connects; };
+  screen.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&screen));
+  screen.fileEdit()->setText(chosen);
+  answerNextDialog(QStringLiteral("OK"));
+  QVERIFY(!screen.restore());
+  QVERIFY2(lastDialogText().contains(QStringLiteral("بانک اطلاعاتي اين برنامه نيست")),
+           qPrintable(lastDialogText()));
+  QCOMPARE(readFile(r.path), before);
+  QVERIFY(r.dm.Connection().isOpen());
+  QCOMPARE(r.dm.Connection().path(), r.path);
+  QVERIFY(r.dm.xy()->isOpen());
+  QCOMPARE(r.rows(QStringLiteral("XY")), templates);
+  screen.backButton()->click();
+  QCOMPARE(connects, 0);
+}
+
+void TestBackupScreens::connectRefusesAndKeepsTheDatabase_data() {
+  QTest::addColumn<QString>("file");       // relative to the home
+  QTest::addColumn<QByteArray>("content"); // "sqlite": an SQLite file of other tables; empty: none
+  QTest::addColumn<QString>("message");
+  QTest::newRow("text file") << QStringLiteral("other/Cheek.mdb") << QByteArray("hello")
+                             << QStringLiteral("بانک اطلاعاتي اين برنامه نيست");
+  QTest::newRow("someone else's SQLite file") << QStringLiteral("other/Cheek.mdb") << QByteArray("sqlite")
+                                              << QStringLiteral("بانک اطلاعاتي اين برنامه نيست");
+  QTest::newRow("name in another case") << QStringLiteral("other/cheek.mdb") << QByteArray("register")
+                                        << QStringLiteral("فايل به درستي انتخاب نشده است");
+  QTest::newRow("missing file") << QStringLiteral("other/Cheek.mdb") << QByteArray()
+                                << QStringLiteral("فايل مورد نظر پيدا نشد");
+}
+
+// Connect checks the chosen file before it lets go of the database it has.
+void TestBackupScreens::connectRefusesAndKeepsTheDatabase() {
+  QFETCH(QString, file);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, message);
+  Register r;
+  const QString path = r.home.file(file);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  if (content == "sqlite") {
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(path);
+    QVERIFY(other.open());
+    QVERIFY(QSqlQuery(other).exec(QStringLiteral("create table notes (t text)")));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+  } else if (content == "register") {
+    QVERIFY(QFile::copy(r.path, path));
+  } else if (!content.isEmpty()) {
+    writeFile(path, content);
+  }
+  const QByteArray chosenBefore = readFile(path);
+  r.dm.Connection().exec(QStringLiteral("insert into babat (Sharh) values (?)"), {QStringLiteral("اجاره")});
+  const int purposes = r.rows(QStringLiteral("babat"));
+  int update = 1;
+  QString error;
+  try {
+    switchDatabase(r.dm, path, update);
+  } catch (const Error &e) {
+    error = e.message();
+  }
+  QVERIFY2(error.contains(message), qPrintable(error));
+  QVERIFY(r.dm.Connection().isOpen());
+  QCOMPARE(r.dm.Connection().path(), r.path);
+  QVERIFY(r.dm.xy()->isOpen());
+  QCOMPARE(r.rows(QStringLiteral("babat")), purposes);
+  QCOMPARE(readFile(path), chosenBefore);
+}
+
+int main(int argc, char *argv[]) {
+  const test::LaptopScreen laptop;
+  QApplication app(argc, argv);
+  TestBackupScreens test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_backup_screens.moc"
