@@ -183,7 +183,7 @@ void ReportDesignerWindow::buildToolbar(QToolBar *bar) {
   mDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   bar->addSeparator();
   mPageSetup =
-      bar->addAction(icon("document-page-setup"), kPageSetup, this, &ReportDesignerWindow::pageSetup);
+      bar->addAction(icon("document-properties"), kPageSetup, this, &ReportDesignerWindow::pageSetup);
   // Every shortcut works wherever the focus is in the window, the delete key
   // only on the page (in a field it deletes characters).
   addActions({mSaveAction, mUndoAction, mRedoAction});

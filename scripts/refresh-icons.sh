@@ -24,6 +24,8 @@ names=(
   edit-find view-refresh go-previous go-next document-save
   # the update offer
   dialog-question dialog-warning
+  # the report designer's toolbar
+  edit-undo edit-redo insert-text draw-line insert-image edit-delete document-properties
 )
 
 rm -rf "$dst/22" "$dst/32"

@@ -12,6 +12,7 @@
 #include "tests/forms/pdf_text.h"
 #include "tests/test_support.h"
 #include "widgets/fitted_window.h"
+#include "widgets/icon_theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -458,6 +459,7 @@ int main(int argc, char **argv) {
   test::LaptopScreen screen;
   QApplication app(argc, argv);
   QApplication::setLayoutDirection(Qt::RightToLeft);
+  ui::useShippedIcons();
   TestReportDesigner t;
   return QTest::qExec(&t, argc, argv);
 }
