@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -201,6 +202,7 @@ QWidget *ReportDesignerWindow::buildPanel() {
   whatForm->addRow(QStringLiteral("نام"), mName);
   mText = new QPlainTextEdit;
   mText->setUndoRedoEnabled(false); // the designer's own undo covers typing
+  mText->installEventFilter(this);
   mText->setFixedHeight(80);
   whatForm->addRow(QStringLiteral("متن"), mText);
   column->addWidget(what);
@@ -213,6 +215,7 @@ QWidget *ReportDesignerWindow::buildPanel() {
   mSize->setRange(4, 96);
   mSize->setDecimals(1);
   mSize->setLayoutDirection(Qt::LeftToRight);
+  mSize->setKeyboardTracking(false); // "17" typed is one step, not 1 then 17
   lookForm->addRow(QStringLiteral("اندازه"), mSize);
   mBold = new QCheckBox(QStringLiteral("پررنگ"));
   lookForm->addRow(QString(), mBold);
@@ -237,6 +240,7 @@ QWidget *ReportDesignerWindow::buildPanel() {
     mGeometry[i]->setDecimals(1);
     mGeometry[i]->setSingleStep(ReportCanvasWidget::kSnapMm);
     mGeometry[i]->setLayoutDirection(Qt::LeftToRight);
+    mGeometry[i]->setKeyboardTracking(false);
     placeForm->addRow(labels[i], mGeometry[i]);
   }
   mPen = new QDoubleSpinBox;
@@ -244,6 +248,7 @@ QWidget *ReportDesignerWindow::buildPanel() {
   mPen->setDecimals(1);
   mPen->setSingleStep(0.1);
   mPen->setLayoutDirection(Qt::LeftToRight);
+  mPen->setKeyboardTracking(false);
   placeForm->addRow(QStringLiteral("ضخامت خط"), mPen);
   mStrokeOnly = {mPen};
   column->addWidget(place);
@@ -302,6 +307,7 @@ void ReportDesignerWindow::syncPanel() {
   const bool any = i >= 0;
   mPanel->setEnabled(any);
   mDelete->setEnabled(any);
+  mDelete->setToolTip(any ? QString() : QStringLiteral("نخست چيزي را روي صفحه انتخاب کنيد"));
   if (!any) {
     mName->clear();
     mText->clear();
@@ -425,6 +431,21 @@ bool ReportDesignerWindow::save() {
     mSaved = true;
   }
   return ok;
+}
+
+bool ReportDesignerWindow::eventFilter(QObject *watched, QEvent *event) {
+  // The text field would take Ctrl+Z and Ctrl+Y for itself; they belong to
+  // the designer's undo, which has the typing as one step.
+  if (watched == mText && event->type() == QEvent::ShortcutOverride) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction *a : {mUndoAction, mRedoAction})
+      if (a->shortcuts().contains(pressed)) {
+        event->ignore();
+        return true;
+      }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void ReportDesignerWindow::reject() {

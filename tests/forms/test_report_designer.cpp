@@ -95,7 +95,8 @@ class TestReportDesigner : public QObject {
   std::unique_ptr<ReportDesignerWindow> open(FormKind kind = FormKind::RSP) {
     auto w = std::make_unique<ReportDesignerWindow>(*mTemplates, kind, mTemplates->loadForDesign(kind));
     w->show();
-    if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
     return w;
   }
 
@@ -220,12 +221,17 @@ private Q_SLOTS:
     QVERIFY(after != before);
     QCOMPARE(w->undoStack()->count(), steps);
 
+    // Ctrl+Z and Ctrl+Y wherever the focus is, the text field included.
+    const auto press = [&](Qt::Key key) {
+      QWidget *focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : w.get(), key, Qt::ControlModifier);
+    };
     for (int s = 0; s < steps; ++s)
-      w->undoAction()->trigger();
+      press(Qt::Key_Z);
     QCOMPARE(w->document().object(i), before);
     QCOMPARE(w->document().report(), mTemplates->loadForDesign(FormKind::RSP));
     for (int s = 0; s < steps; ++s)
-      w->redoAction()->trigger();
+      press(Qt::Key_Y);
     QCOMPARE(w->document().object(i), after);
 
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
