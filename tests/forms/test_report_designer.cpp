@@ -286,6 +286,43 @@ private Q_SLOTS:
     QCOMPARE(w->document().report(), original);
   }
 
+  // A click picks the topmost object under it, a thin line too; a click on
+  // bare paper or beside the page selects nothing.
+  void clickSelects_data() {
+    QTest::addColumn<QString>("target"); // a name, "line" for a new line, "" for none
+    QTest::addColumn<QPointF>("at");     // within the target's box (0..1), or page fractions for none
+    QTest::newRow("named memo") << QStringLiteral("Girande") << QPointF(0.5, 0.5);
+    QTest::newRow("corner of a memo") << QStringLiteral("Sh_Cheek") << QPointF(0.05, 0.9);
+    QTest::newRow("a line of no height") << QStringLiteral("line") << QPointF(0.3, 0.0);
+    QTest::newRow("beside the page") << QString() << QPointF(-0.01, 0.5);
+  }
+  void clickSelects() {
+    QFETCH(QString, target);
+    QFETCH(QPointF, at);
+    auto w = open();
+    QVERIFY(w);
+    w->addLineAction()->trigger();
+    const qsizetype line = w->document().count() - 1;
+    QVERIFY(w->selectNamed(QStringLiteral("Babat")));
+    qsizetype expected = -1;
+    QPoint point;
+    if (target.isEmpty()) {
+      const QRectF page = w->canvas()->pageRect();
+      point = (page.topLeft() + QPointF(page.width() * at.x(), page.height() * at.y())).toPoint();
+    } else {
+      expected = target == QLatin1String("line") ? line : -1;
+      for (qsizetype i = 0; expected < 0 && i < w->document().count(); ++i)
+        if (w->document().object(i).name == target) expected = i;
+      QVERIFY(expected >= 0);
+      const QRect r = w->canvas()->pixelRect(expected);
+      point = QPoint(r.x() + int(r.width() * at.x()), r.y() + int(r.height() * at.y()));
+    }
+    w->canvas()->mover()->UnSelect(); // the frame would take the press
+    QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, point);
+    QCOMPARE(w->canvas()->selected(), expected);
+    QCOMPARE(w->deleteAction()->isEnabled(), expected >= 0);
+  }
+
   // A picture must be one: anything else is refused with a message.
   void notAPictureIsRefused() {
     auto w = open();
