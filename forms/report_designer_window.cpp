@@ -96,9 +96,15 @@ bool designReport(QWidget *parent, const FormTemplates &templates, FormKind kind
 }
 
 QStringList ReportDesignerWindow::offeredFonts(const QString &current) {
-  QStringList faces = kTemplateFaces;
-  for (const QString &family : fonts::installedFaces())
-    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Arabic)) faces << family;
+  // Asking the font database for every family on every edit would slow the
+  // typing down; the faces only change when fonts are added, at start.
+  static const QStringList base = [] {
+    QStringList faces = kTemplateFaces;
+    for (const QString &family : fonts::installedFaces())
+      if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Arabic)) faces << family;
+    return faces;
+  }();
+  QStringList faces = base;
   if (!current.isEmpty()) faces << current;
   faces.sort(Qt::CaseInsensitive);
   faces.removeDuplicates();

@@ -85,6 +85,7 @@ const FormFields kReceipt = {{QStringLiteral("Date"), QStringLiteral("1403/05/12
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(tarvand::forms::FormKind)
 
 class TestReportDesigner : public QObject {
   Q_OBJECT
@@ -482,19 +483,28 @@ private Q_SLOTS:
 
   // On the laptop screen the window fits, the whole page is shown, and the
   // mover's frame stays on the page's widget. TARVAND_SHOTS keeps a picture.
+  void fitsTheLaptop_data() {
+    QTest::addColumn<FormKind>("kind");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("RSP") << FormKind::RSP << QStringLiteral("M_S");
+    QTest::newRow("RSN") << FormKind::RSN << QStringLiteral("Darvajh");
+    QTest::newRow("DSOne") << FormKind::DSOne << QStringLiteral("Tebghe");
+  }
   void fitsTheLaptop() {
-    auto w = std::make_unique<ReportDesignerWindow>(*mTemplates, FormKind::RSP,
-                                                    mTemplates->loadForDesign(FormKind::RSP));
+    QFETCH(FormKind, kind);
+    QFETCH(QString, memo);
+    auto w = std::make_unique<ReportDesignerWindow>(*mTemplates, kind, mTemplates->loadForDesign(kind));
     w->show();
     ui::fitWindowToScreen(w.get());
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const QRect screen = w->screen()->availableGeometry();
     QVERIFY(screen.contains(w->frameGeometry()));
     QVERIFY(QRectF(w->canvas()->rect()).contains(w->canvas()->pageRect()));
-    QVERIFY(w->selectNamed(QStringLiteral("M_S")));
+    QVERIFY(w->selectNamed(memo));
     QVERIFY(w->canvas()->rect().contains(w->canvas()->mover()->cerceve()->geometry()));
     const QString shots = qEnvironmentVariable("TARVAND_SHOTS");
-    if (!shots.isEmpty()) QVERIFY(w->grab().save(shots + QStringLiteral("/report-designer-rsp.png")));
+    if (!shots.isEmpty())
+      QVERIFY(w->grab().save(shots + QStringLiteral("/report-designer-%1.png").arg(formKindName(kind))));
   }
 };
 
