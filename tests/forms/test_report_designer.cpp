@@ -58,13 +58,13 @@ void type(QWidget *w, const QString &text) {
   }
 }
 
-QByteArray png(int w, int h) {
+QByteArray picture(int w, int h, const char *format = "PNG") {
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(Qt::darkGreen);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, format);
   return bytes;
 }
 
@@ -258,7 +258,7 @@ private Q_SLOTS:
     QVERIFY(!w->nameEdit()->isReadOnly());
     w->addLineAction()->trigger();
     QCOMPARE(w->document().object(n + 1).kind, ObjectKind::Line);
-    QVERIFY(w->addPicture(png(60, 30)));
+    QVERIFY(w->addPicture(picture(60, 30)));
     const ReportObject picture = w->document().object(n + 2);
     QCOMPARE(picture.kind, ObjectKind::Picture);
     QCOMPARE(picture.rect.width() / picture.rect.height(), 2.0); // in proportion
@@ -324,15 +324,36 @@ private Q_SLOTS:
     QCOMPARE(w->deleteAction()->isEnabled(), expected >= 0);
   }
 
-  // A picture must be one: anything else is refused with a message.
-  void notAPictureIsRefused() {
+  // PNG, JPEG and BMP come in as they are, in proportion; anything else is
+  // refused with a message and adds nothing.
+  void pictureFiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("PNG") << picture(40, 80) << true;
+    QTest::newRow("JPEG") << picture(40, 80, "JPEG") << true;
+    QTest::newRow("BMP") << picture(40, 80, "BMP") << true;
+    QTest::newRow("text") << QByteArray("not an image") << false;
+    QTest::newRow("cut short") << picture(40, 80).left(40) << false;
+  }
+  void pictureFiles() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
     auto w = open();
     QVERIFY(w);
     const qsizetype n = w->document().count();
     test::answerNextDialog(QStringLiteral("OK"));
-    QVERIFY(!w->addPicture("not an image"));
-    QCOMPARE(test::lastDialogText(), QStringLiteral("اين فايل تصوير PNG، JPEG يا BMP نيست"));
-    QCOMPARE(w->document().count(), n);
+    QCOMPARE(w->addPicture(bytes), taken);
+    if (!taken) {
+      QCOMPARE(test::lastDialogText(), QStringLiteral("اين فايل تصوير PNG، JPEG يا BMP نيست"));
+      QCOMPARE(w->document().count(), n);
+      return;
+    }
+    QCOMPARE(w->document().count(), n + 1);
+    const ReportObject o = w->document().object(n);
+    QCOMPARE(o.picture, bytes);
+    QCOMPARE(o.rect.height() / o.rect.width(), 2.0);
+    QVERIFY(w->save());
+    QCOMPARE(loadReport(mTemplates->workingCopy(FormKind::RSP)).objects.value(n).picture, bytes);
   }
 
   // Deleting an object the form fills asks; once saved without it, the next
