@@ -47,6 +47,15 @@ void sortSeries(DueBuckets &buckets) {
   });
 }
 
+// The month's name without its closing " ماه": twelve bars side by side
+// leave no room for the word on every one of them.
+QString shortMonthName(int month) {
+  QString name = solar::monthName(month);
+  const QString word = QStringLiteral(" ماه");
+  if (name.endsWith(word)) name.chop(word.size());
+  return name;
+}
+
 // Amounts are stored as digit texts; the cast is what both engines accept.
 const QString kAmount = QStringLiteral("SUM(CAST(Mablagh AS BIGINT))");
 
@@ -101,7 +110,7 @@ DueBuckets dueByMonth(Database &db, const SolarDate &today, int months) {
         QStringLiteral("%1/%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
     // Day 31 closes every month, as the register's month search does.
     buckets.periods.append(DuePeriod{key + QStringLiteral("/01"), key + QStringLiteral("/31"),
-                                     solar::monthName(month) + QLatin1Char(' ') + QString::number(year)});
+                                     shortMonthName(month) + QLatin1Char('\n') + QString::number(year)});
     periodOfMonth.insert(key, m);
     if (++month > 12) {
       month = 1;

@@ -37,7 +37,8 @@ struct DueBuckets {
 DueBuckets dueByWeek(Database &db, const SolarDate &today, int weeks = 12);
 
 // Amounts falling due in the twelve Solar months from the one holding `today`,
-// labelled with the month's name and year.
+// labelled with the month's name (without its closing " ماه"), a line break
+// and the year.
 DueBuckets dueByMonth(Database &db, const SolarDate &today, int months = 12);
 
 // The index the chart's range query reads instead of the table: the date with

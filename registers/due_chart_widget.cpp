@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QRadioButton>
@@ -94,7 +95,20 @@ void DueChartWidget::choosePeriod(int index) {
   emit periodChosen(p.from, p.to);
 }
 
+void DueChartWidget::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LayoutDirectionChange) rebuild();
+}
+
+int DueChartWidget::barOfPeriod(int index) const {
+  return mReversed ? static_cast<int>(mBuckets.periods.size()) - 1 - index : index;
+}
+
 void DueChartWidget::rebuild() {
+  // Qt Charts draws a category axis left to right whatever the layout, so the
+  // periods are handed to it in reading order instead; the mapping is its own
+  // inverse.
+  mReversed = layoutDirection() == Qt::RightToLeft;
   QChart *chart = mView->chart();
   chart->removeAllSeries();
   for (QAbstractAxis *axis : chart->axes())
@@ -103,12 +117,12 @@ void DueChartWidget::rebuild() {
   auto *series = new QStackedBarSeries;
   for (const DueSeries &s : mBuckets.series) {
     auto *set = new QBarSet(s.status);
-    for (qint64 amount : s.amounts)
-      *set << static_cast<qreal>(amount);
+    for (int bar = 0; bar < s.amounts.size(); ++bar)
+      *set << static_cast<qreal>(s.amounts.at(barOfPeriod(bar)));
     const QColor colour = statusColour(s.status);
     set->setColor(colour);
     set->setBorderColor(colour.darker(160));
-    connect(set, &QBarSet::clicked, this, &DueChartWidget::choosePeriod);
+    connect(set, &QBarSet::clicked, this, [this](int bar) { choosePeriod(barOfPeriod(bar)); });
     connect(set, &QBarSet::hovered, this,
             [this, status = s.status](bool entered, int index) { showHover(entered, index, status); });
     series->append(set);
@@ -117,21 +131,26 @@ void DueChartWidget::rebuild() {
 
   QStringList labels;
   qint64 largest = 0;
-  for (int i = 0; i < mBuckets.periods.size(); ++i) {
-    labels << mBuckets.periods.at(i).label;
-    largest = std::max(largest, mBuckets.total(i));
+  for (int bar = 0; bar < mBuckets.periods.size(); ++bar) {
+    // Axis labels are rich text: the line break becomes <br>. A week's date
+    // goes on two lines too (year, then month/day), or twelve of them side
+    // by side are cut short.
+    QString label = mBuckets.periods.at(barOfPeriod(bar)).label.toHtmlEscaped();
+    if (const qsizetype slash = label.indexOf(QLatin1Char('/')); mSpan == Span::Weeks && slash > 0)
+      label.replace(slash, 1, QStringLiteral("<br>"));
+    labels << label.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    largest = std::max(largest, mBuckets.total(bar));
   }
   auto *periods = new QBarCategoryAxis;
   periods->append(labels);
-  periods->setLabelsAngle(mSpan == Span::Weeks ? -60 : -45);
-  // Time runs from right to left, as the screen reads.
-  periods->setReverse(layoutDirection() == Qt::RightToLeft);
+  // Upright labels; a month's year goes on a second line.
+  periods->setLabelsAngle(0);
   auto *amounts = new QValueAxis;
   amounts->setLabelFormat(QStringLiteral("%.0f"));
   amounts->setRange(0, largest > 0 ? static_cast<qreal>(largest) : 1.0);
   amounts->applyNiceNumbers();
   chart->addAxis(periods, Qt::AlignBottom);
-  chart->addAxis(amounts, layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+  chart->addAxis(amounts, mReversed ? Qt::AlignRight : Qt::AlignLeft);
   series->attachAxis(periods);
   series->attachAxis(amounts);
 
@@ -141,7 +160,8 @@ void DueChartWidget::rebuild() {
                                               : QStringLiteral("در دوازده ماه آينده چکي سررسيد نمي شود")));
 }
 
-void DueChartWidget::showHover(bool entered, int index, const QString &status) {
+void DueChartWidget::showHover(bool entered, int bar, const QString &status) {
+  const int index = barOfPeriod(bar);
   if (!entered || index < 0 || index >= mBuckets.periods.size()) {
     QToolTip::hideText();
     return;

@@ -34,6 +34,9 @@ public:
   void setSpan(Span span); // and refreshes
   const DueBuckets &buckets() const { return mBuckets; }
   QChartView *chartView() const { return mView; }
+  // Where period `index` stands among the bars: right to left, the first
+  // period is the rightmost bar, as time reads on a Persian screen.
+  int barOfPeriod(int index) const;
 
 public slots:
   // Reads the register again (after a search, an edit or a deletion there).
@@ -45,12 +48,16 @@ public slots:
 signals:
   void periodChosen(const QString &fromDate, const QString &toDate);
 
+protected:
+  void changeEvent(QEvent *event) override;
+
 private:
   void rebuild();
-  void showHover(bool entered, int index, const QString &status);
+  void showHover(bool entered, int bar, const QString &status);
 
   Database &mDb;
   Span mSpan = Span::Months;
+  bool mReversed = false; // the bars run right to left
   DueBuckets mBuckets;
   QChartView *mView = nullptr;
   QRadioButton *mWeeks = nullptr;

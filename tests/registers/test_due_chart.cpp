@@ -13,6 +13,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
 #include <QTest>
@@ -95,13 +96,13 @@ private slots:
                                   << "1405/04/13";
     QTest::newRow("this month") << S::Months << 0 << "1405/01/01"
                                 << "1405/01/31"
-                                << "فروردين ماه 1405";
+                                << "فروردين\n1405";
     QTest::newRow("fourth month") << S::Months << 3 << "1405/04/01"
                                   << "1405/04/31"
-                                  << "تير ماه 1405";
+                                  << "تير\n1405";
     QTest::newRow("twelfth month") << S::Months << 11 << "1405/12/01"
                                    << "1405/12/31"
-                                   << "اسفند ماه 1405";
+                                   << "اسفند\n1405";
   }
   void periods() {
     QFETCH(DueChartWidget::Span, span);
@@ -184,27 +185,36 @@ private slots:
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
     using S = DueChartWidget::Span;
+    const auto ltr = Qt::LeftToRight, rtl = Qt::RightToLeft;
     QTest::newRow("first week") << S::Weeks << 0 << "1405/01/29"
-                                << "1405/02/04";
+                                << "1405/02/04" << rtl;
     QTest::newRow("second week") << S::Weeks << 1 << "1405/02/05"
-                                 << "1405/02/11";
+                                 << "1405/02/11" << rtl;
     QTest::newRow("twelfth week") << S::Weeks << 11 << "1405/04/13"
-                                  << "1405/04/19";
+                                  << "1405/04/19" << rtl;
     QTest::newRow("this month") << S::Months << 0 << "1405/01/01"
-                                << "1405/01/31";
+                                << "1405/01/31" << rtl;
     QTest::newRow("Tir") << S::Months << 3 << "1405/04/01"
-                         << "1405/04/31";
+                         << "1405/04/31" << rtl;
     QTest::newRow("Esfand") << S::Months << 11 << "1405/12/01"
-                            << "1405/12/31";
+                            << "1405/12/31" << rtl;
+    QTest::newRow("this month, left to right") << S::Months << 0 << "1405/01/01"
+                                               << "1405/01/31" << ltr;
+    QTest::newRow("Esfand, left to right") << S::Months << 11 << "1405/12/01"
+                                           << "1405/12/31" << ltr;
   }
   void clickNamesPeriod() {
     QFETCH(DueChartWidget::Span, span);
     QFETCH(int, index);
     QFETCH(QString, from);
     QFETCH(QString, to);
+    QFETCH(Qt::LayoutDirection, direction);
     TempHome home;
     const QString path = fixture(home);
+    QApplication::setLayoutDirection(direction);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
     qputenv("TARVAND_TODAY", kTodayGregorian);
     Database db;
     db.open(path);
@@ -214,6 +224,13 @@ private slots:
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     qunsetenv("TARVAND_TODAY");
+
+    // Pictures to look at: TARVAND_SHOT_DIR=/some/folder.
+    if (const QString shots = qEnvironmentVariable("TARVAND_SHOT_DIR"); !shots.isEmpty())
+      w.grab().save(
+          shots +
+          QStringLiteral("/due_chart_%1.png")
+              .arg(QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
 
     QChart *chart = w.chartView()->chart();
     QCOMPARE(chart->series().size(), 1);
@@ -226,8 +243,12 @@ private slots:
     const qint64 total = w.buckets().total(index);
     QVERIFY(total > 0);
     QApplication::processEvents();
-    const QPointF inChart = chart->mapToPosition(QPointF(index, total / 2.0), series);
+    const QPointF inChart = chart->mapToPosition(QPointF(w.barOfPeriod(index), total / 2.0), series);
     const QPoint inView = w.chartView()->mapFromScene(chart->mapToScene(inChart));
+    // Time runs the way the screen reads: the first period at the reading side.
+    const bool firstHalf = index < 6;
+    const bool atRight = inView.x() > w.chartView()->width() / 2;
+    QCOMPARE(atRight, firstHalf == (direction == Qt::RightToLeft));
     QTest::mouseClick(w.chartView()->viewport(), Qt::LeftButton, {}, inView);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), from);
@@ -235,7 +256,7 @@ private slots:
 
     // Every set of the period names the same period, empty or not.
     for (QBarSet *set : series->barSets())
-      emit set->clicked(index);
+      emit set->clicked(w.barOfPeriod(index));
     QCOMPARE(spy.size(), 1 + series->count());
     for (const QList<QVariant> &args : spy)
       QCOMPARE(args, (QList<QVariant>{from, to}));
