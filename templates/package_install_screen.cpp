@@ -85,6 +85,12 @@ TFChIn::TFChIn(TDM_1 &dm, QWidget *parent) : KeyFirstDialog(parent), mDm(dm), mP
   mName = new QLabel(tx::kUnset, this);
   mStatus = new QLabel(tx::kUnset, this);
   mStatus->setWordWrap(true);
+  // Room for the status and the entries it names, without the screen growing.
+  mStatus->setMinimumHeight(mStatus->fontMetrics().lineSpacing() * 3);
+  // "***********" alone reads left to right; it still stands where the name will.
+  mName->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+  mStatus->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+  mStatus->setMinimumWidth(320);
   auto *form = new QFormLayout;
   form->addRow(tx::kFileAddress, fileRow);
   form->addRow(tx::kNameCaption, mName);
@@ -144,8 +150,8 @@ void TFChIn::reset() {
 }
 
 void TFChIn::step(int percent, const QString &status) {
-  mProgress->setValue(percent);
   mStatus->setText(status);
+  mProgress->setValue(percent);
   // The window paints each step as it comes; the user's keys and clicks wait
   // for the end, so nothing starts a second installation meanwhile.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -154,6 +160,8 @@ void TFChIn::step(int percent, const QString &status) {
 bool TFChIn::install() {
   const QString package = QDir::fromNativeSeparators(mFile->text());
   if (package.isEmpty()) return false;
+  // A name shown by an earlier installation is not this package's.
+  mName->setText(tx::kUnset);
   mProgress->show();
   templates::InstallObserver observer;
   observer.progress = [this](int percent, const QString &status) { step(percent, status); };

@@ -38,6 +38,12 @@ QByteArray readFile(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Screenshots for looking at: TARVAND_SHOTS names a folder.
+void shot(QWidget *w, const QString &name) {
+  if (!qEnvironmentVariableIsEmpty("TARVAND_SHOTS"))
+    w->grab().save(qEnvironmentVariable("TARVAND_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // The program's standard register, connected, with its datasets open.
 struct Register {
   Register() {
@@ -97,6 +103,7 @@ void TestBackupScreens::backupProgressReachesTheEnd() {
   QCOMPARE(filesIn(folder), QStringList{QStringLiteral("Cheek.mdb")});
   QCOMPARE(alertWindow().text(), QStringLiteral("اطلاعات با موفقيت ثبت شد"));
   QVERIFY(screen.stopButton()->isHidden());
+  shot(&screen, QStringLiteral("backup"));
 }
 
 void TestBackupScreens::backupRefusalsWriteNothing_data() {
@@ -186,6 +193,7 @@ void TestBackupScreens::restoreImportsAnAccessRegister() {
   QCOMPARE(pathField, QDir::toNativeSeparators(r.path));
   QVERIFY(screen.restoredThisShowing());
   QCOMPARE(connects, 0);
+  shot(&screen, QStringLiteral("restore"));
   QTest::keyClick(screen.fileEdit(), Qt::Key_Escape);
   QVERIFY(!screen.isVisible());
   QCOMPARE(connects, 1);
@@ -286,6 +294,9 @@ void TestBackupScreens::connectRefusesAndKeepsTheDatabase() {
 int main(int argc, char *argv[]) {
   const test::LaptopScreen laptop;
   QApplication app(argc, argv);
+  // As the program shows its screens.
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic UI"), 10));
   TestBackupScreens test;
   return QTest::qExec(&test, argc, argv);
 }

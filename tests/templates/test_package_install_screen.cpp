@@ -26,6 +26,12 @@ namespace {
 
 const QString kUnset = QStringLiteral("***********");
 
+// Screenshots for looking at: TARVAND_SHOTS names a folder.
+void shot(QWidget *w, const QString &name) {
+  if (!qEnvironmentVariableIsEmpty("TARVAND_SHOTS"))
+    w->grab().save(qEnvironmentVariable("TARVAND_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 struct Fixture {
   Fixture() {
     home.write(QStringLiteral("Install.ini"), "[Packages]\nPassword=Pkg-Test-2026\n");
@@ -123,8 +129,11 @@ void TestPackageInstallScreen::installs() {
 
   // The steps as the window shows them, while it runs.
   QStringList steps;
-  QObject::connect(f.screen->progressBar(), &QProgressBar::valueChanged, f.screen.get(),
-                   [&](int v) { steps << QString::number(v); });
+  QObject::connect(f.screen->progressBar(), &QProgressBar::valueChanged, f.screen.get(), [&](int v) {
+    steps << QString::number(v);
+    if (v == 37 && package == QLatin1String("Saman.zip"))
+      shot(f.screen.get(), QStringLiteral("installer-during"));
+  });
   if (!dialogMentions.isEmpty()) test::answerNextDialog(QStringLiteral("OK"));
   f.screen->installButton()->click();
 
@@ -137,6 +146,9 @@ void TestPackageInstallScreen::installs() {
   QCOMPARE(f.screen->progressBar()->isVisible(), barShown);
   QCOMPARE(f.screen->fileEdit()->text(), fileLeft == QLatin1String("=") ? chosen : fileLeft);
   QCOMPARE(f.templates(), before + added);
+  shot(f.screen.get(),
+       QStringLiteral("installer-") +
+           QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
   if (added) {
     QCOMPARE(steps, (QStringList{"10", "37", "63", "100"}));
     QCOMPARE(alertWindow().text(), QStringLiteral("اطلاعات با موفقيت ثبت شد"));
@@ -188,14 +200,18 @@ void TestPackageInstallScreen::chooserOpensTheInstaller() {
   QVERIFY(chooser.addButton()->isEnabled());
   QCOMPARE(chooser.addButton()->text(), QStringLiteral("اضافه کردن قالب جديد"));
   QCOMPARE(chooser.exportButton()->text(), QStringLiteral("ارسال قالب به فايل"));
+  chooser.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+  shot(&chooser, QStringLiteral("chooser"));
+  bool installerShown = false;
   bool chooserHidden = false;
   QTimer::singleShot(0, [&] {
-    QTRY_VERIFY(f.screen->isVisible());
+    installerShown = QTest::qWaitFor([&] { return f.screen->isVisible(); });
     chooserHidden = !chooser.isVisible();
     f.screen->backButton()->click();
   });
-  chooser.show();
   chooser.addButton()->click();
+  QVERIFY(installerShown);
   QVERIFY(chooserHidden);
   QVERIFY(!f.screen->isVisible());
 }
@@ -203,6 +219,9 @@ void TestPackageInstallScreen::chooserOpensTheInstaller() {
 int main(int argc, char *argv[]) {
   const test::LaptopScreen laptop;
   QApplication app(argc, argv);
+  // As the program shows its screens.
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic UI"), 10));
   TestPackageInstallScreen test;
   return QTest::qExec(&test, argc, argv);
 }
