@@ -71,6 +71,9 @@ private slots:
   void nothingChosenDoesNothing();
   void backResetsTheScreen();
   void chooserOpensTheInstaller();
+  void chooserExports_data();
+  void chooserExports();
+  void chooserRefusesAnEmptyList();
 };
 
 void TestPackageInstallScreen::installs_data() {
@@ -214,6 +217,66 @@ void TestPackageInstallScreen::chooserOpensTheInstaller() {
   QVERIFY(installerShown);
   QVERIFY(chooserHidden);
   QVERIFY(!f.screen->isVisible());
+}
+
+void TestPackageInstallScreen::chooserExports_data() {
+  QTest::addColumn<QString>("answer"); // relative to the home; empty: cancelled
+  QTest::addColumn<QString>("written");
+  QTest::newRow("named .zip") << QStringLiteral("out/Sample.zip") << QStringLiteral("out/Sample.zip");
+  QTest::newRow("named without .zip") << QStringLiteral("out/Sample") << QStringLiteral("out/Sample.zip");
+  QTest::newRow("cancelled") << QString() << QString();
+}
+
+// The chooser writes the selected template where the user says, always as a
+// .zip whose database carries its name, and the package installs elsewhere.
+void TestPackageInstallScreen::chooserExports() {
+  QFETCH(QString, answer);
+  QFETCH(QString, written);
+  Fixture f;
+  QDir().mkpath(f.home.file(QStringLiteral("out")));
+  TCheekDesighn designer(f.dm);
+  TCheckEditor chooser(f.dm, designer);
+  chooser.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+  QString suggested;
+  chooser.askExportPath = [&](const QString &s) {
+    suggested = s;
+    return answer.isEmpty() ? QString() : f.home.file(answer);
+  };
+  chooser.selectRow(0);
+  QCOMPARE(chooser.exportSelected(), !written.isEmpty());
+  QCOMPARE(suggested, QStringLiteral("چک نمونه.zip"));
+  QCOMPARE(test::filesIn(f.home.file(QStringLiteral("out"))),
+           written.isEmpty() ? QStringList() : QStringList{QFileInfo(written).fileName()});
+  if (written.isEmpty()) return;
+  QCOMPARE(alertWindow().text(), QStringLiteral("اطلاعات با موفقيت ثبت شد"));
+
+  // Into another register through the installer screen.
+  Fixture other;
+  other.dm.Connection().exec(QStringLiteral("delete from XY"));
+  other.screen->askPackage = [&] { return f.home.file(written); };
+  other.screen->browseButton()->click();
+  QVERIFY(other.screen->install());
+  QCOMPARE(other.screen->nameValue()->text(), QStringLiteral("چک نمونه"));
+  QCOMPARE(other.templates(), 1);
+}
+
+void TestPackageInstallScreen::chooserRefusesAnEmptyList() {
+  Fixture f;
+  f.dm.Connection().exec(QStringLiteral("delete from XY"));
+  TCheekDesighn designer(f.dm);
+  TCheckEditor chooser(f.dm, designer);
+  chooser.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+  bool asked = false;
+  chooser.askExportPath = [&](const QString &) {
+    asked = true;
+    return QString();
+  };
+  test::answerNextDialog(QStringLiteral("OK"));
+  chooser.exportButton()->click();
+  QCOMPARE(test::lastDialogText(), QStringLiteral("قالبي موجود نميباشد"));
+  QVERIFY(!asked);
 }
 
 int main(int argc, char *argv[]) {
