@@ -1,6 +1,8 @@
 #include "registers/register_export.h"
 
 #include "core/error.h"
+#include "registers/register_model.h"
+#include "text/date_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,6 +113,31 @@ ExportCell ExportCell::fromAmountText(const QString &text) {
   // Eighteen digits always fit in 64 bits.
   if (digits.isEmpty() || digits.size() > 18) return ExportCell{};
   return fromAmount(digits.toLongLong());
+}
+
+ExportTable exportTableOf(const RegisterModel &model, const QString &sheetName) {
+  ExportTable table;
+  table.sheetName = sheetName;
+  const int columns = model.columnCount();
+  const int amountColumn = model.amountColumn();
+  for (int c = 0; c < columns; ++c)
+    table.headings << model.headerData(c, Qt::Horizontal).toString();
+  const int rows = model.rowCount();
+  table.rows.reserve(rows);
+  for (int r = 0; r < rows; ++r) {
+    QList<ExportCell> cells;
+    cells.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+      if (c == amountColumn) {
+        cells << ExportCell::fromAmountText(model.rowAt(r).amount);
+        continue;
+      }
+      const QString text = model.data(model.index(r, c)).toString();
+      cells << (isDateForm(text) ? ExportCell::fromDate(text) : ExportCell::fromText(text));
+    }
+    table.rows << cells;
+  }
+  return table;
 }
 
 ExportFormat exportFormatFor(const QString &path) {

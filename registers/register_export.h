@@ -6,6 +6,8 @@
 
 namespace tarvand::registers {
 
+class RegisterModel;
+
 // One cell of an exported register. Amounts stay numbers (whole rials) so that
 // a spreadsheet can add them up; dates stay the Solar texts the register
 // shows, because no spreadsheet knows the Solar calendar.
@@ -35,6 +37,11 @@ struct ExportTable {
   QStringList headings;
   QList<QList<ExportCell>> rows; // each as long as headings (shorter rows are padded)
 };
+
+// What `model` shows, in its order and with its headings: the amount column
+// as numbers (read from the stored plain digits, not the grouped text), date
+// texts as dates, everything else as the text the grid shows. Reads every row.
+ExportTable exportTableOf(const RegisterModel &model, const QString &sheetName);
 
 enum class ExportFormat { Xlsx, Csv };
 
