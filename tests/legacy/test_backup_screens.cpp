@@ -73,6 +73,7 @@ private slots:
   void backupRefusalsWriteNothing();
   void stoppedBackupKeepsTheOldOne();
   void restoreImportsAnAccessRegister();
+  void refusedRestoreKeepsTheDatabase_data();
   void refusedRestoreKeepsTheDatabase();
   void connectRefusesAndKeepsTheDatabase_data();
   void connectRefusesAndKeepsTheDatabase();
@@ -213,10 +214,24 @@ void TestBackupScreens::restoreImportsAnAccessRegister() {
 
 // A file that is no register: refused with its message, the standard
 // database as it was and connected again, nothing to connect on Back.
+void TestBackupScreens::refusedRestoreKeepsTheDatabase_data() {
+  QTest::addColumn<QString>("file"); // relative to the home
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no register") << QStringLiteral("elsewhere/Cheek.mdb")
+                               << QStringLiteral("بانک اطلاعاتي اين برنامه نيست");
+  QTest::newRow("the standard database itself")
+      << QStringLiteral("Date/Cheek.mdb")
+      << QStringLiteral("فايل انتخاب شده همان بانک اطلاعاتي جاري است و جايگزين خودش نمي شود.");
+  QTest::newRow("missing file") << QStringLiteral("elsewhere/none.mdb")
+                                << QStringLiteral("فايل مورد نظر پيدا نشد");
+}
+
 void TestBackupScreens::refusedRestoreKeepsTheDatabase() {
+  QFETCH(QString, file);
+  QFETCH(QString, message);
   Register r;
-  const QString chosen = r.home.file(QStringLiteral("elsewhere/Cheek.mdb"));
-  writeFile(chosen, "not a database at all");
+  const QString chosen = r.home.file(file);
+  if (file.startsWith(QLatin1String("elsewhere/Cheek"))) writeFile(chosen, "not a database at all");
   const QByteArray before = readFile(r.path);
   const int templates = r.rows(QStringLiteral("XY"));
   TUseback screen(r.dm);
@@ -227,8 +242,7 @@ void TestBackupScreens::refusedRestoreKeepsTheDatabase() {
   screen.fileEdit()->setText(chosen);
   answerNextDialog(QStringLiteral("OK"));
   QVERIFY(!screen.restore());
-  QVERIFY2(lastDialogText().contains(QStringLiteral("بانک اطلاعاتي اين برنامه نيست")),
-           qPrintable(lastDialogText()));
+  QVERIFY2(lastDialogText().contains(message), qPrintable(lastDialogText()));
   QCOMPARE(readFile(r.path), before);
   QVERIFY(r.dm.Connection().isOpen());
   QCOMPARE(r.dm.Connection().path(), r.path);
