@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,8 +110,9 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   layout->addLayout(sums);
   layout->addLayout(buttons);
 
+  // Only this screen's own controls: the edit screen has keys of its own.
   for (QWidget *w : findChildren<QWidget *>())
-    if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+    if (w->focusPolicy() != Qt::NoFocus && w->window() == this) w->installEventFilter(this);
 }
 
 TSearch_Ch_Out::~TSearch_Ch_Out() = default;
@@ -125,13 +127,13 @@ void TSearch_Ch_Out::showEvent(QShowEvent *event) {
     ui::guarded(this, [&] { mModel->setSearch(RegisterSearch{Register::Incoming}); });
     mLoaded = true;
   }
-  if (mModel->rowCount() > 0) mGrid->selectRow(0);
+  if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
 }
 
 void TSearch_Ch_Out::showResult(bool keepCountWhenEmpty) {
   mTotal->setText(groupedAmount(mModel->resultAmount()));
   if (mModel->rowCount() > 0 || !keepCountWhenEmpty) mCount->setText(QString::number(mModel->rowCount()));
-  if (mModel->rowCount() > 0) mGrid->selectRow(0);
+  if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
 }
 
 void TSearch_Ch_Out::searchMonth() {
@@ -154,7 +156,10 @@ void TSearch_Ch_Out::searchGiver() {
 
 void TSearch_Ch_Out::deleteCurrent() {
   if (mModel->rowCount() == 0) return;
-  const int index = mGrid->currentIndex().isValid() ? mGrid->currentIndex().row() : 0;
+  const QModelIndexList selected = mGrid->selectionModel()->selectedRows();
+  const int index = !selected.isEmpty()               ? selected.first().row()
+                    : mGrid->currentIndex().isValid() ? mGrid->currentIndex().row()
+                                                      : 0;
   const RegisterRow row = mModel->rowAt(index);
   if (row.rowId == 0) return;
   if (!ui::ask(this, tarvand::texts::kDeleteTitle, tarvand::texts::kDeleteQuestion)) return;
@@ -164,7 +169,7 @@ void TSearch_Ch_Out::deleteCurrent() {
         mModel->reload();
       })) {
     showResult(false);
-    if (mModel->rowCount() > 0) mGrid->selectRow(std::min(index, mModel->rowCount() - 1));
+    if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
   }
 }
 

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,8 +103,9 @@ TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descript
   connect(mGrid, &QAbstractItemView::doubleClicked, this, [this] { handOver(0); });
   setHandOvers({}, {}, {});
 
+  // Only this screen's own controls: the edit screen has keys of its own.
   for (QWidget *w : findChildren<QWidget *>())
-    if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+    if (w->focusPolicy() != Qt::NoFocus && w->window() == this) w->installEventFilter(this);
 }
 
 TSearchCh::~TSearchCh() = default;
@@ -265,7 +267,7 @@ void TSearchCh::openRegister() {
     setTopTotals();
     mModel->setSearch(RegisterSearch{}); // the table's own order
   });
-  if (mModel->rowCount() > 0) mGrid->selectRow(0);
+  if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
   UpdateSums();
 }
 
@@ -276,7 +278,7 @@ void TSearchCh::run(RegisterSearch search) {
     mModel->setSearch(search);
     mResultTotal = QString::number(mModel->resultAmount());
   });
-  if (mModel->rowCount() > 0) mGrid->selectRow(0);
+  if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
   UpdateSums();
 }
 
@@ -320,7 +322,10 @@ void TSearchCh::UpdateSums() {
 
 bool TSearchCh::currentRow(RegisterRow &row, int &index) const {
   if (mModel->rowCount() == 0) return false;
-  index = mGrid->currentIndex().isValid() ? mGrid->currentIndex().row() : 0;
+  const QModelIndexList selected = mGrid->selectionModel()->selectedRows();
+  index = !selected.isEmpty()               ? selected.first().row()
+          : mGrid->currentIndex().isValid() ? mGrid->currentIndex().row()
+                                            : 0;
   row = mModel->rowAt(index);
   return row.rowId != 0;
 }
@@ -337,7 +342,7 @@ void TSearchCh::deleteCurrent() {
     mModel->setSearch(RegisterSearch{});
     setTopTotals();
   });
-  if (mModel->rowCount() > 0) mGrid->selectRow(std::min(index, mModel->rowCount() - 1));
+  if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
   UpdateSums();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
@@ -56,6 +57,14 @@ QTableView *makeGrid(RegisterModel *model, QWidget *parent) {
   grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   grid->setLayoutDirection(Qt::RightToLeft);
   return grid;
+}
+
+void selectGridRow(QTableView *grid, int row) {
+  const QModelIndex index = grid->model()->index(row, 0);
+  if (!index.isValid()) return;
+  grid->selectionModel()->setCurrentIndex(index,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid->scrollTo(index);
 }
 
 RegisterFooterView::RegisterFooterView(QTableView *grid, int numColumn, int amountColumn, int statusColumn,

@@ -25,6 +25,9 @@ QSpinBox *makeYearBox(QWidget *parent);
 // The register's grid: read-only, whole rows selected, the row number first
 // at the right.
 QTableView *makeGrid(RegisterModel *model, QWidget *parent);
+// Makes `row` the grid's current and selected row. (QTableView::selectRow
+// finds no column on a right-to-left grid that is not laid out yet.)
+void selectGridRow(QTableView *grid, int row);
 
 // The footer row under a grid: the number of rows in the number column and
 // the total in the amount column, its columns kept as wide as the grid's.
