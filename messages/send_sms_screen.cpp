@@ -119,12 +119,13 @@ TSend_Sms::TSend_Sms(TDM_1 &dm, SmsMainFields main, Tsms_setting *settingsWindow
   mGrid->verticalHeader()->hide();
   mGrid->horizontalHeader()->setStretchLastSection(true);
   mGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  mGrid->setColumnWidth(1, 90);
-  mGrid->setColumnWidth(2, 90);
-  mGrid->setColumnWidth(3, 120);
-  mGrid->setColumnWidth(4, 110);
-  mGrid->setColumnWidth(5, 100);
-  mGrid->setColumnWidth(6, 160);
+  // Captions and dates are short: the first rows size every column to show
+  // them whole; after that the widths are the user's for the session.
+  connect(mList, &QAbstractItemModel::modelReset, this, [this] {
+    if (mSized || mList->rowCount() == 0) return;
+    mGrid->resizeColumnsToContents();
+    mSized = true;
+  });
   // A click anywhere on a row ticks or unticks it, as on the tick box.
   connect(mGrid, &QTableView::clicked, this, [this](const QModelIndex &index) {
     if (index.isValid() && index.column() != 0) mList->setTicked(index.row(), !mList->isTicked(index.row()));
@@ -221,6 +222,10 @@ void TSend_Sms::showEvent(QShowEvent *event) {
   for (SolarDatePickerWidget *d : {mIssueDate, mFrom, mTo})
     d->setText(blankDateText());
   mLog->setPlainText(kLogHeading);
+  if (!mSized && mList->rowCount() > 0) {
+    mGrid->resizeColumnsToContents();
+    mSized = true;
+  }
   QTimer::singleShot(kStripDelayMs, this, &TSend_Sms::fillStatusStrip);
 }
 

@@ -66,6 +66,7 @@ private:
   SmsMainFields mMain;
   Tsms_setting *mSettings;
   bool mSending = false;
+  bool mSized = false;
   MessageListModel *mList = nullptr;
   QTableView *mGrid = nullptr;
   QPlainTextEdit *mLog = nullptr;

@@ -74,10 +74,6 @@ TRep_Send_Sms::TRep_Send_Sms(TDM_1 &dm, QWidget *parent) : KeyFirstDialog(parent
   mGrid->setTextElideMode(Qt::ElideRight);
   mGrid->verticalHeader()->hide();
   mGrid->horizontalHeader()->setStretchLastSection(true);
-  mGrid->setColumnWidth(0, 50);
-  mGrid->setColumnWidth(1, 80);
-  mGrid->setColumnWidth(2, 110);
-  mGrid->setColumnWidth(4, 150);
   mGrid->viewport()->installEventFilter(this);
   mEmpty = new QLabel(kNoMessages, mGrid->viewport());
   mEmpty->setAlignment(Qt::AlignCenter);
@@ -145,6 +141,12 @@ void TRep_Send_Sms::showAll() {
 }
 
 void TRep_Send_Sms::updateEmptyNote() {
+  // Captions and dates are short: the first rows size every column to show
+  // them whole; after that the widths are the user's for the session.
+  if (!mSized && mList->rowCount() > 0) {
+    mGrid->resizeColumnsToContents();
+    mSized = true;
+  }
   mEmpty->setVisible(mList->rowCount() == 0);
   mEmpty->resize(mGrid->viewport()->size());
 }

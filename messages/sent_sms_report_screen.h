@@ -42,6 +42,7 @@ private:
   MessageListModel *mList = nullptr;
   QTableView *mGrid = nullptr;
   QLabel *mEmpty = nullptr;
+  bool mSized = false;
   SolarDatePickerWidget *mDate = nullptr;
 };
 

@@ -263,6 +263,17 @@ void Tsms_setting::showEvent(QShowEvent *event) {
   startAnimation();
 }
 
+void Tsms_setting::hideEvent(QHideEvent *event) {
+  KeyFirstDialog::hideEvent(event);
+  if (!mAnimating) return;
+  mAnimation->stop();
+  mAnimating = false;
+  mProgress->setValue(0);
+  mProgress->hide();
+  mRefresh->show();
+  mRefresh->setEnabled(!mFetching);
+}
+
 void Tsms_setting::startAnimation() {
   if (isBusy()) return;
   mCredit->setText(kFetching);
@@ -280,6 +291,7 @@ void Tsms_setting::animationTick() {
   mRefresh->show();
   mRefresh->setEnabled(false);
   QTimer::singleShot(kFetchDelayMs, this, [this] {
+    if (!mAnimating) return; // closed meanwhile
     mAnimating = false;
     fetchAccount();
   });
@@ -319,12 +331,12 @@ void Tsms_setting::fetchAccount() {
           service->deleteLater();
           // The credit line keeps saying that it is being fetched.
           fetchDone();
-          ui::inform(this, kInternetDown);
+          if (isVisible()) ui::inform(this, kInternetDown);
         });
   } catch (const Error &) {
     fetchDone();
     mCredit->setText(kNotFetched);
-    ui::inform(this, kCheckInternetFetch);
+    if (isVisible()) ui::inform(this, kCheckInternetFetch);
   }
 }
 

@@ -74,6 +74,8 @@ public Q_SLOTS:
 
 protected:
   void showEvent(QShowEvent *event) override;
+  // A closed window stops its animation; a call under way ends quietly.
+  void hideEvent(QHideEvent *event) override;
   bool handleKey(QKeyEvent *event) override;
 
 private:
