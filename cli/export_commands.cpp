@@ -88,8 +88,9 @@ int exportRegister(const QStringList &args) {
   RegisterModel model(database, search.reg);
   model.setSearch(search);
   const QString sheet = outgoing ? texts::kOutCaption : texts::kInCaption;
-  exportTable(exportTableOf(model, sheet), outPath);
-  out(QStringLiteral("%1 rows").arg(model.rowCount()));
+  const ExportTable table = exportTableOf(database, model, sheet);
+  exportTable(table, outPath);
+  out(QStringLiteral("%1 rows").arg(table.rows.size()));
   return 0;
 }
 

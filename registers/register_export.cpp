@@ -115,25 +115,27 @@ ExportCell ExportCell::fromAmountText(const QString &text) {
   return fromAmount(digits.toLongLong());
 }
 
-ExportTable exportTableOf(const RegisterModel &model, const QString &sheetName) {
+ExportTable exportTableOf(Database &db, const RegisterModel &model, const QString &sheetName) {
   ExportTable table;
   table.sheetName = sheetName;
   const int columns = model.columnCount();
   const int amountColumn = model.amountColumn();
   for (int c = 0; c < columns; ++c)
     table.headings << model.headerData(c, Qt::Horizontal).toString();
-  const int rows = model.rowCount();
-  table.rows.reserve(rows);
-  for (int r = 0; r < rows; ++r) {
+  const QList<RegisterRow> rows = allRows(db, model.search());
+  table.rows.reserve(rows.size());
+  for (qsizetype r = 0; r < rows.size(); ++r) {
     QList<ExportCell> cells;
     cells.reserve(columns);
     for (int c = 0; c < columns; ++c) {
-      if (c == amountColumn) {
-        cells << ExportCell::fromAmountText(model.rowAt(r).amount);
-        continue;
+      if (c == model.numColumn()) {
+        cells << ExportCell::fromText(QString::number(r + 1));
+      } else if (c == amountColumn) {
+        cells << ExportCell::fromAmountText(rows.at(r).amount);
+      } else {
+        const QString text = model.cellText(rows.at(r), c);
+        cells << (isDateForm(text) ? ExportCell::fromDate(text) : ExportCell::fromText(text));
       }
-      const QString text = model.data(model.index(r, c)).toString();
-      cells << (isDateForm(text) ? ExportCell::fromDate(text) : ExportCell::fromText(text));
     }
     table.rows << cells;
   }

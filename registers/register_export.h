@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace tarvand {
+class Database;
+}
+
 namespace tarvand::registers {
 
 class RegisterModel;
@@ -40,8 +44,10 @@ struct ExportTable {
 
 // What `model` shows, in its order and with its headings: the amount column
 // as numbers (read from the stored plain digits, not the grouped text), date
-// texts as dates, everything else as the text the grid shows. Reads every row.
-ExportTable exportTableOf(const RegisterModel &model, const QString &sheetName);
+// texts as dates, everything else as the text the grid shows. The rows are
+// read again from `db` in one pass of the model's search, not page by page
+// as the grid reads them.
+ExportTable exportTableOf(Database &db, const RegisterModel &model, const QString &sheetName);
 
 enum class ExportFormat { Xlsx, Csv };
 

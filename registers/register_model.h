@@ -48,6 +48,9 @@ public:
   int statusColumn() const;
   int amountColumn() const;
   int numColumn() const { return 0; }
+  // What column `column` shows of `row` (the row-number column: ""); the
+  // export writes rows it read in one go through this.
+  QString cellText(const RegisterRow &row, int column) const;
 
   // The status cell's background, invalid for a status without a colour.
   static QColor statusColour(const QString &status);
@@ -66,7 +69,6 @@ public:
 
 private:
   const QList<RegisterRow> &page(int number) const;
-  QString cellText(const RegisterRow &row, int column) const;
 
   Database &mDb;
   Register mReg;
