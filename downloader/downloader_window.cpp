@@ -57,8 +57,8 @@ DownloaderWindow::DownloaderWindow(QWidget *parent)
   mSwitch->setText(downloader_texts::kSwitchOn);
   connect(mSwitch, &QPushButton::clicked, this, &DownloaderWindow::onSwitchClicked);
   auto *top = new QHBoxLayout;
-  top->addStretch(1);
   top->addWidget(mSwitch);
+  top->addStretch(1);
 
   mBar = new QProgressBar(this);
   mBar->setObjectName(QStringLiteral("DownloadBar"));
@@ -71,9 +71,11 @@ DownloaderWindow::DownloaderWindow(QWidget *parent)
   mDownload->setToolTip(
       QStringLiteral("<p dir=\"rtl\"><b>%1</b><br>%2</p>")
           .arg(downloader_texts::kHintTitle.toHtmlEscaped(), downloader_texts::kHintBody.toHtmlEscaped()));
+  mDownload->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   auto *strip = new QHBoxLayout;
   strip->addWidget(mDownload);
   strip->addWidget(mBar, 1);
+  strip->addStretch(0);
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);

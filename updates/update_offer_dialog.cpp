@@ -47,13 +47,14 @@ UpdateOfferDialog::UpdateOfferDialog(QWidget *parent) : QDialog(parent) {
   line->setFrameShadow(QFrame::Sunken);
   auto *warning = new QLabel(this);
   warning->setObjectName(QStringLiteral("FooterIcon"));
-  warning->setPixmap(QIcon::fromTheme(QStringLiteral("dialog-warning")).pixmap(16, 16));
+  warning->setPixmap(QIcon::fromTheme(QStringLiteral("dialog-warning")).pixmap(22, 22));
   auto *footer = new QLabel(texts::kOfferFooter, this);
   footer->setObjectName(QStringLiteral("FooterText"));
   auto *foot = new QHBoxLayout;
   foot->addWidget(warning);
   foot->addWidget(footer, 1);
 
+  setMinimumWidth(420);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addSpacing(8);

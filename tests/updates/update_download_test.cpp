@@ -1,3 +1,4 @@
+#include "data/install_settings.h"
 #include "tests/messages/fake_web_server.h"
 #include "tests/test_support.h"
 #include "updates/signature.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -248,8 +250,57 @@ private slots:
     QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("QuestionIcon"))->pixmap().isNull());
     QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("FooterIcon"))->pixmap().isNull());
     dialog.show();
+    // Screenshots: TARVAND_SHOTS names a folder.
+    if (!qEnvironmentVariableIsEmpty("TARVAND_SHOTS"))
+      dialog.grab().save(qEnvironmentVariable("TARVAND_SHOTS") + QStringLiteral("/update-offer.png"));
     QTest::mouseClick(dialog.notNowButton(), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
+  }
+
+  void runningProgramIsNotOverwritten() {
+    // A Downloader that runs (a program that waits, under that name) keeps
+    // its file; the verified new copy waits beside it until it has ended.
+    const QString target = mHome->file(QStringLiteral("Downloader"));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray running = mHome->read(QStringLiteral("Downloader"));
+    QProcess old;
+    old.start(target, {QStringLiteral("60")});
+    QVERIFY(old.waitForStarted());
+    const QByteArray program = markerProgram();
+    mServer->serveFile("/ver/Downloader", program);
+    mServer->serveFile("/ver/Downloader.sig", signatureText(program, mKeys.secretKey));
+    SignedDownload download;
+    QSignalSpy finished(&download, &SignedDownload::finished);
+    download.start(QUrl(mServer->root() + QStringLiteral("ver/Downloader")), target, mKeys.publicKey);
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(finished.at(0).at(0).toBool());
+    QCOMPARE(download.savedPath(), SignedDownload::pendingPath(target));
+    QCOMPARE(mHome->read(QStringLiteral("Downloader")), running);
+    QVERIFY(!SignedDownload::swapInPending(target)); // still running
+    old.kill();
+    QVERIFY(old.waitForFinished());
+    QVERIFY(SignedDownload::swapInPending(target));
+    QCOMPARE(mHome->read(QStringLiteral("Downloader")), program);
+    QCOMPARE(signature::checkFile(target, mKeys.publicKey), signature::Check::Good);
+  }
+
+  void hostsDefaultToHttps_data() {
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QString>("root");
+    QTest::newRow("bare host") << QByteArray("updates.example.ir") << "https://updates.example.ir/";
+    QTest::newRow("https kept") << QByteArray("https://updates.example.ir/a")
+                                << "https://updates.example.ir/a/";
+    QTest::newRow("http when said") << QByteArray("http://127.0.0.1:8080/") << "http://127.0.0.1:8080/";
+    QTest::newRow("none") << QByteArray("") << "";
+  }
+  void hostsDefaultToHttps() {
+    QFETCH(QByteArray, host);
+    QFETCH(QString, root);
+    mHome->write(QStringLiteral("Install.ini"), "[Update]\nHost=" + host + "\n");
+    const InstallSettings s = InstallSettings::load();
+    QCOMPARE(s.updateRoot, root);
+    QCOMPARE(s.toolsRoot, root); // no ToolsHost: the same site
   }
 
   void pendingCopySwappedIn() {
