@@ -85,8 +85,12 @@ void buildInto(const QString &file, const QStringList &statements) {
 
 QStringList createRegisterIndexes() {
   return {
+      // The amount rides along, so that totals are read from the indexes
+      // alone: a month's from the date index, the whole table's from the
+      // amount index.
       QStringLiteral(
-          "CREATE INDEX IF NOT EXISTS ix_D_Pardakht_DateSodorCheek ON D_Pardakht (DateSodorCheek)"),
+          "CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Date_Mablagh ON D_Pardakht (DateSodorCheek, Mablagh)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Mablagh ON D_Pardakht (Mablagh)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Sh_Cheek ON D_Pardakht (Sh_Cheek)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Condition ON D_Pardakht (Condition)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CheekIn_tarikhsodor ON CheekIn (tarikhsodor)"),

@@ -73,12 +73,15 @@ void addRegisterIndexes(TDM_1 &dm) {
   Database &db = dm.Connection();
   if (!db.hasTable(QStringLiteral("D_Pardakht")) || !db.hasTable(QStringLiteral("CheekIn"))) return;
   const QStringList statements = schema::createRegisterIndexes();
-  QSqlQuery present =
-      db.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                              "('ix_D_Pardakht_DateSodorCheek', 'ix_D_Pardakht_Sh_Cheek', "
-                              "'ix_D_Pardakht_Condition', 'ix_CheekIn_tarikhsodor')"));
-  if (present.next() && present.value(0).toInt() == statements.size()) return;
+  // Nothing is written (and no dataset disturbed) when every index is there.
+  QStringList names;
+  for (const QString &statement : statements)
+    names << statement.section(u' ', 5, 5);
+  QSqlQuery present = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+  while (present.next())
+    names.removeAll(present.value(0).toString());
   present.finish();
+  if (names.isEmpty()) return;
   try {
     db.execAll(statements);
   } catch (const Error &) {

@@ -255,17 +255,18 @@ void TSearchCh::showEvent(QShowEvent *event) {
 }
 
 void TSearchCh::setTopTotals() {
-  const RegisterTotals t = tableTotals(mDb, Register::Outgoing);
-  mResultTotal = QString::number(t.amount);
-  mTopTotal->setText(groupedAmount(t.amount));
-  mTopCount->setText(QString::number(t.count));
+  // Called right after every row was read into the model: its count and
+  // total are the whole table's, so the table is not summed twice.
+  mResultTotal = QString::number(mModel->resultAmount());
+  mTopTotal->setText(groupedAmount(mModel->resultAmount()));
+  mTopCount->setText(QString::number(mModel->resultCount()));
 }
 
 void TSearchCh::openRegister() {
   mText->clear();
   ui::guarded(this, [&] {
-    setTopTotals();
     mModel->setSearch(RegisterSearch{}); // the table's own order
+    setTopTotals();
   });
   if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
   UpdateSums();

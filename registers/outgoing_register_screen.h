@@ -102,7 +102,7 @@ private:
   QGroupBox *buildRegister();
   registers::SortOrder sortOrder() const;
   void run(registers::RegisterSearch search);
-  void setTopTotals();
+  void setTopTotals(); // from the model showing every row
   bool currentRow(registers::RegisterRow &row, int &index) const;
   bool checkDateField(DateMaskEdit *field);
   void followTextKind();

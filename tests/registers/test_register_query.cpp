@@ -244,8 +244,8 @@ private slots:
       upgradeSchema(dm, Update_db);
     }
     QCOMPARE(rawColumnValues(path, sql),
-             (QStringList{"ix_CheekIn_tarikhsodor", "ix_D_Pardakht_Condition", "ix_D_Pardakht_DateSodorCheek",
-                          "ix_D_Pardakht_Sh_Cheek"}));
+             (QStringList{"ix_CheekIn_tarikhsodor", "ix_D_Pardakht_Condition", "ix_D_Pardakht_Date_Mablagh",
+                          "ix_D_Pardakht_Mablagh", "ix_D_Pardakht_Sh_Cheek"}));
   }
 };
 

@@ -438,6 +438,33 @@ private slots:
       QCOMPARE(occurrences(pages.first(), grouped(r.amount)), 1);
     QCOMPARE(occurrences(pages.first(), "مبلغ کل"), 0);
   }
+
+  // Pictures of the three screens for a person to look at, when asked for:
+  // TARVAND_SHOTS=folder.
+  void screenshots() {
+    const QString dir = qEnvironmentVariable("TARVAND_SHOTS");
+    if (dir.isEmpty()) QSKIP("TARVAND_SHOTS not set");
+    TempHome home;
+    Database db;
+    db.open(fixtureRegister(home));
+    TSearchCh out(db, nullptr, nullptr);
+    out.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&out));
+    selectGridRow(out.grid(), 2);
+    QVERIFY(out.grab().save(dir + "/outgoing_register.png"));
+    whenShown(out.editScreen(), [&] {
+      QVERIFY(out.editScreen()->grab().save(dir + "/edit_screen.png"));
+      out.editScreen()->reject();
+    });
+    out.editCurrent();
+    TSearch_Ch_Out in(db);
+    in.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&in));
+    in.monthList()->setCurrentIndex(4);
+    in.yearBox()->setValue(1399);
+    in.searchMonth();
+    QVERIFY(in.grab().save(dir + "/incoming_register.png"));
+  }
 };
 
 int main(int argc, char **argv) {
