@@ -82,6 +82,9 @@ private slots:
     QCOMPARE(button->text(), kCancel);
     QVERIFY(mWindow->progressBar()->isVisible());
     QTRY_VERIFY(mWindow->progressBar()->value() > 0); // bytes are arriving
+    if (!qEnvironmentVariableIsEmpty("TARVAND_SHOTS"))
+      mWindow->grab().save(qEnvironmentVariable("TARVAND_SHOTS") +
+                           QStringLiteral("/downloader-downloading.png"));
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(mWindow->ready());
     QCOMPARE(button->text(), kDownload);
