@@ -9,6 +9,9 @@
 #include "data/install_settings.h"
 #include "data/restore_screen.h"
 #include "data/tdm_1.h"
+#include "forms/cash_receipt_screen.h"
+#include "forms/payment_order_screen.h"
+#include "forms/receipt_screen.h"
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
 #include "messages/send_sms_screen.h"
@@ -123,6 +126,12 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mRestore->setDatabasePath = [this](const QString &p) { mPathField->setText(p); };
   mRestore->connectDatabase = [this] { connectPathDatabase(); };
   mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
+  // The forms number their documents with the counter of this window.
+  mResidN = new TResidN(mDm, &shomaresanad, mBabat, this);
+  mResid = new TResid(mDm, &shomaresanad, mAccounts, mBabat, mChap, this);
+  mDpOld = new TDpOld(mDm, &shomaresanad, mAccounts, mBabat, mChap, this);
+  mChap->setHandOvers([this](const IssueHandOver &c) { mDpOld->takeCheque(c); },
+                      [this](const IssueHandOver &c) { mResid->takeCheque(c); });
   mSearchCh = new TSearchCh(mDm.Connection(), mMoshtari, mBabat, this);
   mSearchIn = new TSearch_Ch_Out(mDm.Connection(), this);
   // F3 of the register: the cheque screen shows the row without blocking,
@@ -267,11 +276,11 @@ QWidget *TFmenue::buildTabs() {
   addFeature(printing, 1, QStringLiteral("sBitBtn8"), "document-print", texts::kLblChap, QStringLiteral("F3"),
              true, [this] { mChap->exec(); });
   addFeature(printing, 2, QStringLiteral("sBitBtn6"), "view-financial-transfer-reconcile",
-             texts::kLblPaymentOrder, QStringLiteral("F4"), false, {});
+             texts::kLblPaymentOrder, QStringLiteral("F4"), true, [this] { mDpOld->openFromMenu(); });
   addFeature(printing, 3, QStringLiteral("sBitBtn10"), "wallet-open", texts::kLblReceiptPay,
-             QStringLiteral("F5"), false, {});
+             QStringLiteral("F5"), true, [this] { mResid->openFromMenu(1); });
   addFeature(printing, 4, QStringLiteral("sBitBtn4"), "mail-receive", texts::kLblReceiptGet,
-             QStringLiteral("F6"), false, {});
+             QStringLiteral("F6"), true, [this] { mResid->openFromMenu(2); });
   addFeature(printing, 5, QStringLiteral("sBitBtn2"), "view-bank", texts::kLblAccounts, QStringLiteral("F7"),
              true, [this] {
                mAccounts->exec();
@@ -283,7 +292,7 @@ QWidget *TFmenue::buildTabs() {
                mBabat->setIR(2);
              });
   addFeature(printing, 7, QStringLiteral("sBitBtn11"), "view-financial-account-cash", texts::kLblCashReceipt,
-             QStringLiteral("F9"), false, {});
+             QStringLiteral("F9"), true, [this] { mResidN->exec(); });
 
   // The two registers share their caption; the second line tells them apart.
   addFeature(reports, 0, QStringLiteral("sBitBtn7"), "document-export",

@@ -29,6 +29,9 @@ class TSearch_Ch_Out;
 class TCheekDesighn;
 class TCheckEditor;
 class TSaveCheek;
+class TResid;
+class TDpOld;
+class TResidN;
 class TFChIn;
 class TBackSave;
 class TUseback;
@@ -89,6 +92,9 @@ public:
   TSearchCh *outgoingRegister() const { return mSearchCh; }
   TSearch_Ch_Out *incomingRegister() const { return mSearchIn; }
   TCheckEditor *templateChooser() const { return mChooser; }
+  TResid *receiptScreen() const { return mResid; }
+  TDpOld *paymentOrderScreen() const { return mDpOld; }
+  TResidN *cashReceiptScreen() const { return mResidN; }
   TFChIn *packageInstaller() const { return mInstaller; }
   TBackSave *backupScreen() const { return mBackup; }
   TUseback *restoreScreen() const { return mRestore; }
@@ -140,6 +146,9 @@ private:
   TSearch_Ch_Out *mSearchIn = nullptr;
   TCheckEditor *mChooser = nullptr;
   TSaveCheek *mNewTemplate = nullptr;
+  TResid *mResid = nullptr;
+  TDpOld *mDpOld = nullptr;
+  TResidN *mResidN = nullptr;
   TFChIn *mInstaller = nullptr;
   TBackSave *mBackup = nullptr;
   TUseback *mRestore = nullptr;

@@ -5,6 +5,9 @@
 #include "data/ini_file.h"
 #include "data/schema.h"
 #include "data/tdm_1.h"
+#include "forms/cash_receipt_screen.h"
+#include "forms/payment_order_screen.h"
+#include "forms/receipt_screen.h"
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
 #include "printing/cheque_issue_screen.h"
@@ -65,8 +68,9 @@ private Q_SLOTS:
     // The printing tab's labels carry their key on a second line.
     QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("sBitBtn8Label"))->text(),
              QStringLiteral("چاپ چک") + QStringLiteral("\n(F3)"));
-    // Screens that do not exist yet cannot be opened.
-    QVERIFY(!menu.findChild<QPushButton *>(QStringLiteral("sBitBtn6"))->isEnabled());
+    // The forms' buttons open their screens.
+    for (const char *name : {"sBitBtn6", "sBitBtn10", "sBitBtn4", "sBitBtn11"})
+      QVERIFY2(menu.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled(), name);
     QVERIFY(menu.findChild<QPushButton *>(QStringLiteral("sBitBtn8"))->isEnabled());
     QVERIFY(menu.findChild<QPushButton *>(QStringLiteral("sBitBtn15"))->isEnabled());
     QCOMPARE(menu.findChild<QToolButton *>(QStringLiteral("sSpeedButton2"))->toolTip(),
@@ -117,6 +121,25 @@ private Q_SLOTS:
       QApplication::setActiveWindow(&menu);
       QTest::keyClick(&menu, key);
       QCOMPARE(opened, screen);
+    }
+    // F4, F5, F6 and F9 the forms, the receipt in its two modes.
+    const std::tuple<Qt::Key, QWidget *, QString> forms[] = {
+        {Qt::Key_F4, menu.paymentOrderScreen(), QStringLiteral("دستور پرداخت")},
+        {Qt::Key_F5, menu.receiptScreen(), QStringLiteral("چاپ رسيد پرداخت ")},
+        {Qt::Key_F6, menu.receiptScreen(), QStringLiteral("چاپ رسيد دريافت")},
+        {Qt::Key_F9, menu.cashReceiptScreen(), QStringLiteral("چاپ دستور و رسيد نقدي")}};
+    for (const auto &[key, screen, caption] : forms) {
+      opened = nullptr;
+      QString title;
+      QTimer::singleShot(50, [&] {
+        opened = QApplication::activeModalWidget();
+        if (opened) title = opened->windowTitle();
+        if (auto *dialog = qobject_cast<QDialog *>(opened)) dialog->reject();
+      });
+      QApplication::setActiveWindow(&menu);
+      QTest::keyClick(&menu, key);
+      QCOMPARE(opened, screen);
+      QCOMPARE(title, caption);
     }
     // The repeat choice of the settings screen changes pop at once.
     menu.pop = 2;

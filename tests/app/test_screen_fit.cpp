@@ -10,6 +10,12 @@
 #include "core/password_hash.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
+#include "forms/builtin_forms.h"
+#include "forms/cash_receipt_screen.h"
+#include "forms/form_kind.h"
+#include "forms/form_preview_window.h"
+#include "forms/payment_order_screen.h"
+#include "forms/receipt_screen.h"
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
 #include "printing/cheque_issue_screen.h"
@@ -149,6 +155,7 @@ class TestScreenFit : public QObject {
   TAbout *mAbout = nullptr;
   TSaveCheek *mNewTemplate = nullptr;
   QPrintPreviewDialog *mPreview = nullptr;
+  forms::FormPreviewWindow *mFormPreview = nullptr;
 
   QWidget *screenNamed(const QString &name) {
     if (name == QLatin1String("login")) return mLogin.get();
@@ -164,6 +171,10 @@ class TestScreenFit : public QObject {
     if (name == QLatin1String("cheque issue")) return mMenu->chequeScreen();
     if (name == QLatin1String("help")) return mHelp.get();
     if (name == QLatin1String("print preview")) return mPreview;
+    if (name == QLatin1String("receipt")) return mMenu->receiptScreen();
+    if (name == QLatin1String("payment order")) return mMenu->paymentOrderScreen();
+    if (name == QLatin1String("cash receipt")) return mMenu->cashReceiptScreen();
+    if (name == QLatin1String("form preview")) return mFormPreview;
     return nullptr;
   }
 
@@ -194,6 +205,7 @@ private Q_SLOTS:
     mNewTemplate = new TSaveCheek(*mDm, *mMenu->designer(), mMenu.get());
     // Qt's own dialogs are kept on screen as ours are.
     mPreview = new QPrintPreviewDialog(mMenu.get());
+    mFormPreview = new forms::FormPreviewWindow(forms::builtinForm(forms::FormKind::RSP), {}, mMenu.get());
   }
   void cleanupTestCase() {
     mHelp.reset();
@@ -207,7 +219,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("screen");
     for (const char *name :
          {"login", "main window", "about", "accounts", "descriptions", "customers", "settings",
-          "template chooser", "new template", "designer", "cheque issue", "help", "print preview"})
+          "template chooser", "new template", "designer", "cheque issue", "help", "print preview", "receipt",
+          "payment order", "cash receipt", "form preview"})
       QTest::newRow(name) << QString::fromLatin1(name);
   }
   void fitsTheLaptopScreen() {
