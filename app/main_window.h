@@ -39,6 +39,7 @@ class Tsms_login;
 class Tsms_setting;
 class TSend_Sms;
 class TRep_Send_Sms;
+class UpdateButtons;
 
 // The hub of the program: tabs of feature buttons, function keys, today's
 // date, the due-cheque reminder and the exit dialog. It owns the state several
@@ -102,6 +103,8 @@ public:
   Tsms_setting *smsSettings() const { return mSmsSetting; }
   TSend_Sms *sendSms() const { return mSendSms; }
   TRep_Send_Sms *sentSmsReport() const { return mSmsReport; }
+  // The update and remote-support buttons and the version check after each showing.
+  UpdateButtons *updates() const { return mUpdates; }
 
 Q_SIGNALS:
   // The user left through the exit dialog: settings are written and the
@@ -132,6 +135,8 @@ private:
   QLabel *mTitle = nullptr;
   QLineEdit *mPathField = nullptr;
   QProgressBar *mDownloadBar = nullptr;
+  QProgressBar *mRemoteBar = nullptr;
+  UpdateButtons *mUpdates = nullptr;
   QTabWidget *mTabs = nullptr;
   QTimer *mRepeatTimer = nullptr;
   QSoundEffect *mAlarm = nullptr;
