@@ -1,20 +1,31 @@
 // What the forms make a user wait for: a receipt loaded from its working
 // copy, filled and written as a PDF, and a list printout of 2,000 rows (the
 // registers' band report) into one PDF, with the memory it holds at 200 and
-// at 2,000 rows. Run on demand: bench_forms
+// at 2,000 rows; and the receipt screen's F2 until its preview window shows
+// the first page. Run on demand: bench_forms
 
 #include "core/error.h"
+#include "data/tdm_1.h"
 #include "forms/form_fill.h"
 #include "forms/form_kind.h"
+#include "forms/form_preview_window.h"
 #include "forms/form_templates.h"
+#include "forms/receipt_screen.h"
 #include "forms/report.h"
 #include "forms/report_renderer.h"
 #include "templates/font_substitution.h"
+#include "templates/sample_template.h"
+#include "text/date_mask_edit_widget.h"
+#include "text/riyal_edit_widget.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace tarvand;
@@ -124,11 +135,58 @@ void BM_ReceiptLoadFillPdf(benchmark::State &state) {
 }
 BENCHMARK(BM_ReceiptLoadFillPdf)->Unit(benchmark::kMillisecond);
 
+// F2 on a filled receipt screen until the preview window has painted its
+// first page: the template rule, the company row, the checks, the fill, the
+// preview's page recording and its first paint. The window is closed as soon
+// as it has painted.
+void BM_ReceiptPreviewAfterF2(benchmark::State &state) {
+  const QString db = home().filePath(QStringLiteral("Date/Cheek.mdb"));
+  if (!QFileInfo::exists(db)) templates::createDatabaseWithSample(db);
+  TDM_1 dm;
+  dm.connectTo(db);
+  dm.openDatasets();
+  qint64 counter = 1024;
+  TResid receipt(dm, &counter, nullptr, nullptr, nullptr);
+  receipt.show();
+  receipt.dateField()->setText(QStringLiteral("1403/05/12"));
+  receipt.dueDateField()->setText(QStringLiteral("1403/06/01"));
+  receipt.payerField()->setText(QStringLiteral("حسن احمدي"));
+  receipt.amountField()->setText(QStringLiteral("1250000"));
+  receipt.purposeField()->setText(QStringLiteral("خريد کالا"));
+  receipt.bankField()->setText(QStringLiteral("ملت"));
+  receipt.branchField()->setText(QStringLiteral("مرکزي"));
+  receipt.payeeField()->setText(QStringLiteral("علي رضايي"));
+  receipt.receiverField()->setText(QStringLiteral("مريم کريمي"));
+  receipt.chequeNumberField()->setText(QStringLiteral("845123"));
+  int shown = 0;
+  for (auto _ : state) {
+    std::function<void()> closeWhenShown = [&] {
+      QWidget *modal = QApplication::activeModalWidget();
+      auto *w = qobject_cast<forms::FormPreviewWindow *>(modal);
+      if (modal && !w) {
+        modal->close(); // a message instead of the preview: counted as a failure
+        return;
+      }
+      if (!w) {
+        QTimer::singleShot(0, closeWhenShown);
+        return;
+      }
+      w->preview()->grab(); // the first page painted into the view
+      ++shown;
+      w->reject();
+    };
+    QTimer::singleShot(0, closeWhenShown);
+    QTest::keyClick(&receipt, Qt::Key_F2);
+  }
+  if (shown != int(state.iterations())) state.SkipWithError("the preview window did not show");
+}
+BENCHMARK(BM_ReceiptPreviewAfterF2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   qputenv("TARVAND_HOME", QFile::encodeName(home().path()));
   fonts::loadWorkingFolderFonts();
   benchmark::Initialize(&argc, argv);
