@@ -4,6 +4,7 @@
 #include "bench/bench_register.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "data/tdm_1.h"
 #include "registers/due_chart.h"
 #include "registers/register_export.h"
@@ -22,8 +23,8 @@ constexpr int kMillion = 1000000;
 const SolarDate kToday{1400, 3, 15};
 
 // 1,000,000 cheques over five years (1398..1402), four statuses, the cashed
-// one stored with and without its trailing blank. Connected through the data
-// module so the schema upgrade's indexes are there, as on a user's machine.
+// one stored with and without its trailing blank; the schema upgrade adds its
+// indexes afterwards, as on a user's machine.
 const QString &millionRegister() {
   static QTemporaryDir dir;
   static const QString path = [] {
@@ -44,6 +45,8 @@ const QString &millionRegister() {
                 "printf('%04d/%02d/%02d', 1398 + i % 5, 1 + (i / 5) % 12, 1 + (i / 60) % 30) FROM n"),
             {kMillion});
     t.commit();
+    int Update_db = 1;
+    upgradeSchema(dm, Update_db);
     return p;
   }();
   return path;

@@ -94,6 +94,10 @@ QStringList createRegisterIndexes() {
       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Sh_Cheek ON D_Pardakht (Sh_Cheek)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Condition ON D_Pardakht (Condition)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CheekIn_tarikhsodor ON CheekIn (tarikhsodor)"),
+      // The due-date chart sums a year of cheques by day and status from
+      // this index alone, in its order, without touching or sorting rows.
+      QStringLiteral(
+          "CREATE INDEX IF NOT EXISTS ix_D_Pardakht_due ON D_Pardakht (DateSodorCheek, Condition, Mablagh)"),
   };
 }
 

@@ -117,25 +117,23 @@ DueBuckets dueByMonth(Database &db, const SolarDate &today, int months) {
       ++year;
     }
   }
-  // One grouped query: a row per month and status, whatever the register's size.
-  QSqlQuery q = db.query(QStringLiteral("SELECT SUBSTR(DateSodorCheek, 1, 7), Condition, %1 FROM D_Pardakht "
+  // One grouped query by day and status, the order of the chart's index, so
+  // the engine sums as it walks the index and never sorts (grouping by the
+  // month's text would sort a year of cheques first); the days are put into
+  // months here.
+  QSqlQuery q = db.query(QStringLiteral("SELECT DateSodorCheek, Condition, %1 FROM D_Pardakht "
                                         "WHERE DateSodorCheek >= ? AND DateSodorCheek <= ? "
-                                        "GROUP BY SUBSTR(DateSodorCheek, 1, 7), Condition")
+                                        "GROUP BY DateSodorCheek, Condition")
                              .arg(kAmount),
                          {buckets.periods.first().from, buckets.periods.last().to});
   QHash<QString, qsizetype> seriesIndex;
   while (q.next()) {
-    const auto it = periodOfMonth.constFind(q.value(0).toString());
+    const auto it = periodOfMonth.constFind(q.value(0).toString().left(7));
     if (it == periodOfMonth.cend()) continue;
     add(buckets, seriesIndex, q.value(1).toString(), *it, q.value(2).toLongLong());
   }
   sortSeries(buckets);
   return buckets;
-}
-
-void ensureDueIndex(Database &db) {
-  db.exec(QStringLiteral(
-      "CREATE INDEX IF NOT EXISTS ix_D_Pardakht_due ON D_Pardakht (DateSodorCheek, Condition, Mablagh)"));
 }
 
 } // namespace tarvand::registers

@@ -41,8 +41,4 @@ DueBuckets dueByWeek(Database &db, const SolarDate &today, int weeks = 12);
 // and the year.
 DueBuckets dueByMonth(Database &db, const SolarDate &today, int months = 12);
 
-// The index the chart's range query reads instead of the table: the date with
-// the status and the amount, so the sums never touch the rows. Made when missing.
-void ensureDueIndex(Database &db);
-
 } // namespace tarvand::registers

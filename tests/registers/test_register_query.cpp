@@ -245,7 +245,7 @@ private slots:
     }
     QCOMPARE(rawColumnValues(path, sql),
              (QStringList{"ix_CheekIn_tarikhsodor", "ix_D_Pardakht_Condition", "ix_D_Pardakht_Date_Mablagh",
-                          "ix_D_Pardakht_Mablagh", "ix_D_Pardakht_Sh_Cheek"}));
+                          "ix_D_Pardakht_Mablagh", "ix_D_Pardakht_Sh_Cheek", "ix_D_Pardakht_due"}));
   }
 };
 
