@@ -16,9 +16,10 @@ inline const QString kCancelDownload = QStringLiteral("انصراف");
 inline const QString kHintTitle = QStringLiteral("کاربر گرامي توجه فرماييد : ");
 inline const QString kCheckConnection = QStringLiteral("لطفا اتصال به اينترنت را چک کنيد ");
 // The hint's body: what the advanced edition adds (our own wording).
-inline const QString kHintBody = QStringLiteral("نگارش پیشرفته چند کاربر را روی یک دفتر مشترک، گزارش‌های "
-                                                "نموداری، خروجی اکسل، "
-                                                "پیامک یادآوری و پشتیبان‌گیری خودکار دارد. پس از دریافت، "
-                                                "برنامه نصب آن اجرا می‌شود.");
+inline const QString kHintBody = QStringLiteral(
+    "نگارش پیشرفته چند کاربر را روی یک دفتر مشترک، گزارش‌های "
+    "نموداری، خروجی اکسل، "
+    "پیامک یادآوری و پشتیبان‌گیری خودکار دارد. پس از دریافت، "
+    "برنامه نصب آن اجرا می‌شود.");
 
 } // namespace tarvand::downloader_texts

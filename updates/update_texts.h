@@ -24,9 +24,10 @@ inline const QString kSignatureMissing = QStringLiteral(
 inline const QString kSignatureWrong =
     QStringLiteral("امضای فایل دریافت شده درست نیست؛ فایل از فروشنده نیست یا در راه تغییر کرده است و اجرا "
                    "نمی‌شود.");
-inline const QString kNoPublicKey = QStringLiteral("کلید بررسی امضای فایل‌های دریافتی در تنظیمات نصب "
-                                                   "برنامه نیست؛ چیزی اجرا "
-                                                   "نمی‌شود.");
+inline const QString kNoPublicKey = QStringLiteral(
+    "کلید بررسی امضای فایل‌های دریافتی در تنظیمات نصب "
+    "برنامه نیست؛ چیزی اجرا "
+    "نمی‌شود.");
 inline const QString kDownloadFailed = QStringLiteral("دریافت فایل از سایت انجام نشد.");
 inline const QString kDownloadCutOff =
     QStringLiteral("دریافت فایل نیمه‌کاره قطع شد.");
