@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/install_settings.h"
 #include "data/tdm_1.h"
+#include "messages/date_leave_check_widget.h"
 #include "messages/login_user_service.h"
 #include "messages/message_list_model.h"
 #include "messages/message_settings.h"
@@ -189,6 +190,9 @@ TSend_Sms::TSend_Sms(TDM_1 &dm, SmsMainFields main, Tsms_setting *settingsWindow
   layout->addWidget(strip);
   layout->addLayout(buttons);
   resize(980, 640);
+
+  for (SolarDatePickerWidget *d : {mIssueDate, mFrom, mTo})
+    checkDateWhenLeft(this, d->edit());
 
   mControls = {today, yesterday, mIssueDate, issueSearch, mFrom, mTo, rangeSearch, mSend, settings, back};
 

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/tdm_1.h"
+#include "messages/date_leave_check_widget.h"
 #include "messages/message_list_model.h"
 #include "messages/sms_store.h"
 #include "messages/sms_texts.h"
@@ -102,6 +103,7 @@ TRep_Send_Sms::TRep_Send_Sms(TDM_1 &dm, QWidget *parent) : KeyFirstDialog(parent
     if (!mDate->text().isEmpty()) showSentOn(mDate->text());
   });
   connect(all, &QPushButton::clicked, this, &TRep_Send_Sms::showAll);
+  checkDateWhenLeft(this, mDate->edit());
   connect(back, &QPushButton::clicked, this, &QDialog::reject);
   connect(mList, &QAbstractItemModel::modelReset, this, &TRep_Send_Sms::updateEmptyNote);
   connect(mList, &QAbstractItemModel::rowsInserted, this, &TRep_Send_Sms::updateEmptyNote);

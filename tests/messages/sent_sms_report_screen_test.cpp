@@ -4,7 +4,9 @@
 #include "data/tdm_1.h"
 #include "messages/message_list_model.h"
 #include "messages/sent_sms_report_screen.h"
+#include "tests/app/dialog_answer.h"
 #include "tests/test_support.h"
+#include "text/date_mask_edit_widget.h"
 #include "text/solar_date_picker_widget.h"
 
 #include <QApplication>
@@ -81,6 +83,18 @@ private Q_SLOTS:
     mDm.reset();
     mHome.reset();
     qunsetenv("TARVAND_TODAY");
+  }
+
+  // A date that is no date is refused when the field is left, and the user
+  // is taken back to it.
+  void dateCheckedWhenLeft() {
+    DateMaskEdit *edit = mReport->dateField()->edit();
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("14051301"));
+    test::answerNextDialog(QStringLiteral("OK"));
+    mReport->findChild<QPushButton *>(QStringLiteral("sBitBtn3"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(test::lastDialogText(), QStringLiteral("ماه تاريخ صحيح نمي باشد"));
+    QTRY_COMPARE(mReport->focusWidget(), static_cast<QWidget *>(edit));
   }
 
   void columns() {
