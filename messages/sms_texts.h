@@ -86,6 +86,5 @@ inline const QString kSearch = QStringLiteral("جستجو");
 inline const QString kUserLabel = QStringLiteral("ايميل");
 inline const QString kPasswordLabel = QStringLiteral("رمز");
 inline const QString kNoMessages = QStringLiteral("پيامکي يافت نشد");
-inline const QString kBusy = QStringLiteral("در حال ارتباط با سرور");
 
 } // namespace tarvand::smstexts
