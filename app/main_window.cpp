@@ -126,12 +126,6 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mRestore->setDatabasePath = [this](const QString &p) { mPathField->setText(p); };
   mRestore->connectDatabase = [this] { connectPathDatabase(); };
   mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
-  // The forms number their documents with the counter of this window.
-  mResidN = new TResidN(mDm, &shomaresanad, mBabat, this);
-  mResid = new TResid(mDm, &shomaresanad, mAccounts, mBabat, mChap, this);
-  mDpOld = new TDpOld(mDm, &shomaresanad, mAccounts, mBabat, mChap, this);
-  mChap->setHandOvers([this](const IssueHandOver &c) { mDpOld->takeCheque(c); },
-                      [this](const IssueHandOver &c) { mResid->takeCheque(c); });
   mSearchCh = new TSearchCh(mDm.Connection(), mMoshtari, mBabat, this);
   mSearchIn = new TSearch_Ch_Out(mDm.Connection(), this);
   // F3 of the register: the cheque screen shows the row without blocking,
@@ -147,7 +141,26 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
         if (bank >= 0) mChap->templateList()->setCurrentIndex(bank);
         mChap->chequeNumberField()->setValue(r.number.toInt());
       },
-      {}, {});
+      // F4 and F5: the order's reference, branch and account stay empty;
+      // the receipt is a payment receipt, dated today.
+      [this](const registers::RegisterRow &r) {
+        mDpOld->takeCheque({r.date, r.payee, r.purpose, r.amount, r.number});
+        mDpOld->bankField()->setText(r.bank);
+        for (QLineEdit *e : {mDpOld->referenceField(), mDpOld->branchField(), mDpOld->accountField()})
+          e->clear();
+        mDpOld->referenceField()->setFocus();
+      },
+      [this](const registers::RegisterRow &r) {
+        mResid->takeCheque({r.date, r.payee, r.purpose, r.amount, r.number});
+        mResid->bankField()->setText(r.bank);
+        mResid->payerField()->setFocus();
+      });
+  // The forms number their documents with the counter of this window.
+  mResidN = new TResidN(mDm, &shomaresanad, mBabat, this);
+  mResid = new TResid(mDm, &shomaresanad, mAccounts, mBabat, mChap, this);
+  mDpOld = new TDpOld(mDm, &shomaresanad, mAccounts, mBabat, mChap, this);
+  mChap->setHandOvers([this](const IssueHandOver &c) { mDpOld->takeCheque(c); },
+                      [this](const IssueHandOver &c) { mResid->takeCheque(c); });
   // The message screens share the account and settings this window keeps.
   const SmsMainFields sms{ok_login, mcheck, dcheck, darcheck, babatcheck, daycheck,
                           day,      hh,     mm,     tell,     Email,      Password};

@@ -6,6 +6,7 @@
 #include "registers/register_parts_widget.h"
 #include "registers/register_report.h"
 #include "registers/register_texts.h"
+#include "registers/register_tools_dialog.h"
 #include "text/keyboard_rule_widget.h"
 #include "widgets/help_window.h"
 #include "widgets/message_dialog.h"
@@ -70,7 +71,7 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
 
   mGrid = makeGrid(mModel, this);
   mGrid->setObjectName(QStringLiteral("grid"));
-  const int widths[] = {50, 120, 110, 90, 90, 90, 90, 80, 130, 120, 120};
+  const int widths[] = {50, 110, 100, 85, 80, 90, 90, 95, 120, 110, 110};
   for (int c = 0; c < mModel->columnCount(); ++c)
     mGrid->setColumnWidth(c, widths[c]);
 
@@ -101,6 +102,8 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   };
   button(rt::kInPrint, QStringLiteral("printButton"), [this] { printList(); });
   button(rt::kInDelete, QStringLiteral("deleteButton"), [this] { deleteCurrent(); });
+  button(rt::kExport, QStringLiteral("exportButton"),
+         [this] { exportRegisterDialog(this, mDb, *mModel, rt::kInCaption); });
   buttons->addStretch(1);
   button(rt::kBack, QStringLiteral("backButton"), [this] { reject(); });
 

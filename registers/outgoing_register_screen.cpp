@@ -9,6 +9,7 @@
 #include "registers/register_parts_widget.h"
 #include "registers/register_report.h"
 #include "registers/register_texts.h"
+#include "registers/register_tools_dialog.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
@@ -89,6 +90,16 @@ TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descript
   mHandOverButtons[0] = button(rt::kPrintCheque, QStringLiteral("chequeButton"), [this] { handOver(0); });
   mHandOverButtons[1] = button(rt::kPaymentOrder, QStringLiteral("orderButton"), [this] { handOver(1); });
   mHandOverButtons[2] = button(rt::kReceipt, QStringLiteral("receiptButton"), [this] { handOver(2); });
+  button(rt::kExport, QStringLiteral("exportButton"),
+         [this] { exportRegisterDialog(this, mDb, *mModel, rt::kOutCaption); });
+  // A click on a bar of the chart shows that period's cheques here.
+  button(rt::kDueChart, QStringLiteral("chartButton"), [this] {
+    showDueChartDialog(this, mDb, [this](const QString &from, const QString &to) {
+      mFrom->setText(from);
+      mTo->setText(to);
+      searchRange();
+    });
+  });
   buttons->addStretch(1);
   button(rt::kBack, QStringLiteral("backButton"), [this] { reject(); });
   layout->addLayout(buttons);
