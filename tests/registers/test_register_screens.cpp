@@ -226,21 +226,52 @@ private slots:
     QCOMPARE(screen.footer()->totalText(), QStringLiteral("0"));
   }
 
+  void handOverGivesTheCurrentRowAndCloses_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("target"); // 0 cheque, 1 payment order, 2 receipt
+    QTest::newRow("F3 to the cheque screen") << int(Qt::Key_F3) << 0;
+    QTest::newRow("F4 to the payment order") << int(Qt::Key_F4) << 1;
+    QTest::newRow("F5 to the receipt") << int(Qt::Key_F5) << 2;
+  }
+
   void handOverGivesTheCurrentRowAndCloses() {
+    QFETCH(int, key);
+    QFETCH(int, target);
     TempHome home;
     Database db;
     db.open(fixtureRegister(home));
     TSearchCh screen(db, nullptr, nullptr);
-    QList<RegisterRow> got;
-    screen.setHandOvers([&](const RegisterRow &r) { got << r; }, {}, {});
-    QVERIFY(!screen.handOverButton(1)->isEnabled()); // no payment order screen given
+    QList<RegisterRow> got[3];
+    screen.setHandOvers([&](const RegisterRow &r) { got[0] << r; },
+                        [&](const RegisterRow &r) { got[1] << r; },
+                        [&](const RegisterRow &r) { got[2] << r; });
     screen.show();
     selectGridRow(screen.grid(), 3);
-    QTest::keyClick(screen.grid(), Qt::Key_F3);
-    QCOMPARE(got.size(), 1);
-    QCOMPARE(got.first().payee, QStringLiteral("O'Brien"));
-    QCOMPARE(got.first().amount, QStringLiteral("700000"));
+    QTest::keyClick(screen.grid(), Qt::Key(key));
+    for (int t = 0; t < 3; ++t)
+      QCOMPARE(got[t].size(), t == target ? 1 : 0);
+    const RegisterRow &r = got[target].first();
+    QCOMPARE(r.payee, QStringLiteral("O'Brien"));
+    QCOMPARE(r.amount, QStringLiteral("700000"));
+    QCOMPARE(r.bank, QStringLiteral("صادرات"));
+    QCOMPARE(r.date, QStringLiteral("1399/11/15"));
     QVERIFY(!screen.isVisible());
+  }
+
+  void missingScreenLeavesItsHandOverOff() {
+    TempHome home;
+    Database db;
+    db.open(fixtureRegister(home));
+    TSearchCh screen(db, nullptr, nullptr);
+    bool handed = false;
+    screen.setHandOvers([&](const RegisterRow &) { handed = true; }, {}, {});
+    QVERIFY(screen.handOverButton(0)->isEnabled());
+    QVERIFY(!screen.handOverButton(1)->isEnabled());
+    QVERIFY(!screen.handOverButton(2)->isEnabled());
+    screen.show();
+    QTest::keyClick(screen.grid(), Qt::Key_F4);
+    QVERIFY(!handed);
+    QVERIFY(screen.isVisible());
   }
 
   void yearBoxesRunToFiveYearsAhead() {
