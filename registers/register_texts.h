@@ -66,7 +66,7 @@ inline const QString kOutHelp = QStringLiteral("ChOut.htm");
 inline const QString kInHelp = QStringLiteral("ChIn.htm");
 
 // The buttons that came with the export and the due-date chart.
-inline const QString kExport = QStringLiteral("خروجي اکسل / CSV");
+inline const QString kExport = QStringLiteral("خروجي اکسل");
 inline const QString kDueChart = QStringLiteral("نمودار سررسيد");
 
 } // namespace tarvand::registers::texts
