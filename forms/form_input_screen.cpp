@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tarvand::forms {
@@ -276,9 +277,14 @@ bool FormInputScreen::eventFilter(QObject *watched, QEvent *event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     // Leaving for another field of this screen, not for a message box, a
     // pop-up or another window.
+    // The check runs once the focus has arrived where it was going, so that
+    // taking it back to a wrong date is not undone by that move.
     if (date && mDates.contains(date) && reason != Qt::ActiveWindowFocusReason &&
-        reason != Qt::PopupFocusReason && !date->isBlank())
-      checkDateField(date);
+        reason != Qt::PopupFocusReason && !date->isBlank()) {
+      QTimer::singleShot(0, date, [this, date] {
+        if (isVisible() && !mInDateCheck) checkDateField(date);
+      });
+    }
   }
   return KeyFirstDialog::eventFilter(watched, event);
 }

@@ -485,6 +485,63 @@ private Q_SLOTS:
       QCOMPARE(test::occurrences(page, QStringLiteral("7731")), 1);
   }
 
+  // Leaving a date field that is not blank checks it; a wrong date keeps
+  // the focus there.
+  void datesCheckedWhenLeft_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    const QString badDay = QStringLiteral("روز تاريخ صحيح نمي باشد");
+    QTest::newRow("receipt date") << "RSP"
+                                  << "sDateEdit1"
+                                  << "1405/08/31" << badDay;
+    QTest::newRow("receipt due date") << "RSP"
+                                      << "sDateEdit2"
+                                      << "1405/08/31" << badDay;
+    QTest::newRow("receipt due date, good") << "RSP"
+                                            << "sDateEdit2"
+                                            << "1405/08/30"
+                                            << "";
+    QTest::newRow("order date") << "DSOne"
+                                << "sDateEdit1"
+                                << "1405/08/31" << badDay;
+    QTest::newRow("order cheque date") << "DSOne"
+                                       << "sDateEdit2"
+                                       << "1405/13/01" << QStringLiteral("ماه تاريخ صحيح نمي باشد");
+    QTest::newRow("cash date") << "RSN"
+                               << "sDateEdit1"
+                               << "1405/08/31" << badDay;
+    QTest::newRow("cash date, good") << "RSN"
+                                     << "sDateEdit1"
+                                     << "1405/08/30"
+                                     << "";
+  }
+  void datesCheckedWhenLeft() {
+    QFETCH(QString, form);
+    QFETCH(QString, field);
+    QFETCH(QString, date);
+    QFETCH(QString, message);
+    forms::FormInputScreen *s = screen(form);
+    showScreen(s);
+    auto *edit = qobject_cast<DateMaskEdit *>(input(s, field));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setText(date);
+    Answer box;
+    QTest::keyClick(edit, Qt::Key_Tab);
+    // The check runs once the focus has moved on.
+    if (message.isEmpty()) {
+      QCoreApplication::processEvents();
+      QVERIFY(!box.seen());
+      QVERIFY(s->focusWidget() != edit);
+      return;
+    }
+    QTRY_VERIFY(box.seen());
+    QCOMPARE(box.text, message);
+    QTRY_COMPARE(s->focusWidget(), static_cast<QWidget *>(edit));
+  }
+
   // The cash order's number is moved by its arrows only; the others' typed.
   void documentNumberTyping() {
     QVERIFY(mResidN->documentNumber()->findChild<QLineEdit *>()->isReadOnly());
