@@ -112,6 +112,11 @@ TEdit::~TEdit() {
 
 void TEdit::load(const registers::RegisterRow &row) {
   mRow = row;
+  // A status the list does not hold (an old one without its trailing blank)
+  // is shown and kept as it is, not saved over with an empty text.
+  while (mStatus->count() > 4)
+    mStatus->removeItem(4);
+  if (mStatus->findText(row.status) < 0) mStatus->addItem(row.status);
   mStatus->setCurrentIndex(mStatus->findText(row.status));
   mDate->setText(row.date);
   mAmount->setText(row.amount);

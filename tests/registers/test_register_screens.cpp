@@ -315,8 +315,8 @@ private slots:
       QTest::keyClick(edit->payeeField(), Qt::Key_Escape);
     });
     QTest::keyClick(screen.grid(), Qt::Key_F6);
-    QCOMPARE(seen,
-             (QStringList{"1400/01/01", "حسن", "2000000", ""})); // "پاس شده" lacks the blank: not in the list
+    // The stored status without its blank is shown as stored.
+    QCOMPARE(seen, (QStringList{"1400/01/01", "حسن", "2000000", "پاس شده"}));
     QCOMPARE(gMessages, QStringList{"اطلاعات با موفقيت ويرايش شد "});
     QCOMPARE(rawColumnValues(db.path(),
                              "SELECT DateSodorCheek || '|' || Mablagh || '|' || Mablagh_S || '|' || "
