@@ -5,6 +5,7 @@
 #include "forms/form_preview_window.h"
 #include "forms/payment_order_screen.h"
 #include "forms/receipt_screen.h"
+#include "forms/report_designer_window.h"
 #include "masterdata/master_list_dialog.h"
 #include "printing/cheque_issue_screen.h"
 #include "printing/page_print_dialog.h"
@@ -540,6 +541,31 @@ private Q_SLOTS:
     QTRY_VERIFY(box.seen());
     QCOMPARE(box.text, message);
     QTRY_COMPARE(s->focusWidget(), static_cast<QWidget *>(edit));
+  }
+
+  // "+" warns first, then opens the designer on the form's working copy.
+  void designButtonWarnsThenOpensTheDesigner_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("receipt") << "RSP"
+                             << "Rep/RSP.fr3";
+    QTest::newRow("payment order") << "DSOne"
+                                   << "Rep/DSOne.fr3";
+    QTest::newRow("cash order") << "RSN"
+                                << "Rep/RSN.fr3";
+  }
+  void designButtonWarnsThenOpensTheDesigner() {
+    QFETCH(QString, form);
+    QFETCH(QString, file);
+    forms::FormInputScreen *s = screen(form);
+    showScreen(s);
+    Answer warning;
+    OnModal<forms::ReportDesignerWindow> designer(
+        [](forms::ReportDesignerWindow *w) { static_cast<QDialog *>(w)->reject(); });
+    s->designButton()->click();
+    QCOMPARE(warning.text, QStringLiteral("هيچ يک از  متن هاي داخل گزارش را حين ويرايش  حذف نکنيد"));
+    QVERIFY(designer.seen());
+    QVERIFY(QFile::exists(mHome->file(file)));
   }
 
   // The cash order's number is moved by its arrows only; the others' typed.
