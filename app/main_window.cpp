@@ -229,6 +229,7 @@ QWidget *TFmenue::buildToolbar() {
   auto *browse = new QToolButton(bar);
   browse->setObjectName(QStringLiteral("sFilenameEdit1Browse"));
   browse->setText(QStringLiteral("..."));
+  browse->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
   connect(browse, &QToolButton::clicked, this, [this] {
     QFileDialog dialog(this, backuptexts::kFileAddress, QFileInfo(mPathField->text()).absolutePath(),
                        backuptexts::kDatabaseFilter.section(QLatin1Char('|'), 0, 0));

@@ -3,6 +3,8 @@
 #include "registers/register_query.h"
 #include "widgets/key_first_dialog.h"
 
+#include <QPointer>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -61,8 +63,9 @@ private:
   void checkDateOnLeave();
 
   Database &mDb;
-  TMasterList *mCustomers;
-  TMasterList *mDescriptions;
+  // Guarded: the main window may destroy the lists before this screen.
+  QPointer<TMasterList> mCustomers;
+  QPointer<TMasterList> mDescriptions;
   registers::RegisterRow mRow;
   DateMaskEdit *mDate = nullptr;
   RIYALIEDIT *mAmount = nullptr;

@@ -26,6 +26,8 @@ names=(
   dialog-question dialog-warning
   # the report designer's toolbar
   edit-undo edit-redo insert-text draw-line insert-image edit-delete document-properties
+  # the database path's chooser
+  document-open
 )
 
 rm -rf "$dst/22" "$dst/32"

@@ -259,8 +259,8 @@ private Q_SLOTS:
   void mainWindowButtonsHaveTheirOwnIcons_data() {
     QTest::addColumn<QIcon::Mode>("mode");
     QTest::newRow("enabled") << QIcon::Normal;
-    // Most functions are disabled for now: greyed, two pictures that differ
-    // only in colour would look alike.
+    // A function may be disabled (no database, no message account): greyed,
+    // two pictures that differ only in colour would look alike.
     QTest::newRow("disabled") << QIcon::Disabled;
   }
   void mainWindowButtonsHaveTheirOwnIcons() {
@@ -274,8 +274,8 @@ private Q_SLOTS:
       QVERIFY2(darkPixels(picture) > 0, qPrintable(b->objectName() + QStringLiteral(": an empty picture")));
       pictures.append({b->objectName(), picture});
     }
-    // Six tools and twenty features.
-    QCOMPARE(pictures.size(), 26);
+    // Six tools, twenty features and the chooser of the database's file.
+    QCOMPARE(pictures.size(), 27);
     // Two functions whose pictures a clerk cannot tell apart share a
     // placeholder, as good as the same picture.
     for (qsizetype i = 0; i < pictures.size(); ++i)
