@@ -54,44 +54,57 @@ std::function<bool(qint64, qint64)> CopyRunner::progress() {
   };
 }
 
+CopyScreenParts buildCopyScreen(QDialog *screen, const QString &pathLabel, const QString &action,
+                                const QString &back) {
+  screen->setLayoutDirection(Qt::RightToLeft);
+  screen->setModal(true);
+  CopyScreenParts parts{};
+  parts.path = new QLineEdit(screen);
+  parts.path->setLayoutDirection(Qt::LeftToRight);
+  parts.path->setMinimumWidth(320);
+  parts.browse = new QToolButton(screen);
+  parts.browse->setText(QStringLiteral("..."));
+  auto *pathRow = new QHBoxLayout;
+  pathRow->addWidget(parts.path, 1);
+  pathRow->addWidget(parts.browse);
+  auto *form = new QFormLayout;
+  form->addRow(pathLabel, pathRow);
+
+  parts.progress = new QProgressBar(screen);
+  parts.progress->setRange(0, 100);
+  parts.progress->setValue(0);
+
+  parts.action = new QPushButton(action, screen);
+  parts.stop = new QPushButton(tx::kStopCopy, screen);
+  parts.back = new QPushButton(back, screen);
+  for (QPushButton *b : {parts.action, parts.stop, parts.back})
+    b->setAutoDefault(false);
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(parts.action);
+  buttons->addWidget(parts.stop);
+  buttons->addStretch();
+  buttons->addWidget(parts.back);
+
+  auto *root = new QVBoxLayout(screen);
+  root->addLayout(form);
+  root->addWidget(parts.progress);
+  root->addStretch();
+  root->addLayout(buttons);
+  return parts;
+}
+
 TBackSave::TBackSave(std::function<QString()> connectedPath, QWidget *parent)
     : KeyFirstDialog(parent), mConnectedPath(std::move(connectedPath)) {
   setObjectName(QStringLiteral("TBackSave"));
   setWindowTitle(tx::kBackupCaption);
-  setLayoutDirection(Qt::RightToLeft);
-  setModal(true);
 
-  mFolder = new QLineEdit(this);
-  mFolder->setLayoutDirection(Qt::LeftToRight);
-  mFolder->setMinimumWidth(320);
-  mBrowse = new QToolButton(this);
-  mBrowse->setText(QStringLiteral("..."));
-  auto *folderRow = new QHBoxLayout;
-  folderRow->addWidget(mFolder, 1);
-  folderRow->addWidget(mBrowse);
-  auto *form = new QFormLayout;
-  form->addRow(tx::kBackupFolder, folderRow);
-
-  mProgress = new QProgressBar(this);
-  mProgress->setRange(0, 100);
-  mProgress->setValue(0);
-
-  mCreate = new QPushButton(tx::kCreateF3, this);
-  mStop = new QPushButton(tx::kStopCopy, this);
-  mBack = new QPushButton(tx::kBackupBack, this);
-  for (QPushButton *b : {mCreate, mStop, mBack})
-    b->setAutoDefault(false);
-  auto *buttons = new QHBoxLayout;
-  buttons->addWidget(mCreate);
-  buttons->addWidget(mStop);
-  buttons->addStretch();
-  buttons->addWidget(mBack);
-
-  auto *root = new QVBoxLayout(this);
-  root->addLayout(form);
-  root->addWidget(mProgress);
-  root->addStretch();
-  root->addLayout(buttons);
+  const CopyScreenParts parts = buildCopyScreen(this, tx::kBackupFolder, tx::kCreateF3, tx::kBackupBack);
+  mFolder = parts.path;
+  mBrowse = parts.browse;
+  mProgress = parts.progress;
+  mCreate = parts.action;
+  mStop = parts.stop;
+  mBack = parts.back;
   mRunner = new CopyRunner(mProgress, mStop);
 
   connect(mBrowse, &QToolButton::clicked, this, &TBackSave::browse);

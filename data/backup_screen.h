@@ -34,6 +34,20 @@ private:
   int mShift = 0; // sizes above the bar's int range are shown in coarser units
 };
 
+// What both copy screens show, top to bottom: a path with its "..." button,
+// the progress bar, then the action, the stop button (seen only while a copy
+// runs) and back. Built into `screen`, right to left.
+struct CopyScreenParts {
+  QLineEdit *path;
+  QToolButton *browse;
+  QProgressBar *progress;
+  QPushButton *action;
+  QPushButton *stop;
+  QPushButton *back;
+};
+CopyScreenParts buildCopyScreen(QDialog *screen, const QString &pathLabel, const QString &action,
+                                const QString &back);
+
 // The backup screen: copies the connected database into a chosen folder as
 // Cheek.mdb, with a progress bar. The copy is the core's (a consistent state,
 // written beside the target and renamed over it); refusals come from there.

@@ -11,14 +11,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarvand {
 
@@ -27,40 +24,13 @@ namespace tx = backuptexts;
 TUseback::TUseback(TDM_1 &dm, QWidget *parent) : KeyFirstDialog(parent), mDm(dm) {
   setObjectName(QStringLiteral("TUseback"));
   setWindowTitle(tx::kRestoreCaption);
-  setLayoutDirection(Qt::RightToLeft);
-  setModal(true);
-
-  mFile = new QLineEdit(this);
-  mFile->setLayoutDirection(Qt::LeftToRight);
-  mFile->setMinimumWidth(320);
-  mBrowse = new QToolButton(this);
-  mBrowse->setText(QStringLiteral("..."));
-  auto *fileRow = new QHBoxLayout;
-  fileRow->addWidget(mFile, 1);
-  fileRow->addWidget(mBrowse);
-  auto *form = new QFormLayout;
-  form->addRow(tx::kFileAddress, fileRow);
-
-  mProgress = new QProgressBar(this);
-  mProgress->setRange(0, 100);
-  mProgress->setValue(0);
-
-  mReplace = new QPushButton(tx::kReplace, this);
-  mStop = new QPushButton(tx::kStopCopy, this);
-  mBack = new QPushButton(tx::kRestoreBack, this);
-  for (QPushButton *b : {mReplace, mStop, mBack})
-    b->setAutoDefault(false);
-  auto *buttons = new QHBoxLayout;
-  buttons->addWidget(mReplace);
-  buttons->addWidget(mStop);
-  buttons->addStretch();
-  buttons->addWidget(mBack);
-
-  auto *root = new QVBoxLayout(this);
-  root->addLayout(form);
-  root->addWidget(mProgress);
-  root->addStretch();
-  root->addLayout(buttons);
+  const CopyScreenParts parts = buildCopyScreen(this, tx::kFileAddress, tx::kReplace, tx::kRestoreBack);
+  mFile = parts.path;
+  mBrowse = parts.browse;
+  mProgress = parts.progress;
+  mReplace = parts.action;
+  mStop = parts.stop;
+  mBack = parts.back;
   mRunner = new CopyRunner(mProgress, mStop);
 
   connect(mBrowse, &QToolButton::clicked, this, &TUseback::browse);
