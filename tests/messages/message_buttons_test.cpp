@@ -67,12 +67,7 @@ private Q_SLOTS:
     qputenv("TARVAND_TODAY", "2026-12-16");
   }
   void cleanup() {
-    // The main window is hidden and left alive: destroying it now ends in a
-    // double free in the cheque edit screen's destructor (it reaches the
-    // customer list, a sibling destroyed before it), which is not what this
-    // test is about. The lead knows.
-    mMenu->hide();
-    (void)mMenu.release();
+    mMenu.reset();
     mDm.reset();
     mHome.reset();
     qunsetenv("TARVAND_KEY_FILE");
