@@ -1,9 +1,8 @@
 #include "messages/login_user_service.h"
 
+#include "messages/single_post.h"
+
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
 namespace tarvand {
@@ -28,24 +27,23 @@ LoginUserService::~LoginUserService() = default;
 
 void LoginUserService::call(const QString &operation, const QList<soap::Argument> &arguments,
                             ResultFn onResult, FailureFn onFailure) {
-  // A new client for every call; it goes with the reply.
-  auto *nam = new QNetworkAccessManager(this);
-  QNetworkRequest request{QUrl(endpoint())};
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
-  request.setRawHeader(QByteArrayLiteral("SOAPAction"), soap::soapAction(mRoot, operation));
-  request.setTransferTimeout(mTimeoutMs);
-  QNetworkReply *reply = nam->post(request, soap::requestBody(mRoot, operation, arguments));
-  connect(
-      reply, &QNetworkReply::finished, this,
-      [reply, nam, operation, onResult = std::move(onResult), onFailure = std::move(onFailure)] {
-        reply->deleteLater();
-        nam->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
+  // A connection of its own for every call, never sent twice; it goes with
+  // the answer.
+  auto *post = new SinglePost(this);
+  post->setTimeout(mTimeoutMs);
+  post->addHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8"));
+  post->addHeader(QByteArrayLiteral("SOAPAction"), soap::soapAction(mRoot, operation));
+  post->addHeader(QByteArrayLiteral("User-Agent"), QByteArrayLiteral("Mozilla/5.0"));
+  post->start(
+      QUrl(endpoint()), soap::requestBody(mRoot, operation, arguments),
+      [post, operation, onResult = std::move(onResult),
+       onFailure = std::move(onFailure)](const SinglePost::Result &reply) {
+        post->deleteLater();
+        const int status = reply.status;
         // An ASP.NET service sends its faults with status 500: read the
         // body first so that a fault is told apart from a broken server.
         if (status != 0) {
-          const soap::Response r = soap::parseResponse(body, operation);
+          const soap::Response r = soap::parseResponse(reply.body, operation);
           if (r.fault) {
             onFailure(
                 {ServiceFailure::Kind::Fault, QStringLiteral("%1: SOAP fault: %2").arg(operation, *r.fault)});
@@ -53,13 +51,10 @@ void LoginUserService::call(const QString &operation, const QList<soap::Argument
           }
           if (status >= 300) {
             onFailure({ServiceFailure::Kind::Http,
-                       QStringLiteral("%1: HTTP %2 %3")
-                           .arg(operation)
-                           .arg(status)
-                           .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())});
+                       QStringLiteral("%1: HTTP %2 %3").arg(operation).arg(status).arg(reply.reason)});
             return;
           }
-          if (reply->error() == QNetworkReply::NoError) {
+          if (reply.complete()) {
             if (r.error)
               onFailure({ServiceFailure::Kind::Reply, operation + QStringLiteral(": ") + *r.error});
             else
@@ -67,7 +62,7 @@ void LoginUserService::call(const QString &operation, const QList<soap::Argument
             return;
           }
         }
-        onFailure({ServiceFailure::Kind::Transport, operation + QStringLiteral(": ") + reply->errorString()});
+        onFailure({ServiceFailure::Kind::Transport, operation + QStringLiteral(": ") + reply.error});
       });
 }
 

@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <functional>
 
-class QNetworkReply;
-
 namespace tarvand {
 
 // The vendor's message-account service LoginUser (SOAP 1.1, document/literal,

@@ -1,11 +1,9 @@
 #include "messages/sms_gateway.h"
 
 #include "data/install_settings.h"
+#include "messages/single_post.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace tarvand {
 
@@ -14,7 +12,7 @@ GatewayAccount GatewayAccount::fromInstall(const InstallSettings &install) {
 }
 
 SmsGateway::SmsGateway(GatewayAccount account, QObject *parent)
-    : QObject(parent), mAccount(std::move(account)), mNam(new QNetworkAccessManager(this)) {}
+    : QObject(parent), mAccount(std::move(account)) {}
 
 SmsGateway::~SmsGateway() = default;
 
@@ -42,28 +40,29 @@ QByteArray SmsGateway::body(const GatewayAccount &account, const GatewayMessage 
 }
 
 void SmsGateway::post(const GatewayMessage &message, DoneFn done) {
-  QNetworkRequest request(sendUrl(mAccount.root));
-  request.setHeader(QNetworkRequest::ContentTypeHeader,
-                    QByteArrayLiteral("application/x-www-form-urlencoded"));
-  request.setRawHeader(QByteArrayLiteral("Accept"),
-                       QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
-  request.setHeader(QNetworkRequest::UserAgentHeader,
-                    QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
-  request.setTransferTimeout(mTimeoutMs);
-  QNetworkReply *reply = mNam->post(request, body(mAccount, message));
-  connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // The detail names the status or the socket's complaint, never the body
-    // we sent: it holds the gateway password.
-    if (status >= 400)
-      done(ServiceFailure{ServiceFailure::Kind::Http, QStringLiteral("sms_send: HTTP %1").arg(status)});
-    else if (status == 0 || reply->error() != QNetworkReply::NoError)
-      done(ServiceFailure{ServiceFailure::Kind::Transport,
-                          QStringLiteral("sms_send: ") + reply->errorString()});
-    else
-      done(std::nullopt);
-  });
+  // A connection of its own for every message, never sent twice: a second
+  // send is a second text on the customer's phone.
+  auto *post = new SinglePost(this);
+  post->setTimeout(mTimeoutMs);
+  post->addHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
+  post->addHeader(QByteArrayLiteral("Accept"),
+                  QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
+  post->addHeader(QByteArrayLiteral("User-Agent"),
+                  QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+  post->start(
+      sendUrl(mAccount.root), body(mAccount, message),
+      [post, done = std::move(done)](const SinglePost::Result &reply) {
+        post->deleteLater();
+        // The detail names the status or the socket's complaint, never
+        // the body we sent: it holds the gateway password.
+        if (reply.status >= 400)
+          done(ServiceFailure{ServiceFailure::Kind::Http,
+                              QStringLiteral("sms_send: HTTP %1").arg(reply.status)});
+        else if (reply.status == 0 || !reply.complete())
+          done(ServiceFailure{ServiceFailure::Kind::Transport, QStringLiteral("sms_send: ") + reply.error});
+        else
+          done(std::nullopt);
+      });
 }
 
 std::optional<ServiceFailure> SmsGateway::postAndWait(const GatewayMessage &message) {

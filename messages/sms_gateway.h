@@ -9,8 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace tarvand {
 
 struct InstallSettings;
@@ -62,7 +60,6 @@ public:
 private:
   GatewayAccount mAccount;
   int mTimeoutMs = 30000;
-  QNetworkAccessManager *mNam;
 };
 
 } // namespace tarvand

@@ -152,12 +152,15 @@ void FakeWebServer::onReadable(QTcpSocket *socket) {
 void FakeWebServer::respond(QTcpSocket *socket, const Request &request) {
   const QByteArray path = request.target.split('?').value(0);
   if (path.endsWith("/webservice/rest/sms_send")) {
-    bool fail = false;
+    bool fail = false, drop = false;
     for (const auto &[name, value] : formFields(request.body))
-      if ((name == QLatin1String("receiver_number") || name == QLatin1String("note_arr[]")) &&
-          mGatewayFailures.contains(value))
-        fail = true;
-    if (fail)
+      if (name == QLatin1String("receiver_number") || name == QLatin1String("note_arr[]")) {
+        fail = fail || mGatewayFailures.contains(value);
+        drop = drop || mGatewayDrops.contains(value);
+      }
+    if (drop)
+      socket->abort();
+    else if (fail)
       reply(socket, 500, "text/plain", "refused");
     else
       reply(socket, 200, "text/plain", "ok");

@@ -53,6 +53,9 @@ public:
   // The gateway (POST .../webservice/rest/sms_send): accepts every post with
   // 200 except those whose receiver or text is the given one, which get 500.
   void failGatewayFor(const QString &receiverOrText) { mGatewayFailures << receiverOrText; }
+  // ... and closes the connection without any answer to those whose
+  // receiver or text is this one.
+  void dropGatewayFor(const QString &receiverOrText) { mGatewayDrops << receiverOrText; }
 
   // Files (GET of `path`, e.g. "/ver/Downloader"): served whole, slowly (a
   // small piece every `delayMs`, for a download to be cancelled part-way) or
@@ -81,6 +84,7 @@ private:
   QString mNs;
   QHash<QString, SoapAnswer> mAnswers;
   QStringList mGatewayFailures;
+  QStringList mGatewayDrops;
   struct File {
     QByteArray body;
     FileDelivery delivery;

@@ -197,6 +197,29 @@ private slots:
     QCOMPARE(sent.children.value(2).second, QStringLiteral("4"));
   }
 
+  // The server takes the request and closes the connection without a word:
+  // a transport failure, and the call went out once (a second Update would
+  // count the units twice).
+  void droppedCallSentOnce_data() {
+    QTest::addColumn<QString>("operation");
+    for (const char *operation : {"Active_Panel", "Get", "Update", "info_velmira"})
+      QTest::newRow(operation) << QString::fromLatin1(operation);
+  }
+  void droppedCallSentOnce() {
+    QFETCH(QString, operation);
+    mServer->answer(operation, {Answer::Kind::Drop, {}, {}, 0});
+    LoginUserService service(mServer->root());
+    std::optional<ServiceFailure> failure;
+    bool answered = false;
+    service.call(
+        operation, {{QStringLiteral("email"), kEmail}}, [&](const QStringList &) { answered = true; },
+        [&](const ServiceFailure &f) { failure = f; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered || failure, 10000);
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, ServiceFailure::Kind::Transport);
+    QCOMPARE(mServer->requests().size(), 1);
+  }
+
   void infoVelmiraList() {
     mServer->answer(QStringLiteral("info_velmira"),
                     result({"2.6.4.0", "https://www.example.ir/download", "1357", "extra"}));

@@ -235,9 +235,8 @@ private Q_SLOTS:
     QCOMPARE(mLogin->userField()->text().isEmpty(), userEmptied);
     QVERIFY(Email.isEmpty());
     QVERIFY(Password.isEmpty());
-    // Qt's network layer sends a request again, once, when the connection
-    // closes before any answer; the dropped case is left uncounted.
-    if (answer.kind != Answer::Kind::Drop) QCOMPARE(callsOf(*mServer, "Active_Panel"), internet ? 1 : 0);
+    // Never a second try, also not when the connection closed unanswered.
+    QCOMPARE(callsOf(*mServer, "Active_Panel"), internet ? 1 : 0);
   }
 
   void incompleteLogin() {

@@ -111,6 +111,18 @@ private slots:
     QCOMPARE(refused->kind, ServiceFailure::Kind::Transport);
   }
 
+  // The gateway takes the post and closes the connection without answering:
+  // a failure, and the message went out once (a second post is a second text
+  // on the receiver's phone).
+  void droppedPostSentOnce() {
+    mServer->dropGatewayFor(QStringLiteral("09350000002"));
+    SmsGateway gateway(GatewayAccount::fromInstall(InstallSettings::load()));
+    const std::optional<ServiceFailure> failure = gateway.postAndWait({"09350000002", "text", 2});
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, ServiceFailure::Kind::Transport);
+    QCOMPARE(mServer->requests().size(), 1);
+  }
+
   void transportFailure() {
     GatewayAccount account = GatewayAccount::fromInstall(InstallSettings::load());
     account.root = FakeWebServer::deadRoot();
