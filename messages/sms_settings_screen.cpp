@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -127,6 +129,12 @@ Tsms_setting::Tsms_setting(SmsMainFields main, Settings &settings, QWidget *pare
   mSample->setReadOnly(true);
   mSample->setFocusPolicy(Qt::NoFocus);
   mSample->setMinimumHeight(mSample->fontMetrics().lineSpacing() * 6);
+  // The sample is a Persian message: every line reads from the right, also
+  // those that end in a figure.
+  QTextOption sampleOption = mSample->document()->defaultTextOption();
+  sampleOption.setTextDirection(Qt::RightToLeft);
+  sampleOption.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+  mSample->document()->setDefaultTextOption(sampleOption);
   auto *switches = new QVBoxLayout;
   for (QCheckBox *c : {mAmount, mDate, mPayee, mPurpose, mDaysLeft})
     switches->addWidget(c);
