@@ -256,6 +256,9 @@ void TFmenue::addFeature(QWidget *page, int row, const QString &name, const char
   caption->setObjectName(name + QStringLiteral("Label"));
   caption->setEnabled(enabled);
   caption->setBuddy(button);
+  // Room on both sides: a first letter such as "چ" reaches past its advance
+  // and was cut off by the label's edge.
+  caption->setContentsMargins(4, 0, 4, 0);
   const int column = (row % 2) * 2;
   grid->addWidget(button, row / 2, column);
   grid->addWidget(caption, row / 2, column + 1);
