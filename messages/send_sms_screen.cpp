@@ -6,6 +6,7 @@
 #include "data/tdm_1.h"
 #include "messages/date_leave_check_widget.h"
 #include "messages/login_user_service.h"
+#include "messages/message_grid_view.h"
 #include "messages/message_list_model.h"
 #include "messages/message_settings.h"
 #include "messages/reminder_run.h"
@@ -111,14 +112,7 @@ TSend_Sms::TSend_Sms(TDM_1 &dm, SmsMainFields main, Tsms_setting *settingsWindow
                                 {QStringLiteral("Darvajh"), kColPayee},
                                 {QStringLiteral("Babat"), kColPurpose}},
                                true, this);
-  mGrid = new QTableView(this);
-  mGrid->setObjectName(QStringLiteral("DBAdvGrid1"));
-  mGrid->setModel(mList);
-  mGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  mGrid->setAlternatingRowColors(true);
-  mGrid->setTextElideMode(Qt::ElideRight);
-  mGrid->verticalHeader()->hide();
-  mGrid->horizontalHeader()->setStretchLastSection(true);
+  mGrid = makeMessageGrid(mList, this);
   mGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   // Captions and dates are short: the first rows size every column to show
   // them whole; after that the widths are the user's for the session.

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/tdm_1.h"
 #include "messages/date_leave_check_widget.h"
+#include "messages/message_grid_view.h"
 #include "messages/message_list_model.h"
 #include "messages/sms_store.h"
 #include "messages/sms_texts.h"
@@ -12,7 +13,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -66,15 +66,8 @@ TRep_Send_Sms::TRep_Send_Sms(TDM_1 &dm, QWidget *parent) : KeyFirstDialog(parent
                                 {QStringLiteral("Tell_Send"), kColSender},
                                 {QStringLiteral("Tell_Res"), kColReceiver}},
                                false, this);
-  mGrid = new QTableView(this);
-  mGrid->setObjectName(QStringLiteral("DBAdvGrid1"));
-  mGrid->setModel(mList);
-  mGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  mGrid = makeMessageGrid(mList, this);
   mGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  mGrid->setAlternatingRowColors(true);
-  mGrid->setTextElideMode(Qt::ElideRight);
-  mGrid->verticalHeader()->hide();
-  mGrid->horizontalHeader()->setStretchLastSection(true);
   mGrid->viewport()->installEventFilter(this);
   mEmpty = new QLabel(kNoMessages, mGrid->viewport());
   mEmpty->setAlignment(Qt::AlignCenter);
