@@ -38,10 +38,7 @@ TResidN::TResidN(TDM_1 &dm, qint64 *counter, TBabat *descriptions, QWidget *pare
   layout->addLayout(buttonRow(st::kBtnPrint, QString(), st::kBtnBack));
   chainTabOrder({mDate, mReference, mAmount, mPurpose, mPayee, documentNumber()});
 
-  if (descriptions) {
-    descriptions->targets().add(
-        2, [this](const PickedRow &r) { mPurpose->setText(r.value(QStringLiteral("Sharh"))); });
-  }
+  takeDescriptions(descriptions, 2, mPurpose);
   clearInputs();
 }
 

@@ -121,6 +121,22 @@ QLineEdit *FormInputScreen::addText(QFormLayout *form, const QString &label, con
   return edit;
 }
 
+void FormInputScreen::takeAccounts(TMasterList *accounts, int target, QLineEdit *bank, QLineEdit *branch,
+                                   QLineEdit *account) {
+  if (!accounts) return;
+  accounts->targets().add(target, [bank, branch, account](const PickedRow &r) {
+    bank->setText(r.value(QStringLiteral("Name_bank")));
+    branch->setText(r.value(QStringLiteral("Shobe")));
+    account->setText(r.value(QStringLiteral("Sn_hessab")));
+  });
+}
+
+void FormInputScreen::takeDescriptions(TMasterList *descriptions, int target, QLineEdit *purpose) {
+  if (!descriptions) return;
+  descriptions->targets().add(
+      target, [purpose](const PickedRow &r) { purpose->setText(r.value(QStringLiteral("Sharh"))); });
+}
+
 RIYALIEDIT *FormInputScreen::addAmount(QFormLayout *form, const QString &label, const char *name) {
   auto *amount = new RIYALIEDIT(this);
   amount->setObjectName(QString::fromLatin1(name));

@@ -79,6 +79,12 @@ protected:
   QLineEdit *addText(QFormLayout *form, const QString &label, const char *name, bool persian,
                      TMasterList *list = nullptr, int target = -1);
   RIYALIEDIT *addAmount(QFormLayout *form, const QString &label, const char *name);
+  // A row picked from the accounts list under `target` fills the bank, branch
+  // and account number; one picked from the descriptions list the purpose.
+  // Nothing without a list.
+  void takeAccounts(TMasterList *accounts, int target, QLineEdit *bank, QLineEdit *branch,
+                    QLineEdit *account);
+  void takeDescriptions(TMasterList *descriptions, int target, QLineEdit *purpose);
   void addDocumentNumber(QFormLayout *form, bool typed);
   void addCopies(QFormLayout *form);
   // The button row: preview and "+" at the right, F3's button when given,

@@ -54,17 +54,8 @@ TDpOld::TDpOld(TDM_1 &dm, qint64 *counter, TDefOldBank *accounts, TBabat *descri
   chainTabOrder({mDate, mReference, copies(), documentNumber(), mChequeDate, mAmount, mPurpose, mBank,
                  mBranch, mAccount, mPayee, mChequeNumber});
 
-  if (accounts) {
-    accounts->targets().add(0, [this](const PickedRow &r) {
-      mBank->setText(r.value(QStringLiteral("Name_bank")));
-      mBranch->setText(r.value(QStringLiteral("Shobe")));
-      mAccount->setText(r.value(QStringLiteral("Sn_hessab")));
-    });
-  }
-  if (descriptions) {
-    descriptions->targets().add(
-        0, [this](const PickedRow &r) { mPurpose->setText(r.value(QStringLiteral("Sharh"))); });
-  }
+  takeAccounts(accounts, 0, mBank, mBranch, mAccount);
+  takeDescriptions(descriptions, 0, mPurpose);
 }
 
 forms::FormFields TDpOld::fields() const {

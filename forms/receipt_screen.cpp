@@ -65,17 +65,8 @@ TResid::TResid(TDM_1 &dm, qint64 *counter, TDefOldBank *accounts, TBabat *descri
   chainTabOrder({mDate, copies(), documentNumber(), mDueDate, mAmount, mBank, mBranch, mAccount, mPayee,
                  mChequeNumber, mPayer, mPurpose, mReceiver});
 
-  if (accounts) {
-    accounts->targets().add(1, [this](const PickedRow &r) {
-      mBank->setText(r.value(QStringLiteral("Name_bank")));
-      mBranch->setText(r.value(QStringLiteral("Shobe")));
-      mAccount->setText(r.value(QStringLiteral("Sn_hessab")));
-    });
-  }
-  if (descriptions) {
-    descriptions->targets().add(
-        1, [this](const PickedRow &r) { mPurpose->setText(r.value(QStringLiteral("Sharh"))); });
-  }
+  takeAccounts(accounts, 1, mBank, mBranch, mAccount);
+  takeDescriptions(descriptions, 1, mPurpose);
 }
 
 forms::FormFields TResid::fields() const {
