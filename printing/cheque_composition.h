@@ -26,6 +26,9 @@ struct ChequeInput {
   QString amount; // the money field's text, grouped with "," or plain digits
   QString purpose;
   QString customText; // the custom-text field (mtn_str)
+  // The payee's national ID; printed only where the template places it.
+  // Persian and Arabic-Indic digits print as the other figures do.
+  QString nationalId;
 };
 
 // One cheque onto the canvas, then onto the page. Loads the template row
