@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include "core/error.h"
+#include "data/table_catalog.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace tarvand {
 
@@ -21,6 +24,27 @@ QAtomicInt gConnectionCounter;
 QSqlDatabase handle(const QString &name) {
   return QSqlDatabase::database(name, false);
 }
+
+// The connection under `name` with `driver`, made anew when it was made for
+// the other engine.
+QSqlDatabase connection(const QString &name, const QString &driver) {
+  if (QSqlDatabase::contains(name)) {
+    if (handle(name).driverName() == driver) return handle(name);
+    QSqlDatabase::removeDatabase(name);
+  }
+  return QSqlDatabase::addDatabase(driver, name);
+}
+
+// The schema's spelling of a name the server gave back folded to lower case;
+// the name itself when the schema does not know it.
+QString schemaSpelling(const catalog::Table *table, const QString &name) {
+  if (table) {
+    if (const catalog::Column *c = table->column(name)) return c->name;
+  }
+  return name;
+}
+
+const QString kHiddenRowId = QStringLiteral("rowid");
 
 } // namespace
 
@@ -45,8 +69,51 @@ Database::FileKind Database::fileKind(const QString &path) {
   return FileKind::Other;
 }
 
+bool Database::isServerAddress(const QString &location) {
+  return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+         location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString Database::displayLocation(const QString &location) {
+  if (!isServerAddress(location)) return location;
+  QUrl url(location);
+  url.setPassword(QString());
+  return url.toString();
+}
+
+void Database::openServer(const QString &address, Mode mode) {
+  const QUrl url(address);
+  const QString name = url.path().mid(1);
+  if (!url.isValid() || name.isEmpty() || name.contains(u'/'))
+    throw Error(QStringLiteral("'%1' is not a server address: postgresql://user@host:port/name")
+                    .arg(displayLocation(address)));
+  QSqlDatabase db = connection(mConnectionName, QStringLiteral("QPSQL"));
+  db.setDatabaseName(name);
+  db.setHostName(url.host());
+  db.setPort(url.port(-1));
+  db.setUserName(url.userName(QUrl::FullyDecoded));
+  // Without a password libpq reads PGPASSWORD or ~/.pgpass itself.
+  db.setPassword(url.password(QUrl::FullyDecoded));
+  QStringList options{QStringLiteral("connect_timeout=5")};
+  if (mode == Mode::ReadOnly) options << QStringLiteral("options='-c default_transaction_read_only=on'");
+  db.setConnectOptions(options.join(u';'));
+  // Sums come back as numeric: as text they keep every digit of a 64-bit total.
+  db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!db.open()) {
+    const QString text = db.lastError().text();
+    db.close();
+    throw Error(text);
+  }
+  mEngine = Engine::PostgreSQL;
+  mPath = address;
+}
+
 void Database::open(const QString &path, Mode mode) {
   close();
+  if (isServerAddress(path)) {
+    openServer(path, mode);
+    return;
+  }
   switch (fileKind(path)) {
   case FileKind::Missing:
     throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
@@ -57,14 +124,13 @@ void Database::open(const QString &path, Mode mode) {
   case FileKind::SQLite:
     break;
   }
-  QSqlDatabase db = QSqlDatabase::contains(mConnectionName)
-                        ? handle(mConnectionName)
-                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName);
+  QSqlDatabase db = connection(mConnectionName, QStringLiteral("QSQLITE"));
   db.setDatabaseName(path);
   db.setConnectOptions(mode == Mode::ReadOnly
                            ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
                            : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
   if (!db.open()) throw Error(db.lastError().text());
+  mEngine = Engine::SQLite;
   mPath = path;
   // A header alone does not make a database: reading the catalog does.
   try {
@@ -98,7 +164,20 @@ void Database::check(bool ok, const QSqlQuery &query) const {
 QSqlQuery Database::query(const QString &sql, const QVariantList &binds, bool forwardOnly) {
   if (!isOpen()) throw Error(QStringLiteral("The database is not connected."));
   QSqlQuery q(handle(mConnectionName));
-  q.setForwardOnly(forwardOnly);
+  if (mEngine == Engine::PostgreSQL) {
+    // A forward-only query would hold the server's connection in single-row
+    // mode until it is read to its end, and the datasets read theirs lazily
+    // between other queries: the whole answer is taken at once instead. A
+    // statement without values is sent as it is, since the server prepares
+    // no DDL.
+    q.setForwardOnly(false);
+    if (binds.isEmpty()) {
+      check(q.exec(sql), q);
+      return q;
+    }
+  } else {
+    q.setForwardOnly(forwardOnly);
+  }
   check(q.prepare(sql), q);
   for (const QVariant &v : binds)
     q.addBindValue(v);
@@ -121,6 +200,19 @@ void Database::execAll(const QStringList &statements) {
 
 QVariant Database::lastInsertId(const QSqlQuery &query) const {
   return query.lastInsertId();
+}
+
+qint64 Database::insertRow(const QString &sql, const QVariantList &binds) {
+  emit aboutToModify();
+  if (mEngine == Engine::PostgreSQL) {
+    QSqlQuery q = query(sql + QStringLiteral(" RETURNING rowid"), binds);
+    if (!q.next()) throw Error(QStringLiteral("The new row was not written."));
+    return q.value(0).toLongLong();
+  }
+  QSqlQuery q = query(sql, binds);
+  const qint64 id = q.lastInsertId().toLongLong();
+  q.finish();
+  return id;
 }
 
 void Database::beginTransaction() {
@@ -154,6 +246,19 @@ void Database::rollback() noexcept {
 }
 
 QStringList Database::tables() {
+  if (mEngine == Engine::PostgreSQL) {
+    QSqlQuery q = query(
+        QStringLiteral("SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND c.relnamespace = "
+                       "current_schema()::regnamespace"));
+    QStringList names;
+    while (q.next()) {
+      const catalog::Table *known = catalog::table(q.value(0).toString());
+      names << (known ? known->name : q.value(0).toString());
+    }
+    // In the order SQLite's catalog gives them: by code point.
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   QSqlQuery q = query(
       QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
                      "ESCAPE '\\' ORDER BY name"));
@@ -169,7 +274,37 @@ bool Database::hasTable(const QString &name) {
                      [&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+QStringList Database::indexes() {
+  QSqlQuery q =
+      mEngine == Engine::PostgreSQL
+          ? query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
+                                 "ORDER BY indexname"))
+          : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"));
+  QStringList names;
+  while (q.next())
+    names << q.value(0).toString();
+  return names;
+}
+
+QList<Database::ColumnInfo> Database::serverColumnInfo(const QString &table) {
+  // The type we declared is kept as the column's comment; the server's own
+  // name of the type stands in for a column made by someone else.
+  QSqlQuery q = query(
+      QStringLiteral("SELECT a.attname, COALESCE(col_description(a.attrelid, a.attnum), "
+                     "format_type(a.atttypid, a.atttypmod)) FROM pg_attribute a JOIN pg_class c ON c.oid = "
+                     "a.attrelid WHERE c.relname = ? AND c.relnamespace = current_schema()::regnamespace AND "
+                     "c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> ? "
+                     "ORDER BY a.attnum"),
+      {table.toLower(), kHiddenRowId});
+  const catalog::Table *known = catalog::table(table);
+  QList<ColumnInfo> result;
+  while (q.next())
+    result.append({schemaSpelling(known, q.value(0).toString()), q.value(1).toString()});
+  return result;
+}
+
 QList<Database::ColumnInfo> Database::columnInfo(const QString &table) {
+  if (mEngine == Engine::PostgreSQL) return serverColumnInfo(table);
   // table_info takes its argument as a bound value, so any name is safe here.
   QSqlQuery q = query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
   QList<ColumnInfo> result;
@@ -195,7 +330,30 @@ QString Database::quoteName(const QString &name) {
   return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-std::optional<Database::IdentifiedSelect> Database::withRowIdentity(const QString &sql) const {
+QString Database::textLiteral(const QString &text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString Database::quote(const QString &name) const {
+  return quoteName(mEngine == Engine::PostgreSQL ? name.toLower() : name);
+}
+
+QString Database::engineType(Engine engine, const QString &declared) {
+  if (engine == Engine::SQLite) return declared;
+  const QString type = declared.trimmed().toLower();
+  // Byte order, as SQLite compares texts, so that sorts agree on both engines
+  // whatever the server's locale.
+  if (type.startsWith(QLatin1String("nvarchar")) || type.startsWith(QLatin1String("varchar")) ||
+      type == QLatin1String("text"))
+    return QStringLiteral("text COLLATE \"C\"");
+  if (type == QLatin1String("int") || type == QLatin1String("integer")) return QStringLiteral("integer");
+  if (type == QLatin1String("image") || type == QLatin1String("blob")) return QStringLiteral("bytea");
+  return declared;
+}
+
+std::optional<Database::IdentifiedSelect> Database::withRowIdentity(const QString &sql) {
   // Only the plain "select * from T [where ...] [order by ...]" that our
   // screens use for editable lists; joins, aggregates and column lists stay
   // read-only.
@@ -208,12 +366,43 @@ std::optional<Database::IdentifiedSelect> Database::withRowIdentity(const QStrin
                                        QRegularExpression::CaseInsensitiveOption);
   QString rewritten = sql;
   const QRegularExpressionMatch s = star.match(rewritten);
+  QString columnList = QStringLiteral("*");
+  if (mEngine == Engine::PostgreSQL) {
+    // The hidden rowid is left out of "*", and each column comes back under
+    // the schema's spelling rather than folded.
+    QStringList names;
+    for (const ColumnInfo &c : serverColumnInfo(m.captured(1)))
+      names << quote(c.name) + QStringLiteral(" AS ") + quoteName(c.name);
+    if (names.isEmpty()) return std::nullopt;
+    columnList = names.join(QStringLiteral(", "));
+  }
   rewritten.replace(s.capturedStart(), s.capturedLength(),
-                    QStringLiteral("SELECT *, rowid AS %1").arg(rowIdentityColumn()));
+                    QStringLiteral("SELECT %1, rowid AS %2").arg(columnList, rowIdentityColumn()));
   return IdentifiedSelect{m.captured(1), rewritten};
 }
 
+void Database::changeServerColumnTypes(const QString &table, const QList<ColumnInfo> &newTypes) {
+  const QList<ColumnInfo> present = serverColumnInfo(table);
+  if (present.isEmpty()) throw Error(QStringLiteral("no such table: %1").arg(table));
+  Transaction t(*this);
+  for (const ColumnInfo &change : newTypes) {
+    const bool known = std::any_of(present.begin(), present.end(), [&](const ColumnInfo &c) {
+      return c.name.compare(change.name, Qt::CaseInsensitive) == 0;
+    });
+    if (!known) throw Error(QStringLiteral("no such column: %1.%2").arg(table, change.name));
+    exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+             .arg(quote(table), quote(change.name), engineType(mEngine, change.type)));
+    exec(QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3")
+             .arg(quote(table), quote(change.name), textLiteral(change.type)));
+  }
+  t.commit();
+}
+
 void Database::changeColumnTypes(const QString &table, const QList<ColumnInfo> &newTypes) {
+  if (mEngine == Engine::PostgreSQL) {
+    changeServerColumnTypes(table, newTypes);
+    return;
+  }
   Transaction t(*this);
   QSqlQuery master =
       query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? "

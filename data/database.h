@@ -12,15 +12,23 @@ namespace tarvand {
 
 // The one checked wrapper over a Qt SQL connection. Every prepare, exec and
 // commit is checked and a failure throws Error with the driver's own text, so
-// no caller can forget a result. The connection is SQLite today; everything
-// that is specific to the engine (catalog queries, row identity, how a
-// column's type is changed) stays in this class and in schema.cpp, so that a
-// PostgreSQL connection only has to replace those.
+// no caller can forget a result. The connection is an SQLite file or a
+// PostgreSQL server; everything that is specific to the engine (catalog
+// queries, row identity, names, how a column's type is changed) stays in this
+// class and in schema.cpp, so that the rest of the program writes one SQL.
+//
+// On PostgreSQL our tables are made with unquoted names, so the server folds
+// them to lower case and the SQL of every screen, which spells them as the
+// schema does (D_Pardakht, Sh_Cheek), works unquoted. Each table also carries
+// a hidden running number "rowid" (an identity column), so "rowid" means the
+// same on both engines: a row's identity that never changes while the row
+// lives. It is left out of columns(), columnInfo() and the datasets' rows.
 class Database final : public QObject {
   Q_OBJECT
 
 public:
   enum class Mode { ReadWrite, ReadOnly };
+  enum class Engine { SQLite, PostgreSQL };
   // What a file holds, judged from its first bytes only.
   enum class FileKind { Missing, SQLite, Jet, Other };
 
@@ -43,15 +51,24 @@ public:
   Database &operator=(const Database &) = delete;
 
   static FileKind fileKind(const QString &path);
+  // True when `location` names a server ("postgresql://user[:password]@host:port/name")
+  // rather than a file. Without a password in it, libpq takes the one of
+  // PGPASSWORD or ~/.pgpass.
+  static bool isServerAddress(const QString &location);
+  // `location` without its password, for titles and messages.
+  static QString displayLocation(const QString &location);
 
-  // Opens an existing database of ours. The file is never created here, and a
-  // file that is not SQLite (an Access file, text, anything else) is refused
-  // before the engine sees it, so that nothing is written into it.
+  // Opens an existing database of ours: a file's path or a server's address.
+  // A file is never created here, and a file that is not SQLite (an Access
+  // file, text, anything else) is refused before the engine sees it, so that
+  // nothing is written into it.
   void open(const QString &path, Mode mode = Mode::ReadWrite);
   void close();
   bool isOpen() const;
+  // The location open() was given (a server's address with its password).
   QString path() const { return mPath; }
   QString connectionName() const { return mConnectionName; }
+  Engine engine() const { return mEngine; }
 
   // A prepared query with `binds` bound in order, executed. Forward-only
   // queries are what datasets read from.
@@ -60,8 +77,11 @@ public:
   void exec(const QString &sql, const QVariantList &binds = {});
   // Several statements as one: all or none.
   void execAll(const QStringList &statements);
-  // The engine's id of the last inserted row of this connection.
+  // The engine's id of the last inserted row of this connection (SQLite only;
+  // insertRow() works on both).
   QVariant lastInsertId(const QSqlQuery &query) const;
+  // Runs a one-row "INSERT INTO T ..." and gives the new row's rowid.
+  qint64 insertRow(const QString &sql, const QVariantList &binds = {});
 
   void beginTransaction();
   void commit();
@@ -72,12 +92,26 @@ public:
   QStringList tables();
   bool hasTable(const QString &name); // without regard to case
   QStringList columns(const QString &table);
+  // Declared types as the schema spells them (nvarchar(50), int, image) on
+  // both engines.
   QList<ColumnInfo> columnInfo(const QString &table);
+  // Index names, as the database spells them.
+  QStringList indexes();
 
   // Engine-specific pieces.
-  std::optional<IdentifiedSelect> withRowIdentity(const QString &sql) const;
+  std::optional<IdentifiedSelect> withRowIdentity(const QString &sql);
   static QString rowIdentityColumn();
+  // Quoted as SQLite keeps it (case kept: SQLite compares names without case).
   static QString quoteName(const QString &name);
+  // `text` as an SQL string literal, for the few statements (comments) that
+  // take no bound values.
+  static QString textLiteral(const QString &text);
+  // Quoted for this connection's engine: folded to lower case on PostgreSQL,
+  // where our tables and columns were made unquoted.
+  QString quote(const QString &name) const;
+  // The column type this engine stores a schema type as (nvarchar(n) is text
+  // on PostgreSQL: SQLite keeps texts of any length, and so must the server).
+  static QString engineType(Engine engine, const QString &declared);
   // Gives `table`'s columns new declared types, keeping rows, order and the
   // other columns. SQLite has no ALTER COLUMN: the table is rebuilt inside a
   // transaction. Throws when the table or a column does not exist.
@@ -91,9 +125,13 @@ signals:
 
 private:
   void check(bool ok, const QSqlQuery &query) const;
+  void openServer(const QString &address, Mode mode);
+  QList<ColumnInfo> serverColumnInfo(const QString &table);
+  void changeServerColumnTypes(const QString &table, const QList<ColumnInfo> &newTypes);
 
   QString mConnectionName;
   QString mPath;
+  Engine mEngine = Engine::SQLite;
   int mTransactionDepth = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "data/database.h"
 #include "data/dataset_model.h"
+#include "data/table_catalog.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,6 +14,15 @@ namespace {
 
 QString asText(const QVariant &v) {
   return v.isNull() ? QString() : v.toString();
+}
+
+// The server gives a name back folded to lower case unless the query named
+// it otherwise; screens and grids know the schema's spelling.
+QString schemaSpelling(const Database &db, const QString &name) {
+  if (db.engine() != Database::Engine::PostgreSQL) return name;
+  for (const catalog::Table &t : catalog::tables())
+    if (const catalog::Column *c = t.column(name)) return c->name;
+  return name;
 }
 
 bool isNum(const QString &column) {
@@ -75,7 +85,7 @@ void Dataset::open() {
   const QSqlRecord record = cursor->record();
   mColumnCount = record.count() - (identified ? 1 : 0);
   for (int i = 0; i < mColumnCount; ++i) {
-    mFieldNames << record.fieldName(i);
+    mFieldNames << schemaSpelling(mDb, record.fieldName(i));
     mFieldIndex.insert(record.fieldName(i).toLower(), i);
   }
   for (const QString &declared : mDeclared) {
@@ -344,10 +354,10 @@ void Dataset::post() {
   QVariantList binds;
   for (int i = 0; i < mColumnCount; ++i) {
     if (!mTouched.at(i)) continue;
-    names << Database::quoteName(mFieldNames.at(i));
+    names << mDb.quote(mFieldNames.at(i));
     binds << mBuffer.at(i);
   }
-  const QString table = Database::quoteName(*mTable);
+  const QString table = mDb.quote(*mTable);
   if (mState == State::Edit) {
     if (!names.isEmpty()) {
       const qint64 rowId = mRows.at(mPos).at(mColumnCount).toLongLong();
@@ -370,10 +380,7 @@ void Dataset::post() {
         names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    emit mDb.aboutToModify();
-    QSqlQuery q = mDb.query(sql, binds);
-    const qint64 rowId = mDb.lastInsertId(q).toLongLong();
-    q.finish();
+    const qint64 rowId = mDb.insertRow(sql, binds);
     const QVariantList row = readRow(rowId);
     mState = State::Browse;
     if (!row.isEmpty()) {
@@ -408,7 +415,7 @@ void Dataset::remove() {
     throw Error(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
   mState = State::Browse;
   const qint64 rowId = mRows.at(mPos).at(mColumnCount).toLongLong();
-  mDb.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Database::quoteName(*mTable)), {rowId});
+  mDb.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(mDb.quote(*mTable)), {rowId});
   const int removed = mPos;
   emit rowAboutToBeRemoved(removed);
   mRows.removeAt(removed);

@@ -1,25 +1,31 @@
 #pragma once
 
+#include "data/database.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 namespace tarvand::schema {
 
-// Statements whose text depends on the engine (SQLite here). The messages
-// table keeps the columns, order and declared types of the original
-// statement; only its running number is written the engine's way.
-QString createMessagesTable();
+// Statements whose text depends on the engine. The messages table keeps the
+// columns, order and declared types of the original statement; only its
+// running number is written the engine's way. On PostgreSQL a table is made
+// by several statements (its columns' comments), joined by ";\n" here.
+QString createMessagesTable(Database::Engine engine = Database::Engine::SQLite);
 // Adds the two template columns to XY, one column per statement as SQLite
 // requires; run them in one transaction so that XY gets both or neither.
-QStringList addTemplateColumns();
+QStringList addTemplateColumns(Database::Engine engine = Database::Engine::SQLite);
 // CREATE TABLE for every table of the current schema.
-QStringList createAllTables();
+QStringList createAllTables(Database::Engine engine = Database::Engine::SQLite);
 // The indexes the registers' searches and sorts need (by date, cheque number
 // and status of issued cheques, by due date of received ones), each made only
 // when missing.
 QStringList createRegisterIndexes();
 
+// On a server's address (see Database::isServerAddress) the tables are made
+// in that existing database instead, refused when it already holds any of
+// ours; `fill` then gets the address.
 // Makes a new database at `path` with every table of the current schema,
 // creating folders as needed; `fill` then puts the first rows into it (it gets
 // the file's temporary path and must close what it opens). The whole database

@@ -23,7 +23,7 @@ const QString kTemplatesQuery = QStringLiteral("Select * from  XY");
 void creat_Table(TDM_1 &dm) {
   Dataset *sms = dm.ADOSend_Sms();
   sms->close();
-  sms->setSql(schema::createMessagesTable());
+  sms->setSql(schema::createMessagesTable(dm.Connection().engine()));
   sms->execSql();
   sms->setSql(kMessagesQuery);
 }
@@ -54,7 +54,7 @@ void alter_Table2(TDM_1 &dm) {
   xy->close();
   try {
     Transaction t(dm.Connection());
-    for (const QString &statement : schema::addTemplateColumns()) {
+    for (const QString &statement : schema::addTemplateColumns(dm.Connection().engine())) {
       xy->setSql(statement);
       xy->execSql();
     }
@@ -77,10 +77,9 @@ void addRegisterIndexes(TDM_1 &dm) {
   QStringList names;
   for (const QString &statement : statements)
     names << statement.section(u' ', 5, 5);
-  QSqlQuery present = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-  while (present.next())
-    names.removeAll(present.value(0).toString());
-  present.finish();
+  // The server gives the names back folded to lower case.
+  for (const QString &present : db.indexes())
+    names.removeIf([&](const QString &n) { return n.compare(present, Qt::CaseInsensitive) == 0; });
   if (names.isEmpty()) return;
   try {
     db.execAll(statements);

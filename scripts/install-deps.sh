@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
+  postgresql postgresql-common
   qt6-multimedia-dev libqt6multimedia6 qt6-translations-l10n
   libsodium-dev libzip-dev mdbtools-dev libsqlite3-dev libbenchmark-dev libharfbuzz-dev
   fonts-noto-core fonts-farsiweb fonts-sil-awami-nastaliq fonts-dejavu-core fontconfig
   xvfb xauth poppler-utils tzdata
+  clang-14 libclang-rt-14-dev
   libqt6svg6 breeze-icon-theme
   libxlsxwriter-dev libxlsxwriter4 qt6-charts-dev libqt6charts6 libqt6opengl6-dev python3-openpyxl
 )

@@ -42,4 +42,50 @@ private:
 // Path of a program built next to the tests (tarvandctl, Tarvand).
 QString binary(const QString &name);
 
+// The PostgreSQL server the tests may use: TARVAND_TEST_PG, an address
+// "postgresql://user@host:port/name" of a throwaway server (scripts/test.sh
+// starts one on the loopback address); empty when none is given.
+QString testServer();
+// TARVAND_REQUIRE_PG is set: a test that needs the server fails without it
+// instead of skipping.
+bool serverRequired();
+
+// A fresh, empty database for one test on one engine ("sqlite" or
+// "postgresql"): a file name in the working folder that does not exist yet,
+// or a database of its own on the test server, dropped again (with whatever
+// connections still hold it) when the object goes. Either location is what
+// schema::createEmptyDatabase and Database::open take.
+class EngineDatabase final {
+public:
+  EngineDatabase(const QString &engine, const TempHome &home);
+  ~EngineDatabase();
+  EngineDatabase(const EngineDatabase &) = delete;
+  EngineDatabase &operator=(const EngineDatabase &) = delete;
+
+  QString location() const { return mLocation; }
+  bool ready() const { return !mLocation.isEmpty(); }
+  // Why it is not ready.
+  QString failure() const { return mFailure; }
+  bool onServer() const { return !mServerName.isEmpty(); }
+
+private:
+  QString mLocation;
+  QString mFailure;
+  QString mServerName;
+};
+
+// Adds the rows "sqlite" and "postgresql" to a _data() table that has a
+// QString column "engine"; `prefix` names the case ("search/").
+void addEngineRows(const QString &prefix = QString());
+
+// Skips the test when `db` could not be made (a missing server), or fails it
+// when the server is required.
+#define TARVAND_REQUIRE_DATABASE(db)                                                                         \
+  do {                                                                                                       \
+    if (!(db).ready()) {                                                                                     \
+      if (tarvand::test::serverRequired()) QFAIL(qPrintable((db).failure()));                                \
+      QSKIP(qPrintable((db).failure()));                                                                     \
+    }                                                                                                        \
+  } while (false)
+
 } // namespace tarvand::test
