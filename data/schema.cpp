@@ -57,13 +57,11 @@ QStringList addServerColumn(const QString &table, const QString &column, const Q
 QString createMessagesTable(Database::Engine engine) {
   if (engine == Database::Engine::PostgreSQL)
     return createServerTable(*catalog::table(QStringLiteral("SMS_Send"))).join(QStringLiteral(";\n"));
-  return QStringLiteral("CREATE TABLE SMS_Send(ID_sms INTEGER NOT NULL PRIMARY "
-                        "KEY AUTOINCREMENT, Mtn nvarchar(255),cost "
-                        "nvarchar(255), Darvajh nvarchar(255),Date_Send "
-                        "nvarchar(10),Time_Send nvarchar(30),Date_Res "
-                        "nvarchar(10),Time_Res nvarchar(30),ID_Payam int "
-                        ",Tell_Send nvarchar(25),Date_Check nvarchar(10) "
-                        ",Tell_Res nvarchar(25))");
+  return QStringLiteral(
+      "CREATE TABLE SMS_Send(ID_sms INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Mtn nvarchar(255),cost "
+      "nvarchar(255), Darvajh nvarchar(255),Date_Send nvarchar(10),Time_Send nvarchar(30),Date_Res "
+      "nvarchar(10),Time_Res nvarchar(30),ID_Payam int ,Tell_Send nvarchar(25),Date_Check nvarchar(10) "
+      ",Tell_Res nvarchar(25))");
 }
 
 QStringList addTemplateColumns(Database::Engine engine) {
@@ -94,6 +92,22 @@ QStringList createAllTables(Database::Engine engine) {
     }
     statements << QStringLiteral("CREATE TABLE %1 (%2)")
                       .arg(Database::quoteName(t.name), defs.join(QStringLiteral(", ")));
+  }
+  return statements;
+}
+
+QStringList addMissingColumns(const QString &table, const QStringList &present, Database::Engine engine) {
+  QStringList statements;
+  const catalog::Table *known = catalog::table(table);
+  if (!known) return statements;
+  for (const catalog::Column &c : known->columns) {
+    if (!c.added || present.contains(c.name, Qt::CaseInsensitive)) continue;
+    if (engine == Database::Engine::PostgreSQL) {
+      statements << addServerColumn(known->name, c.name, c.type);
+      continue;
+    }
+    statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                      .arg(Database::quoteName(known->name), Database::quoteName(c.name), c.type);
   }
   return statements;
 }
@@ -140,20 +154,16 @@ QStringList createRegisterIndexes() {
       // The amount rides along, so that totals are read from the indexes
       // alone: a month's from the date index, the whole table's from the
       // amount index.
-      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Date_Mablagh ON "
-                     "D_Pardakht (DateSodorCheek, Mablagh)"),
-      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Mablagh ON "
-                     "D_Pardakht (Mablagh)"),
-      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Sh_Cheek ON "
-                     "D_Pardakht (Sh_Cheek)"),
-      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Condition ON "
-                     "D_Pardakht (Condition)"),
-      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CheekIn_tarikhsodor ON "
-                     "CheekIn (tarikhsodor)"),
+      QStringLiteral(
+          "CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Date_Mablagh ON D_Pardakht (DateSodorCheek, Mablagh)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Mablagh ON D_Pardakht (Mablagh)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Sh_Cheek ON D_Pardakht (Sh_Cheek)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_Condition ON D_Pardakht (Condition)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CheekIn_tarikhsodor ON CheekIn (tarikhsodor)"),
       // The due-date chart sums a year of cheques by day and status from
       // this index alone, in its order, without touching or sorting rows.
-      QStringLiteral("CREATE INDEX IF NOT EXISTS ix_D_Pardakht_due ON "
-                     "D_Pardakht (DateSodorCheek, Condition, Mablagh)"),
+      QStringLiteral(
+          "CREATE INDEX IF NOT EXISTS ix_D_Pardakht_due ON D_Pardakht (DateSodorCheek, Condition, Mablagh)"),
   };
 }
 
@@ -219,8 +229,7 @@ void createEmptyDatabase(const QString &path, const std::function<void(const QSt
   QFile::remove(journal);
   if (!QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     throw Error(QStringLiteral("Cannot create '%1'.").arg(path));
-  // rename() refuses an existing target, so a file that appeared meanwhile is
-  // kept.
+  // rename() refuses an existing target, so a file that appeared meanwhile is kept.
   if (!QFile::rename(temp.fileName(), path)) throw Error(QStringLiteral("Cannot create '%1'.").arg(path));
   temp.setAutoRemove(false);
 }

@@ -18,6 +18,11 @@ QString createMessagesTable(Database::Engine engine = Database::Engine::SQLite);
 QStringList addTemplateColumns(Database::Engine engine = Database::Engine::SQLite);
 // CREATE TABLE for every table of the current schema.
 QStringList createAllTables(Database::Engine engine = Database::Engine::SQLite);
+// The statements that add to `table` the later columns of the current schema
+// (catalog::Column::added) that `present` lacks (compared without case), one
+// per column; empty when nothing is missing or the table is unknown.
+QStringList addMissingColumns(const QString &table, const QStringList &present,
+                              Database::Engine engine = Database::Engine::SQLite);
 // The indexes the registers' searches and sorts need (by date, cheque number
 // and status of issued cheques, by due date of received ones), each made only
 // when missing.

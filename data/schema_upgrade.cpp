@@ -88,6 +88,27 @@ void addRegisterIndexes(TDM_1 &dm) {
   }
 }
 
+void addLaterColumns(TDM_1 &dm) {
+  Database &db = dm.Connection();
+  QStringList statements;
+  for (const QString &table : {QStringLiteral("D_Pardakht"), QStringLiteral("Skin"), QStringLiteral("XY")}) {
+    if (!db.hasTable(table)) continue;
+    statements << schema::addMissingColumns(table, db.columns(table), db.engine());
+  }
+  if (statements.isEmpty()) return;
+  // The template dataset may be open from the step before; it is opened again
+  // so that it lists the new columns.
+  Dataset *xy = dm.xy();
+  const bool xyWasOpen = xy->isOpen();
+  xy->close();
+  try {
+    db.execAll(statements);
+  } catch (const Error &) {
+    // A read-only or locked file keeps its older columns.
+  }
+  if (xyWasOpen) xy->open();
+}
+
 bool FindCulemn(const Dataset &dataset, const QString &column) {
   return dataset.fieldNames().contains(column, Qt::CaseInsensitive);
 }
@@ -111,6 +132,7 @@ void upgradeSchema(TDM_1 &dm, int &Update_db) {
       // Left to the template dataset's own open, which names the missing field.
     }
   }
+  addLaterColumns(dm);
   addRegisterIndexes(dm);
 }
 

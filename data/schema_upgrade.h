@@ -21,15 +21,22 @@ void alter_Table2(TDM_1 &dm);
 // Makes the registers' indexes that are missing. Only speed depends on them,
 // so a database that refuses them (read-only) is used without.
 void addRegisterIndexes(TDM_1 &dm);
+// Adds the later columns of the current schema that a table lacks (the Sayad
+// registration of issued cheques, the customers' national ID and its place
+// on the templates), all in one transaction. Nothing is written when every
+// column is there; a file that refuses them (read-only, locked) is used with
+// its older column set, which the datasets accept.
+void addLaterColumns(TDM_1 &dm);
 // True when the dataset's current column list holds `column` (without case).
 bool FindCulemn(const Dataset &dataset, const QString &column);
 
 // The steps, in order, right after connecting and before the datasets are
 // opened: the messages table when missing; the widening when Update_db is 0;
-// the template columns when XY lacks M_A_Size; the registers' indexes. A failure of the first two
-// throws (the later steps are then skipped); a failure of the template step
-// is ignored, and opening the template dataset then names the missing field;
-// so is a failure of the indexes.
+// the template columns when XY lacks M_A_Size; the later columns; the
+// registers' indexes. A failure of the first two throws (the later steps are
+// then skipped); a failure of the template step is ignored, and opening the
+// template dataset then names the missing field; so is a failure of the later
+// columns and of the indexes.
 void upgradeSchema(TDM_1 &dm, int &Update_db);
 
 } // namespace tarvand

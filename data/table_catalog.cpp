@@ -77,6 +77,12 @@ const QList<Table> &tables() {
            {QStringLiteral("Image"), QStringLiteral("image"), QString(), false, false},
            {QStringLiteral("M_A_Align"), QStringLiteral("nvarchar(255)"), QString(), false, false},
            {QStringLiteral("M_A_Size"), QStringLiteral("int"), QString(), false, false},
+           // The payee's national ID on the leaf; no place (NULL) hides it.
+           {QStringLiteral("CodeMelli_x"), QStringLiteral("int"), QString(), false, false, true},
+           {QStringLiteral("CodeMelli_y"), QStringLiteral("int"), QString(), false, false, true},
+           {QStringLiteral("CodeMelli_W"), QStringLiteral("nvarchar(255)"), QString(), false, false, true},
+           {QStringLiteral("CodeMelli_F"), QStringLiteral("nvarchar(50)"), QString(), false, false, true},
+           {QStringLiteral("CodeMelli_Size"), QStringLiteral("nvarchar(255)"), QString(), false, false, true},
        }},
       {QStringLiteral("D_Pardakht"),
        {
@@ -100,6 +106,16 @@ const QList<Table> &tables() {
            {QStringLiteral("Sharh_Cheek"), QStringLiteral("nvarchar(50)"), QStringLiteral("شرح چک"), false,
             false},
            {QStringLiteral("Date_S_Cheek"), QStringLiteral("nvarchar(10)"), QString(), true, false},
+           // The Sayad registration: the leaf's ID, the payee's national ID,
+           // whether the drawer has registered it and when (Solar date).
+           {QStringLiteral("Sayad_ID"), QStringLiteral("nvarchar(16)"), QStringLiteral("شناسه صياد"), true,
+            false, true},
+           {QStringLiteral("CodeMelli"), QStringLiteral("nvarchar(11)"), QStringLiteral("کد ملي"), true,
+            false, true},
+           {QStringLiteral("Sayad_Sabt"), QStringLiteral("nvarchar(50)"), QStringLiteral("وضعيت ثبت صياد"),
+            true, false, true},
+           {QStringLiteral("Sayad_Date"), QStringLiteral("nvarchar(10)"), QStringLiteral("تاريخ ثبت صياد"),
+            true, false, true},
        }},
       {QStringLiteral("CheekIn"),
        {
@@ -140,6 +156,8 @@ const QList<Table> &tables() {
        {
            {QStringLiteral("skin"), QStringLiteral("nvarchar(255)"), QStringLiteral("مشتري"), false, false},
            {QStringLiteral("ID"), QStringLiteral("int"), QString(), true, true},
+           {QStringLiteral("CodeMelli"), QStringLiteral("nvarchar(11)"), QStringLiteral("کد ملي"), true,
+            false, true},
        }},
       {QStringLiteral("Logo"),
        {

@@ -7,13 +7,17 @@ namespace tarvand::catalog {
 
 // One column of the current schema: its name, the type our own statements
 // declare, the label grids show, whether grids hide it, and whether it is the
-// table's running number (the engine fills it; nobody writes it).
+// table's running number (the engine fills it; nobody writes it). A column
+// that came later than the first release (`added`) is made by the start-up
+// upgrade when missing; a dataset does not demand it on open, because a file
+// that cannot be written (read-only, locked) keeps its older column set.
 struct Column {
   QString name;
   QString type;
   QString label;
   bool hidden = false;
   bool identity = false;
+  bool added = false;
 };
 
 struct Table {

@@ -64,7 +64,7 @@ Dataset *TDM_1::make(const QString &name, const QString &sql, const QString &tab
     QStringList fields;
     QHash<QString, Dataset::ColumnLabel> labels;
     for (const catalog::Column &c : t->columns) {
-      fields << c.name;
+      if (!c.added) fields << c.name;
       labels.insert(c.name, {c.label.isEmpty() ? c.name : c.label, c.hidden, c.identity});
     }
     d->setDeclaredFields(fields);
