@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
+#include "printing/batch_csv.h"
 #include "printing/cheque_composition.h"
 #include "printing/page_renderer.h"
 #include "templates/cheque_canvas.h"
@@ -87,128 +88,6 @@ std::optional<QString> chapOptions(const QStringList &sets, ChapOptions &options
   return std::nullopt;
 }
 
-QString notADate(const QString &text) {
-  return QStringLiteral("not a date of the form yyyy/mm/dd (ten characters, digits only): %1")
-      .arg(quotedInput(text));
-}
-
-// One record of a batch file, with the line it starts on.
-struct Record {
-  qsizetype line = 0;
-  QStringList fields;
-  QString text; // as it stood in the file, for messages
-};
-
-// RFC 4180: records end at a line break (CRLF or LF); fields are separated by
-// ","; a field in double quotes may hold ",", line breaks and doubled quotes.
-// Blanks around a quoted field are allowed; lines that hold only blanks are
-// skipped. A message for the first record that breaks the form.
-std::optional<QString> csvRecords(const QString &text, QList<Record> &records) {
-  qsizetype line = 1;
-  qsizetype i = 0;
-  const qsizetype n = text.size();
-  while (i < n) {
-    Record record;
-    record.line = line;
-    const qsizetype recordStart = i;
-    QString field;
-    bool quoted = false;    // inside quotes
-    bool wasQuoted = false; // this field had quotes, which have closed
-    bool done = false;
-    while (!done) {
-      if (i >= n) {
-        if (quoted) {
-          return QStringLiteral("line %1: a quoted field is not closed: %2")
-              .arg(record.line)
-              .arg(quotedInput(text.mid(recordStart)));
-        }
-        done = true;
-        break;
-      }
-      const QChar c = text.at(i);
-      if (quoted) {
-        if (c == u'"') {
-          if (i + 1 < n && text.at(i + 1) == u'"') {
-            field += c;
-            ++i;
-          } else {
-            quoted = false;
-          }
-        } else if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
-          // A line break inside a field is one "\n", whatever the file used.
-          field += u'\n';
-          ++i;
-          ++line;
-        } else {
-          if (c == u'\n') ++line;
-          field += c;
-        }
-        ++i;
-        continue;
-      }
-      if (c == u'\n' || (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')) {
-        i += c == u'\r' ? 2 : 1;
-        ++line;
-        done = true;
-        break;
-      }
-      if (c == u'"' && field.trimmed().isEmpty() && !wasQuoted) {
-        quoted = wasQuoted = true;
-        field.clear();
-      } else if (c == u',') {
-        record.fields << field;
-        field.clear();
-        wasQuoted = false;
-      } else if (!wasQuoted) {
-        field += c;
-      } else if (!c.isSpace()) {
-        qsizetype lineEnd = text.indexOf(u'\n', i);
-        if (lineEnd < 0) lineEnd = n;
-        return QStringLiteral("line %1: text after a closing quote: %2")
-            .arg(line)
-            .arg(quotedInput(text.mid(recordStart, lineEnd - recordStart)));
-      }
-      ++i;
-    }
-    record.fields << field;
-    record.text = text.mid(recordStart, i - recordStart).trimmed();
-    const bool blank = record.fields.size() == 1 && !wasQuoted && field.trimmed().isEmpty();
-    if (!blank) records.append(record);
-  }
-  return std::nullopt;
-}
-
-// The cheque of one record, or the message why it cannot be one.
-std::optional<QString> recordInput(const Record &record, const printing::ChequeInput &base,
-                                   const ChapOptions &options, printing::ChequeInput &input) {
-  if (record.fields.size() < 3 || record.fields.size() > 4)
-    return QStringLiteral("expected date, payee, amount[, purpose], found %1 fields: %2")
-        .arg(record.fields.size())
-        .arg(quotedInput(record.text));
-  input = base;
-  input.date = record.fields.at(0).trimmed();
-  // The payee line prints as one line (fitToWidth breaks it where it must):
-  // a line break inside a quoted field reads as a blank.
-  input.payee = QString(record.fields.at(1)).replace(u'\n', u' ');
-  input.amount = record.fields.at(2).trimmed();
-  input.purpose = record.fields.value(3).replace(u'\n', u' ');
-  if (!isDateForm(input.date)) return notADate(input.date);
-  // A carriage return is how a printed text breaks its line, and other
-  // control characters print as nothing.
-  for (const QString *text : {&input.payee, &input.purpose}) {
-    if (std::any_of(text->cbegin(), text->cend(),
-                    [](QChar c) { return c.category() == QChar::Other_Control; }))
-      return QStringLiteral("control characters in the %1: %2")
-          .arg(text == &input.payee ? QLatin1String("payee") : QLatin1String("purpose"), quotedInput(*text));
-  }
-  try {
-    printing::checkChequeInput(input, options);
-  } catch (const Error &e) {
-    return e.message();
-  }
-  return std::nullopt;
-}
-
 // Progress on standard error: rewritten in place on a terminal, one line each
 // (at most a hundred) in a log, so that a log holds whole lines.
 class Progress final {
@@ -249,10 +128,8 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
     return fail(QStringLiteral("--batch writes one PDF: --out must end in .pdf"));
   QFile file(a.batch);
   if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1: %2").arg(a.batch, file.errorString()));
-  QString text = QString::fromUtf8(file.readAll());
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  QList<Record> records;
-  if (const auto message = csvRecords(text, records))
+  QList<printing::BatchRecord> records;
+  if (const auto message = printing::batchRecords(file.readAll(), records))
     return fail(QStringLiteral("%1 %2").arg(a.batch, *message));
   if (records.isEmpty()) return fail(QStringLiteral("%1: no cheques").arg(a.batch));
 
@@ -262,9 +139,9 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
   inputs.reserve(records.size());
   qsizetype bad = 0;
   QString firstBad;
-  for (const Record &record : records) {
+  for (const printing::BatchRecord &record : records) {
     printing::ChequeInput input;
-    if (const auto message = recordInput(record, a.input, options, input)) {
+    if (const auto message = printing::recordInput(record, a.input, options, input)) {
       if (bad++ == 0) firstBad = QStringLiteral("%1 line %2: %3").arg(a.batch).arg(record.line).arg(*message);
     } else {
       inputs.append(input);
@@ -309,7 +186,7 @@ int compose(const QStringList &args) {
   TDM_1 dm;
   dm.connectTo(a.db, Database::Mode::ReadOnly);
   if (!a.batch.isEmpty()) return composeBatch(a, dm, options);
-  if (!isDateForm(a.input.date)) return fail(notADate(a.input.date));
+  if (!isDateForm(a.input.date)) return fail(printing::notADate(a.input.date));
 
   const printing::PlacedPage page = printing::composeCheque(dm, a.input, options);
   if (a.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -42,6 +42,9 @@ struct Words {
   bool nonEmpty = false;
 
   void append(Word w) {
+    // An empty word has no storage at all (a null pointer), which memcpy
+    // must not be given even for no bytes.
+    if (w.empty()) return;
     std::memcpy(data + size, w.data(), w.size() * sizeof(char16_t));
     size += static_cast<qsizetype>(w.size());
   }

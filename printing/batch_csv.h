@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tarvand {
+struct ChapOptions;
+}
+
+namespace tarvand::printing {
+
+struct ChequeInput;
+
+// One record of a batch file of cheques, with the line it starts on.
+struct BatchRecord {
+  qsizetype line = 0;
+  QStringList fields;
+  QString text; // as it stood in the file, for messages
+};
+
+// The records of a batch file's bytes (UTF-8, a byte order mark allowed).
+// RFC 4180: records end at a line break (CRLF or LF); fields are separated by
+// ","; a field in double quotes may hold ",", line breaks and doubled quotes.
+// Blanks around a quoted field are allowed; lines that hold only blanks are
+// skipped. A message for the first record that breaks the form.
+std::optional<QString> batchRecords(const QByteArray &bytes, QList<BatchRecord> &records);
+// The same on decoded text.
+std::optional<QString> csvRecords(const QString &text, QList<BatchRecord> &records);
+
+// The cheque of one record (date, payee, amount and an optional purpose) on
+// top of `base`, or the message why it cannot be one.
+std::optional<QString> recordInput(const BatchRecord &record, const ChequeInput &base,
+                                   const ChapOptions &options, ChequeInput &input);
+
+// The message for a date that is not of the form yyyy/mm/dd.
+QString notADate(const QString &text);
+
+} // namespace tarvand::printing
