@@ -45,10 +45,18 @@ IniFile IniFile::load(const QString &path) {
     throw unreadable(path, !info.isReadable() ? QStringLiteral("اجازه خواندن آن نيست")
                                               : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
   }
-  QByteArray bytes = file.read(kMaxBytes + 1);
-  if (file.error() != QFileDevice::NoError)
-    throw unreadable(path, QStringLiteral("خواندن آن ناتمام ماند (%1)").arg(file.errorString()));
-  if (bytes.size() > kMaxBytes) throw unreadable(path, QStringLiteral("بيش از اندازه بزرگ است"));
+  // In pieces: QIODevice::read(kMaxBytes + 1) would set aside (and clear)
+  // the whole limit for every small settings file.
+  QByteArray bytes;
+  char piece[16 * 1024];
+  for (;;) {
+    const qint64 n = file.read(piece, sizeof piece);
+    if (n < 0 || file.error() != QFileDevice::NoError)
+      throw unreadable(path, QStringLiteral("خواندن آن ناتمام ماند (%1)").arg(file.errorString()));
+    if (n == 0) break;
+    bytes.append(piece, n);
+    if (bytes.size() > kMaxBytes) throw unreadable(path, QStringLiteral("بيش از اندازه بزرگ است"));
+  }
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   QString text;
   if (!isSettingsText(bytes, text)) throw unreadable(path, QStringLiteral("متن تنظيمات نيست و خراب است"));

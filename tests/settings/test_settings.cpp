@@ -119,6 +119,34 @@ private Q_SLOTS:
     QVERIFY(!home.read(QStringLiteral("Config.ini")).contains("email="));
   }
 
+  // A settings file is read in pieces up to 4 MiB: the last key of the
+  // largest file still arrives, one byte more is refused.
+  void sizeLimit_data() {
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("one piece") << qsizetype(100) << true;
+    QTest::newRow("the limit") << qsizetype(4 * 1024 * 1024) << true;
+    QTest::newRow("one byte more") << qsizetype(4 * 1024 * 1024 + 1) << false;
+  }
+  void sizeLimit() {
+    QFETCH(qsizetype, size);
+    QFETCH(bool, accepted);
+    test::TempHome home;
+    const QByteArray head("[Other]\n");
+    const QByteArray tail("\n[Setting]\nAlert=7\n");
+    QByteArray text = head + QByteArray(size - head.size() - tail.size(), ';') + tail;
+    QCOMPARE(text.size(), size);
+    home.write(QStringLiteral("Config.ini"), text);
+    try {
+      const Settings s = Settings::load(configPath());
+      QVERIFY(accepted);
+      QCOMPARE(s.Alert, 7);
+    } catch (const Error &e) {
+      QVERIFY2(!accepted, qPrintable(e.message()));
+      QVERIFY(e.message().contains(QStringLiteral("بيش از اندازه بزرگ است")));
+    }
+  }
+
   void chapOptionsSetByKey_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
