@@ -181,7 +181,8 @@ int compose(const QStringList &args) {
   const bool pdf = a.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
   if (!pdf && !a.out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
     return fail(QStringLiteral("--out must end in .pdf or .png"));
-  if (!QFileInfo::exists(a.db)) return fail(QStringLiteral("%1: no such database").arg(a.db));
+  if (!Database::isServerAddress(a.db) && !QFileInfo::exists(a.db))
+    return fail(QStringLiteral("%1: no such database").arg(a.db));
   fonts::loadWorkingFolderFonts();
   TDM_1 dm;
   dm.connectTo(a.db, Database::Mode::ReadOnly);

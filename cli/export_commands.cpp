@@ -67,7 +67,8 @@ int exportRegister(const QStringList &args) {
   } catch (const Error &e) {
     return fail(e.message());
   }
-  if (!QFileInfo::exists(db)) return fail(QStringLiteral("%1: no such database").arg(db));
+  if (!Database::isServerAddress(db) && !QFileInfo::exists(db))
+    return fail(QStringLiteral("%1: no such database").arg(db));
 
   RegisterSearch search;
   search.reg = outgoing ? Register::Outgoing : Register::Incoming;

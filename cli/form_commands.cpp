@@ -73,7 +73,8 @@ int form(const QStringList &args) {
   const bool pdf = out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
   if (!pdf && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
     return fail(QStringLiteral("--out must end in .pdf or .png"));
-  if (!QFileInfo::exists(db)) return fail(QStringLiteral("%1: no such database").arg(db));
+  if (!Database::isServerAddress(db) && !QFileInfo::exists(db))
+    return fail(QStringLiteral("%1: no such database").arg(db));
 
   // The document number the screens would show: the counter of Config.ini.
   const QString config = configPath();

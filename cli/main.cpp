@@ -2,6 +2,7 @@
 
 #include "cli/command_registry.h"
 #include "core/error.h"
+#include "data/settings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,6 +21,21 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
     const QByteArray bytes = message.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
   }
+}
+
+// The command's arguments, with "--db ADDRESS" put in front when the command
+// takes --db, none was given, and Config.ini's [Database] names a PostgreSQL
+// server: the program and the command line then work on the same register.
+QStringList withConfiguredDatabase(const cli::Command &command, QStringList args) {
+  if (!QByteArray(command.usage).contains("--db") || args.contains(QLatin1String("--db"))) return args;
+  try {
+    const Settings settings = Settings::load(configPath());
+    if (settings.database.usesServer())
+      args = QStringList{QStringLiteral("--db"), settings.database.address()} + args;
+  } catch (const Error &) {
+    // An unreadable Config.ini names no server; the command asks for --db.
+  }
+  return args;
 }
 
 } // namespace
@@ -54,7 +70,7 @@ int main(int argc, char *argv[]) {
   if (!command) return cli::fail(QStringLiteral("unknown command: %1").arg(args.at(1)));
   int status = 0;
   try {
-    status = command->run(args.mid(2));
+    status = command->run(withConfiguredDatabase(*command, args.mid(2)));
   } catch (const Error &e) {
     status = cli::fail(e.message());
   }

@@ -23,8 +23,12 @@ const QString kTemplatesQuery = QStringLiteral("Select * from  XY");
 void creat_Table(TDM_1 &dm) {
   Dataset *sms = dm.ADOSend_Sms();
   sms->close();
-  sms->setSql(schema::createMessagesTable(dm.Connection().engine()));
-  sms->execSql();
+  // One statement at a time: on PostgreSQL the table's column comments follow it.
+  for (const QString &statement :
+       schema::createMessagesTable(dm.Connection().engine()).split(QStringLiteral(";\n"))) {
+    sms->setSql(statement);
+    sms->execSql();
+  }
   sms->setSql(kMessagesQuery);
 }
 

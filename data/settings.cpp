@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace tarvand {
 
@@ -158,6 +159,51 @@ void SmsOptions::setPassword(const QString &clear) {
   storedPassword = clear.isEmpty() ? QString() : secrets::protect(clear);
 }
 
+bool DatabaseOptions::usesServer() const {
+  return Engine.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+QString DatabaseOptions::password() const {
+  return secrets::unprotect(storedPassword);
+}
+
+void DatabaseOptions::setPassword(const QString &clear) {
+  storedPassword = clear.isEmpty() ? QString() : secrets::protect(clear);
+}
+
+QString DatabaseOptions::address() const {
+  QUrl url;
+  url.setScheme(QStringLiteral("postgresql"));
+  url.setHost(Host.trimmed().isEmpty() ? QStringLiteral("localhost") : Host.trimmed());
+  url.setPort(Port > 0 ? Port : 5432);
+  url.setUserName(User, QUrl::DecodedMode);
+  const QString clear = password();
+  if (!clear.isEmpty()) url.setPassword(clear, QUrl::DecodedMode);
+  url.setPath(QLatin1Char('/') + Database, QUrl::DecodedMode);
+  return url.toString(QUrl::FullyEncoded);
+}
+
+void DatabaseOptions::read(const IniFile &ini) {
+  const QString section = QStringLiteral("Database");
+  Engine = ini.readString(section, QStringLiteral("Engine"), Engine);
+  Host = ini.readString(section, QStringLiteral("Host"), Host);
+  Port = int(ini.readInteger(section, QStringLiteral("Port"), Port));
+  Database = ini.readString(section, QStringLiteral("Database"), Database);
+  User = ini.readString(section, QStringLiteral("User"), User);
+  storedPassword = ini.readString(section, QStringLiteral("Password"), storedPassword);
+}
+
+void DatabaseOptions::write(IniFile &ini) const {
+  if (Engine.isEmpty()) return;
+  const QString section = QStringLiteral("Database");
+  ini.writeString(section, QStringLiteral("Engine"), Engine);
+  ini.writeString(section, QStringLiteral("Host"), Host);
+  ini.writeInteger(section, QStringLiteral("Port"), Port);
+  ini.writeString(section, QStringLiteral("Database"), Database);
+  ini.writeString(section, QStringLiteral("User"), User);
+  ini.writeString(section, QStringLiteral("Password"), storedPassword);
+}
+
 Settings Settings::load(const QString &path) {
   Settings s;
   s.read(IniFile::load(path));
@@ -173,6 +219,7 @@ void Settings::read(const IniFile &ini) {
   chap.read(ini);
   sms.read(ini);
   Update = int(ini.readInteger(QStringLiteral("Update"), QStringLiteral("Update"), Update));
+  database.read(ini);
 }
 
 void Settings::write(IniFile &ini) const {
@@ -184,6 +231,7 @@ void Settings::write(IniFile &ini) const {
   chap.write(ini);
   sms.write(ini);
   ini.writeInteger(QStringLiteral("Update"), QStringLiteral("Update"), Update);
+  database.write(ini);
 }
 
 void Settings::save(const QString &path) const {

@@ -69,6 +69,32 @@ struct SmsOptions {
   void write(IniFile &ini) const;
 };
 
+// [Database]: where the register is kept. Without the section (or with
+// Engine=sqlite) it is the file of the working folder, as always; with
+// Engine=postgresql it is that database on a PostgreSQL server, shared by the
+// clerks of an office. The password is protected as the message password is.
+struct DatabaseOptions {
+  QString Engine; // "sqlite" or "postgresql"; empty when the file has no section
+  QString Host;
+  int Port = 5432;
+  QString Database;
+  QString User;
+  QString storedPassword;
+
+  bool usesServer() const;
+  // The address Database::open takes: postgresql://user[:password]@host:port/name.
+  // Without a password libpq reads PGPASSWORD or ~/.pgpass. Throws Error when
+  // the key file is damaged.
+  QString address() const;
+  // Both throw Error when the key file is damaged or unreadable.
+  QString password() const;
+  void setPassword(const QString &clear);
+
+  void read(const IniFile &ini);
+  // Writes nothing while Engine is empty, so a file without the section stays so.
+  void write(IniFile &ini) const;
+};
+
 // Everything Config.ini keeps. Screens read their part when they are made and
 // hand their controls' state back before the exit dialog writes the file, so
 // this is the one place that knows the keys, their defaults and their order.
@@ -81,6 +107,7 @@ struct Settings {
   ChapOptions chap;
   SmsOptions sms;
   int Update = 0;
+  DatabaseOptions database;
 
   static Settings load(const QString &path);
   void read(const IniFile &ini);

@@ -78,8 +78,13 @@ MasterListConfig customers() {
 void search(Dataset &dataset, const MasterListConfig &config, const QString &text) {
   // Table and column come from the configuration, never from the user.
   dataset.close();
-  dataset.setSql(QStringLiteral("select * from %1 where %2 like ?").arg(config.table, config.searchField));
-  dataset.setParams({QStringLiteral("%") + text + QStringLiteral("%")});
+  // "%" and "_" the user types stay wildcards; a backslash is taken as it
+  // is, which PostgreSQL would otherwise read as its escape character.
+  QString pattern = text;
+  pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  dataset.setSql(
+      QStringLiteral("select * from %1 where %2 like ? escape '\\'").arg(config.table, config.searchField));
+  dataset.setParams({QStringLiteral("%") + pattern + QStringLiteral("%")});
   dataset.open();
 }
 

@@ -56,8 +56,10 @@ QString shortMonthName(int month) {
   return name;
 }
 
-// Amounts are stored as digit texts; the cast is what both engines accept.
-const QString kAmount = QStringLiteral("SUM(CAST(Mablagh AS BIGINT))");
+// Amounts are stored as digit texts; the cast is what both engines accept,
+// with an empty amount counted as nothing (PostgreSQL cannot read '' as a
+// number).
+const QString kAmount = QStringLiteral("SUM(CAST(NULLIF(TRIM(Mablagh), '') AS BIGINT))");
 
 } // namespace
 

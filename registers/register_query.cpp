@@ -15,14 +15,16 @@ struct Columns {
 };
 
 // The received cheques keep only the grouped amount; its number is the text
-// without the separators.
+// without the separators. An empty amount counts as nothing: PostgreSQL
+// refuses to read '' as a number, where SQLite read it as 0; both sum to the
+// same total, and a sum of no amounts is NULL, which totals() reads as 0.
 const Columns kOutgoing{"D_Pardakht", "DateSodorCheek",
                         "DateSodorCheek, Sh_Cheek, Babat, Darvajh, Condition, Bank, Mablagh_S, Mablagh",
-                        "CAST(Mablagh AS INTEGER)"};
+                        "CAST(NULLIF(TRIM(Mablagh), '') AS BIGINT)"};
 const Columns kIncoming{"CheekIn", "tarikhsodor",
                         "tarikhsodor, Sh_Ch, babate, Vajh, bank, mablagh_St, TakeCh, GiveCh, Shobe, IP, "
                         "Datacheek",
-                        "CAST(REPLACE(mablagh_St, ',', '') AS INTEGER)"};
+                        "CAST(NULLIF(TRIM(REPLACE(mablagh_St, ',', '')), '') AS BIGINT)"};
 
 const Columns &columnsOf(Register reg) {
   return reg == Register::Outgoing ? kOutgoing : kIncoming;
