@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
+#include "app/database_settings_dialog.h"
+#include "app/database_texts.h"
 #include "app/session.h"
 #include "app/shell_texts.h"
 #include "data/backup_screen.h"
@@ -20,12 +22,13 @@
 #include "messages/sms_settings_screen.h"
 #include "platform/app_paths.h"
 #include "printing/cheque_issue_screen.h"
+#include "printing/cheque_issue_texts.h"
 #include "registers/incoming_register_screen.h"
 #include "registers/outgoing_register_screen.h"
-#include "printing/cheque_issue_texts.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/new_template_window.h"
 #include "templates/package_install_screen.h"
+#include "templates/sample_template.h"
 #include "templates/template_chooser_window.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/riyal_edit_widget.h"
@@ -53,8 +56,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QSoundEffect>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -104,7 +107,7 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   shomaresanad = mSettings.shsanad;
   Update_db = mSettings.Update;
   const QString path = startupDatabasePath(mSettings);
-  mPathField->setText(path);
+  mPathField->setText(Database::displayLocation(path));
   if (!ui::guarded(this, [&] { connectDatabase(mDm, path, Update_db); }))
     mStartupError = QStringLiteral("database");
 
@@ -205,6 +208,8 @@ QWidget *TFmenue::buildToolbar() {
       {"sSpeedButton5", texts::kHintUpdate, "cloud-download", true, [this] { mUpdates->manualCheck(); }},
       {"sSpeedButton6", texts::kHintRemote, "network-connect", true, [this] { mUpdates->remoteSupport(); }},
       {"sSpeedButton4", texts::kHintConnect, "server-database", true, [this] { connectPathDatabase(); }},
+      {"sDatabaseSettings", dbtexts::kToolTip, "network-server-database", true,
+       [this] { openDatabaseSettings(); }},
       {"sSpeedButton2", texts::kHintExit, "application-exit", true, [this] { exitDialog(); }},
   };
   for (const Tool &t : tools) {
@@ -441,12 +446,38 @@ void TFmenue::openVendorPage(const QString &page) {
 }
 
 void TFmenue::connectPathDatabase() {
-  const QString path = QDir::fromNativeSeparators(mPathField->text());
+  // The field shows a server's address without its password.
+  const QString path = Database::isServerAddress(mPathField->text())
+                           ? startupDatabasePath(mSettings)
+                           : QDir::fromNativeSeparators(mPathField->text());
   if (path.isEmpty()) return;
   std::optional<LegacyImport> imported;
   if (!ui::guarded(this, [&] { imported = switchDatabase(mDm, path, Update_db); })) return;
   if (imported) ui::inform(this, imported->message());
   ui::inform(this, backuptexts::kConnected);
+}
+
+void TFmenue::openDatabaseSettings() {
+  DatabaseSettingsDialog dialog(mSettings.database, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ui::guarded(this, [&] {
+    if (!Database::isServerAddress(mPathField->text())) mSettings.BackFile = mPathField->text();
+    mSettings.database = dialog.options();
+    mSettings.save(configPath());
+    const QString path = startupDatabasePath(mSettings);
+    // An empty server database gets its tables and the sample template first,
+    // as a new file does.
+    if (Database::isServerAddress(path)) {
+      Database probe;
+      probe.open(path);
+      const bool empty = !probe.hasTable(QStringLiteral("D_Pardakht"));
+      probe.close();
+      if (empty) templates::createDatabaseWithSample(path);
+    }
+    switchDatabase(mDm, path, Update_db);
+    mPathField->setText(Database::displayLocation(path));
+    ui::inform(this, backuptexts::kConnected);
+  });
 }
 
 void TFmenue::openAbout() {
@@ -459,7 +490,7 @@ void TFmenue::exitDialog() {
   mSett->storeChoices();
   mChap->storeOptions();
   mSmsSetting->storeSettings();
-  mSettings.BackFile = mPathField->text();
+  if (!Database::isServerAddress(mPathField->text())) mSettings.BackFile = mPathField->text();
   mSettings.shsanad = shomaresanad;
   mSettings.Update = Update_db;
   try {

@@ -72,6 +72,8 @@ public:
   // The connect button: connects the database named by the path field after
   // checking it, and says so; nothing when the field is empty.
   void connectPathDatabase();
+  // The shared-database dialog: saves the choice in Config.ini and connects it.
+  void openDatabaseSettings();
 
   QLineEdit *sFilenameEdit1() const { return mPathField; }
   QString titleText() const;

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "data/backup.h"
+#include "data/database.h"
 #include "data/schema_upgrade.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
@@ -12,6 +13,17 @@
 namespace tarvand {
 
 QString startupDatabasePath(const Settings &settings) {
+  if (settings.database.usesServer()) {
+    try {
+      return settings.database.address();
+    } catch (const Error &) {
+      // A damaged key file: the address without its password, for which
+      // libpq looks in PGPASSWORD and ~/.pgpass; connecting tells the rest.
+      DatabaseOptions withoutPassword = settings.database;
+      withoutPassword.storedPassword.clear();
+      return withoutPassword.address();
+    }
+  }
   if (!settings.BackFile.isEmpty() && QFileInfo(settings.BackFile).isFile()) return settings.BackFile;
   return paths::inWorkingFolder(QStringLiteral("Date\\Cheek.mdb"));
 }
@@ -24,16 +36,21 @@ void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db) {
   } catch (const Error &e) {
     // The layer's own text stays for whoever fixes it, after one Persian
     // sentence that tells the clerk what did not work.
-    throw Error(QStringLiteral("باز کردن بانک اطلاعاتي %1 ممکن نشد.").arg(paths::quoted(path)) + u'\n' +
-                e.message());
+    throw Error(QStringLiteral("باز کردن بانک اطلاعاتي %1 ممکن نشد.")
+                    .arg(paths::quoted(Database::displayLocation(path))) +
+                u'\n' + e.message());
   }
 }
 
 std::optional<LegacyImport> switchDatabase(TDM_1 &dm, const QString &path, int &Update_db) {
-  std::optional<LegacyImport> imported = prepareConnect(path);
-  // A file that is no register of ours is refused while the program still
-  // holds the one it had.
-  if (!imported) checkOurDatabase(path);
+  // A server's database is checked by connecting to it; a file before.
+  std::optional<LegacyImport> imported;
+  if (!Database::isServerAddress(path)) {
+    imported = prepareConnect(path);
+    // A file that is no register of ours is refused while the program still
+    // holds the one it had.
+    if (!imported) checkOurDatabase(path);
+  }
   const QString previous = dm.Connection().path();
   const bool wasOpen = dm.Connection().isOpen();
   try {

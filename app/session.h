@@ -11,7 +11,8 @@ namespace tarvand {
 class TDM_1;
 struct Settings;
 
-// The database the main window connects at start: [Backup] BackFile when that
+// The database the main window connects at start: the server's address when
+// Config.ini's [Database] names PostgreSQL; else [Backup] BackFile when that
 // file exists, else Date/Cheek.mdb of the working folder (full path, as the
 // main window's path field shows it).
 QString startupDatabasePath(const Settings &settings);

@@ -20,6 +20,19 @@ bool isThere(const QString &path) {
   return info.exists() || info.isSymLink();
 }
 
+// A server's database that holds none of our tables yet gets them (with the
+// sample template) on the first start, as a missing file does. One that
+// cannot be reached is left to the connection, which tells the user.
+bool serverNeedsTables(const QString &address) {
+  try {
+    Database probe;
+    probe.open(address);
+    return !probe.hasTable(QStringLiteral("D_Pardakht"));
+  } catch (const Error &) {
+    return false;
+  }
+}
+
 } // namespace
 
 void seedSettingsFile(const QString &shipped, const QString &target) {
@@ -53,6 +66,17 @@ StartPreparation prepareStart(const QString &shippedFolder) {
   if (!backFile.isEmpty() && database != backFile) {
     start.messages << QStringLiteral("فايل بانک اطلاعاتي %1 پيدا نشد؛ بانک اطلاعاتي اصلي %2 باز مي شود.")
                           .arg(paths::quoted(backFile), paths::quoted(database));
+  }
+  if (Database::isServerAddress(database)) {
+    if (serverNeedsTables(database)) {
+      try {
+        templates::createDatabaseWithSample(database);
+      } catch (const Error &e) {
+        start.messages << QStringLiteral("بانک اطلاعاتي %1 ساخته نشد: %2")
+                              .arg(paths::quoted(Database::displayLocation(database)), e.message());
+      }
+    }
+    return start;
   }
   if (Database::fileKind(database) == Database::FileKind::Jet) {
     // A register an older version kept in Access comes over before the
