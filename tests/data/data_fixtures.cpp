@@ -1,12 +1,16 @@
 #include "tests/data/data_fixtures.h"
 
+#include "data/database.h"
 #include "data/schema.h"
 #include "tests/test_support.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUrl>
+#include <list>
 
 namespace tarvand::test {
 
@@ -16,8 +20,19 @@ template <typename F> void withConnection(const QString &path, F &&body) {
   static int counter = 0;
   const QString name = QStringLiteral("fixture-%1").arg(++counter);
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
+    const bool server = Database::isServerAddress(path);
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    if (server) {
+      const QUrl url(path);
+      db.setHostName(url.host());
+      db.setPort(url.port(-1));
+      db.setUserName(url.userName());
+      db.setPassword(url.password());
+      db.setDatabaseName(url.path().mid(1));
+    } else {
+      db.setDatabaseName(path);
+    }
     if (!db.open()) qFatal("fixture: cannot open %s", qPrintable(path));
     body(db);
     db.close();
@@ -27,7 +42,21 @@ template <typename F> void withConnection(const QString &path, F &&body) {
 
 } // namespace
 
+bool onServer() {
+  return qEnvironmentVariable("TARVAND_TEST_ENGINE") == QLatin1String("postgresql");
+}
+
 QString freshDatabase(const TempHome &home) {
+  if (onServer()) {
+    // Kept while the application lives (the tests hold only the address),
+    // dropped as it ends, while the SQL drivers are still there.
+    static auto *made = new std::list<EngineDatabase>;
+    if (made->empty()) qAddPostRoutine([] { made->clear(); });
+    made->emplace_back(QStringLiteral("postgresql"), home);
+    if (!made->back().ready()) qFatal("fixture: %s", qPrintable(made->back().failure()));
+    schema::createEmptyDatabase(made->back().location());
+    return made->back().location();
+  }
   const QString path = home.file(QStringLiteral("Date/Cheek.mdb"));
   schema::createEmptyDatabase(path);
   return path;
@@ -63,17 +92,31 @@ void rawExec(const QString &path, const QStringList &statements, const QVariantL
   withConnection(path, [&](QSqlDatabase &db) {
     for (const QString &s : statements) {
       QSqlQuery q(db);
-      q.prepare(s);
-      if (s == statements.last())
+      const bool bound = s == statements.last() && !binds.isEmpty();
+      // The server prepares no DDL: a statement without values goes as it is.
+      bool ok = true;
+      if (bound) {
+        q.prepare(s);
         for (const QVariant &v : binds)
           q.addBindValue(v);
-      if (!q.exec()) qFatal("fixture: %s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+        ok = q.exec();
+      } else {
+        ok = q.exec(s);
+      }
+      if (!ok) qFatal("fixture: %s: %s", qPrintable(s), qPrintable(q.lastError().text()));
     }
   });
 }
 
 QString declaredType(const QString &path, const QString &table, const QString &column) {
   QString type;
+  if (Database::isServerAddress(path)) {
+    Database db;
+    db.open(path);
+    for (const Database::ColumnInfo &c : db.columnInfo(table))
+      if (c.name.compare(column, Qt::CaseInsensitive) == 0) type = c.type;
+    return type;
+  }
   withConnection(path, [&](QSqlDatabase &db) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"));
@@ -86,6 +129,11 @@ QString declaredType(const QString &path, const QString &table, const QString &c
 
 QStringList rawColumns(const QString &path, const QString &table) {
   QStringList names;
+  if (Database::isServerAddress(path)) {
+    Database db;
+    db.open(path);
+    return db.columns(table);
+  }
   withConnection(path, [&](QSqlDatabase &db) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));

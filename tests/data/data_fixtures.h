@@ -11,7 +11,12 @@ class TempHome;
 // Database files for the data tests, written without going through the
 // code under test where the point is to build a particular old state.
 
-// A new empty database at Date/Cheek.mdb of the working folder.
+// TARVAND_TEST_ENGINE=postgresql: the test binary runs against the test
+// server (see EngineDatabase) instead of SQLite files.
+bool onServer();
+
+// A new empty database at Date/Cheek.mdb of the working folder, or a fresh
+// database of its own on the test server when onServer().
 QString freshDatabase(const TempHome &home);
 
 // A database as an older version left it: no SMS_Send, XY without M_A_Align

@@ -211,7 +211,8 @@ private slots:
     // Dates repeat, so the row id decides between equal ones.
     db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "INSERT INTO D_Pardakht (DateSodorCheek, Sh_Cheek, Mablagh, Mablagh_S) "
-                           "SELECT printf('1399/%02d/01', 1 + (i * 7) % 12), i, i, i FROM n"),
+                           "SELECT '1399/' || CASE WHEN 1 + (i * 7) % 12 < 10 THEN '0' ELSE '' END || "
+                           "(1 + (i * 7) % 12) || '/01', i, i, i FROM n"),
             {rows});
     RegisterSearch byDate;
     byDate.sort = SortOrder::ByDate;
@@ -231,6 +232,9 @@ private slots:
   }
 
   void upgradeAddsIndexesToAnOldDatabase() {
+    if (onServer())
+      QSKIP("the old database is an SQLite file of an earlier version; the server's indexes are checked by "
+            "test_engines");
     TempHome home;
     const QString path = legacyDatabase(home);
     const QString sql =

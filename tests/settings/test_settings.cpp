@@ -147,6 +147,23 @@ private Q_SLOTS:
     }
   }
 
+  // Saving a file the program has saved once changes nothing, whatever it
+  // held before.
+  void secondSaveChangesNothing_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("a key of blanks only") << QByteArray("[Setting]\r\n \r=999\r\nAlert=0\r\n");
+    QTest::newRow("carriage returns inside a value") << QByteArray("[Chap]\r\nmtn_str=a\rb\r\r\r\n");
+  }
+  void secondSaveChangesNothing() {
+    QFETCH(QByteArray, content);
+    test::TempHome home;
+    home.write(QStringLiteral("Config.ini"), content);
+    Settings::load(configPath()).save(configPath());
+    const QByteArray once = home.read(QStringLiteral("Config.ini"));
+    Settings::load(configPath()).save(configPath());
+    QCOMPARE(home.read(QStringLiteral("Config.ini")), once);
+  }
+
   void chapOptionsSetByKey_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
@@ -188,6 +205,37 @@ private Q_SLOTS:
     const QByteArray file = home.read(QStringLiteral("Config.ini"));
     QVERIFY(!file.contains("clear-secret"));
     QCOMPARE(Settings::load(configPath()).sms.password(), QStringLiteral("clear-secret"));
+    qunsetenv("TARVAND_KEY_FILE");
+  }
+
+  void databaseSectionOnlyWhenChosen() {
+    test::TempHome home;
+    qputenv("TARVAND_KEY_FILE", QFile::encodeName(home.file(QStringLiteral("key"))));
+    // Without the section nothing changes: none is written back either.
+    home.write(QStringLiteral("Config.ini"), "[Setting]\nAlert=2\n");
+    Settings s = Settings::load(configPath());
+    QVERIFY(!s.database.usesServer());
+    s.save(configPath());
+    QVERIFY(!home.read(QStringLiteral("Config.ini")).contains("[Database]"));
+
+    s.database.Engine = QStringLiteral("postgresql");
+    s.database.Host = QStringLiteral("db.office");
+    s.database.Port = 5433;
+    s.database.Database = QStringLiteral("cheques");
+    s.database.User = QStringLiteral("clerk one");
+    s.database.setPassword(QStringLiteral("p@ss:w/rd%"));
+    s.save(configPath());
+    const QByteArray file = home.read(QStringLiteral("Config.ini"));
+    QVERIFY(file.contains(
+        "[Database]\nEngine=postgresql\nHost=db.office\nPort=5433\nDatabase=cheques\nUser=clerk one\n"
+        "Password="));
+    QVERIFY(!file.contains("p@ss:w/rd%"));
+    const Settings back = Settings::load(configPath());
+    QVERIFY(back.database.usesServer());
+    QCOMPARE(back.database.password(), QStringLiteral("p@ss:w/rd%"));
+    // The address carries the password so that every character survives.
+    QCOMPARE(back.database.address(),
+             QStringLiteral("postgresql://clerk%20one:p%40ss%3Aw%2Frd%25@db.office:5433/cheques"));
     qunsetenv("TARVAND_KEY_FILE");
   }
 
