@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/tdm_1.h"
 #include "masterdata/master_texts.h"
+#include "text/payee_id.h"
 
 namespace tarvand::masterlist {
 
@@ -65,7 +66,20 @@ MasterListConfig customers() {
   c.caption = kCustomersCaption;
   c.table = QStringLiteral("Skin");
   c.dataset = [](const TDM_1 &dm) { return dm.ADOmosh(); };
-  c.columns = {{QStringLiteral("Num"), kHeadingNum}, {QStringLiteral("skin"), kHeadingCustomer}};
+  // An empty national ID is allowed (not known yet); a typed one is checked
+  // and kept in Latin digits.
+  auto nationalId = [](QString &value) {
+    if (value.trimmed().isEmpty()) {
+      value.clear();
+      return QString();
+    }
+    const nationalid::Check check = nationalid::checkPayee(value);
+    if (check.valid) value = check.digits;
+    return check.message;
+  };
+  c.columns = {{QStringLiteral("Num"), kHeadingNum},
+               {QStringLiteral("skin"), kHeadingCustomer},
+               {QStringLiteral("CodeMelli"), kHeadingNationalId, nationalId}};
   c.searchLabel = kSearchCustomer;
   c.searchField = QStringLiteral("skin");
   c.searchLayout = Layout::None;

@@ -21,6 +21,9 @@ struct MasterListConfig {
   struct Column {
     QString field; // "Num" or a column of the table
     QString heading;
+    // A value typed into the cell is checked before it is stored: the message
+    // that refuses it, or empty with `value` made the form to store.
+    std::function<QString(QString &value)> check = {};
   };
   struct Input {
     QString name; // object name of the input

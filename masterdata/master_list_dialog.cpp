@@ -50,6 +50,24 @@ public:
     return QIdentityProxyModel::headerData(section, Qt::Horizontal, DatasetModel::FieldNameRole).toString();
   }
 
+  bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+    if (role != Qt::EditRole || !index.isValid()) return QIdentityProxyModel::setData(index, value, role);
+    const QString field = fieldAt(index.column());
+    QString text = value.toString();
+    for (const auto &c : mColumns) {
+      if (!c.check || c.field.compare(field, Qt::CaseInsensitive) != 0) continue;
+      const QString refusal = c.check(text);
+      if (!refusal.isEmpty()) {
+        // The cell keeps its stored value; the user is told why.
+        if (onRefused) onRefused(refusal);
+        return false;
+      }
+    }
+    return QIdentityProxyModel::setData(index, text, role);
+  }
+
+  std::function<void(const QString &)> onRefused;
+
 private:
   QList<MasterListConfig::Column> mColumns;
 };
@@ -98,6 +116,11 @@ TMasterList::TMasterList(TDM_1 &dm, MasterListConfig config, QWidget *parent)
   mGrid = new QTableView(this);
   mGrid->setObjectName(QStringLiteral("DBAdvGrid1"));
   auto *proxy = new HeadingProxy(mConfig.columns, this);
+  // Told once the editor has closed, not from inside its commit.
+  proxy->onRefused = [this](const QString &message) {
+    QMetaObject::invokeMethod(
+        this, [this, message] { ui::inform(this, message); }, Qt::QueuedConnection);
+  };
   proxy->setSourceModel(mDataset->model());
   mGrid->setModel(proxy);
   mGrid->setSelectionBehavior(QAbstractItemView::SelectItems);

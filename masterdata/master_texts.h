@@ -16,6 +16,9 @@ inline const QString kHeadingBranch = QStringLiteral("شعبه");
 inline const QString kHeadingAccountNo = QStringLiteral("شماره حساب");
 inline const QString kHeadingDescription = QStringLiteral("شرح بابت");
 inline const QString kHeadingCustomer = QStringLiteral("مشتري");
+// The customer's national ID (a person's code or a company's ID), typed into
+// its cell and checked there.
+inline const QString kHeadingNationalId = QStringLiteral("کد / شناسه ملي");
 inline const QString kSearchBank = QStringLiteral("نام بانک");
 inline const QString kSearchDescription = QStringLiteral("جستجوي شرح");
 inline const QString kSearchCustomer = QStringLiteral("جستجوي مشتري");

@@ -162,7 +162,8 @@ private Q_SLOTS:
     QTest::newRow("descriptions") << "descriptions" << QStringLiteral("ليست بابت ها ")
                                   << QStringList{QStringLiteral("شماره"), QStringLiteral("شرح بابت")};
     QTest::newRow("customers") << "customers" << QStringLiteral("مشتريان")
-                               << QStringList{QStringLiteral("شماره"), QStringLiteral("مشتري")};
+                               << QStringList{QStringLiteral("شماره"), QStringLiteral("مشتري"),
+                                              QStringLiteral("کد / شناسه ملي")};
   }
   void captionsHeadingsAndHiddenKey() {
     QFETCH(QString, kind);
@@ -410,6 +411,58 @@ private Q_SLOTS:
     editor->setText(QStringLiteral("تجارت"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(stored(kind), (QStringList{QStringLiteral("تجارت"), QStringLiteral("سپه")}));
+  }
+
+  // A customer's national ID is typed into its cell and checked there: a
+  // wrong one is refused with the check's message and the cell keeps what
+  // it held; Persian digits are stored as Latin ones.
+  void customersNationalIdIsChecked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    const QString before = QStringLiteral("0012345679");
+    QTest::newRow("person") << QStringLiteral("0499370899") << QStringLiteral("0499370899") << QString();
+    QTest::newRow("company") << QStringLiteral("10100345673") << QStringLiteral("10100345673") << QString();
+    QTest::newRow("Persian digits") << QStringLiteral("۰۴۹۹۳۷۰۸۹۹") << QStringLiteral("0499370899")
+                                    << QString();
+    QTest::newRow("emptied") << QString() << QString() << QString();
+    QTest::newRow("wrong check digit")
+        << QStringLiteral("0499370898") << before
+        << QStringLiteral("کد ملي درست نيست: رقم کنترل آن با ساير ارقام نمي خواند");
+    QTest::newRow("wrong length") << QStringLiteral("12345") << before
+                                  << QStringLiteral("کد ملي بايد 10 رقم باشد؛ 5 رقم وارد شده است");
+  }
+  void customersNationalIdIsChecked() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    makeDatabase(QStringLiteral("customers"), {{QStringLiteral("حسن")}});
+    mDm->Connection().exec(QStringLiteral("update Skin set CodeMelli = '0012345679'"));
+    mDm->ADOmosh()->refresh();
+    auto list = makeList(QStringLiteral("customers"));
+    QApplication::setActiveWindow(list.get());
+    auto *m = list->grid()->model();
+    int column = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (!list->grid()->isColumnHidden(c) &&
+          m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("کد / شناسه ملي"))
+        column = c;
+    QVERIFY(column >= 0);
+    clickCell(*list, 0, column);
+    list->grid()->edit(m->index(0, column));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (!message.isEmpty()) {
+      QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      QCOMPARE(box->text(), message);
+      box->accept();
+    }
+    QSqlQuery q = mDm->Connection().query(QStringLiteral("select CodeMelli from Skin"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), stored);
   }
 
   void keyboardLayoutsOfTheInputs_data() {
