@@ -6,6 +6,7 @@
 #include "app/shell_texts.h"
 #include "app/startup.h"
 #include "core/error.h"
+#include "data/child_reader.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
@@ -86,6 +87,10 @@ int run(QApplication &app) {
   // A new working folder gets the manual, the alarm sound, the starting
   // settings and a database with the sample template; what is there already
   // stays. What could not be read or made is told before the login.
+  // Old registers and template packages are read by tarvandctl in a child
+  // process from here on: a file that upsets libmdb or libzip ends the child
+  // and is reported as a failed import or installation.
+  setChildReader(defaultChildReader());
   StartPreparation start = prepareStart(paths::shippedDataFolder());
   loadWorkingFolderFonts();
   chooseUiFont();

@@ -28,6 +28,8 @@ CopyProgress progressOnStderr() {
 void printCounts(const LegacyImport &import) {
   for (const LegacyImport::Table &t : import.tables)
     out(QStringLiteral("%1\t%2").arg(t.name).arg(t.rows));
+  if (!import.leftBehind.isEmpty())
+    out(QStringLiteral("left behind\t") + import.leftBehind.join(QLatin1Char('\t')));
   if (!import.keptOriginal.isEmpty()) out(QStringLiteral("original kept as %1").arg(import.keptOriginal));
 }
 

@@ -2,6 +2,11 @@
 #include "data/database.h"
 #include "data/install_settings.h"
 #include "templates/template_export.h"
+#include "templates/template_package.h"
+
+#include <QFile>
+
+#include <cstdio>
 
 namespace tarvand::cli {
 namespace {
@@ -27,6 +32,30 @@ int exportPackageCommand(const QStringList &args) {
   return 0;
 }
 
+// The reading half of an installation, into a file of ours: what the main
+// program runs in a child process, so that a package that upsets libzip or
+// libmdb stops this process and not the program.
+int readPackageCommand(const QStringList &args) {
+  QStringList rest = args;
+  const bool fromStdin = rest.removeAll(QStringLiteral("--password-stdin")) > 0;
+  if (rest.size() != 2) return fail(QStringLiteral("usage: read-package [--password-stdin] FILE.zip OUT.db"));
+  QString password;
+  if (fromStdin) {
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read standard input"));
+    password = QString::fromUtf8(in.readAll());
+  } else {
+    password = InstallSettings::load().packagePassword;
+  }
+  templates::writePackageRead(templates::readPackage(rest.at(0), password), rest.at(1));
+  out(rest.at(1));
+  return 0;
+}
+
+const CommandRegistrar regReadPackage({"read-package",
+                                       "read-package [--password-stdin] FILE.zip OUT.db   read a package's "
+                                       "template row into a new file OUT.db (password from Install.ini)",
+                                       readPackageCommand});
 const CommandRegistrar regExportPackage({"export-package",
                                          "export-package --db PATH --template NAME --out FILE.zip   write a "
                                          "template as a package (password from Install.ini)",

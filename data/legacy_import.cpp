@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "data/access_reader.h"
+#include "data/child_reader.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
@@ -16,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -140,6 +142,74 @@ QString systemError() {
   return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Gives the finished database `made` the name `dst`. In place, the Access
+// original keeps its bytes under a second name, returned; otherwise the name
+// must still be free. `made` is gone under its own name when it was renamed.
+QString place(const QString &made, const QFileInfo &src, const QFileInfo &dst, bool inPlace) {
+  const QByteArray tempName = QFile::encodeName(made);
+  const QByteArray targetName = QFile::encodeName(dst.absoluteFilePath());
+  if (inPlace) {
+    // The original keeps its bytes and gains a second name first; only then
+    // does the new database take the first name, in one rename.
+    const QString kept = accessBackupPath(dst.absoluteFilePath());
+    const QByteArray keptName = QFile::encodeName(kept);
+    const QByteArray sourceName = QFile::encodeName(src.canonicalFilePath());
+    if (::link(sourceName.constData(), keptName.constData()) == 0) {
+      if (::rename(tempName.constData(), targetName.constData()) != 0) {
+        const QString why = systemError();
+        ::unlink(keptName.constData());
+        throw Error(QStringLiteral("Cannot replace '%1': %2").arg(dst.filePath(), why));
+      }
+    } else {
+      // A file system without hard links: move the original aside, and back
+      // when the new database cannot take its place.
+      if (::rename(sourceName.constData(), keptName.constData()) != 0)
+        throw Error(QStringLiteral("Cannot keep '%1' as '%2': %3").arg(src.filePath(), kept, systemError()));
+      if (::rename(tempName.constData(), targetName.constData()) != 0) {
+        const QString why = systemError();
+        ::rename(keptName.constData(), sourceName.constData());
+        throw Error(QStringLiteral("Cannot replace '%1': %2").arg(dst.filePath(), why));
+      }
+    }
+    return kept;
+  } else {
+    // link() refuses an existing name, so a file that appeared meanwhile is kept.
+    if (::link(tempName.constData(), targetName.constData()) != 0) {
+      if (errno == EEXIST) throw Error(QStringLiteral("'%1' already exists.").arg(dst.filePath()));
+      if (!QFile::rename(made, dst.absoluteFilePath()))
+        throw Error(QStringLiteral("Cannot create '%1'.").arg(dst.filePath()));
+    }
+  }
+  return QString();
+}
+
+// The import run by the child reader into the new file `made`: its standard
+// output names the tables with their rows ("NAME<tab>ROWS") and, when there
+// are any, the tables left behind ("left behind<tab>NAME<tab>...").
+LegacyImport importInChild(const QString &source, const QString &made, const QString &workFolder) {
+  const QString failure =
+      QStringLiteral("The Access database '%1' could not be read: its reader stopped.").arg(source);
+  // A register of a million cheques is read in well under a minute; a reader
+  // that is still busy after ten has met a file that keeps it going round.
+  const QByteArray output =
+      runChildReader({QStringLiteral("import"), source, made}, {}, workFolder, 10 * 60 * 1000, failure);
+  LegacyImport result;
+  for (const QByteArray &line : output.split('\n')) {
+    if (line.isEmpty()) continue;
+    const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
+    bool number = false;
+    const int rows = fields.size() == 2 ? fields.at(1).toInt(&number) : 0;
+    if (fields.first() == QLatin1String("left behind"))
+      result.leftBehind = fields.mid(1);
+    else if (number && catalog::table(fields.first()))
+      result.tables.append({fields.first(), rows});
+    else
+      throw Error(failure);
+  }
+  if (Database::fileKind(made) != Database::FileKind::SQLite) throw Error(failure);
+  return result;
+}
+
 } // namespace
 
 int LegacyImport::rows(const QString &table) const {
@@ -184,6 +254,20 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   const bool inPlace = dst.exists() && src.exists() && src.canonicalFilePath() == dst.canonicalFilePath();
   if (!inPlace && (dst.exists() || dst.isSymLink()))
     throw Error(QStringLiteral("'%1' already exists.").arg(target));
+  if (!childReader().isEmpty()) {
+    // Not even opened here: the child reads it, and what it wrote is ours.
+    if (!QFile::exists(source)) throw Error(QStringLiteral("Could not find file '%1'.").arg(source));
+    if (!QDir().mkpath(dst.absolutePath()))
+      throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(dst.absolutePath()));
+    QTemporaryDir work(dst.absolutePath() + QStringLiteral("/.tarvand-import-XXXXXX"));
+    if (!work.isValid())
+      throw Error(QStringLiteral("Cannot write in '%1': %2").arg(dst.absolutePath(), work.errorString()));
+    const QString made = work.filePath(QStringLiteral("import.db"));
+    LegacyImport result = importInChild(src.absoluteFilePath(), made, work.path());
+    result.keptOriginal = place(made, src, dst, inPlace);
+    platform::flushFolder(dst.absolutePath());
+    return result;
+  }
 
   AccessReader reader(source);
   if (!QDir().mkpath(dst.absolutePath()))
@@ -206,42 +290,8 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   QFile::remove(journal);
   QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-  const QByteArray tempName = QFile::encodeName(temp.fileName());
-  const QByteArray targetName = QFile::encodeName(dst.absoluteFilePath());
-  if (inPlace) {
-    // The original keeps its bytes and gains a second name first; only then
-    // does the new database take the first name, in one rename.
-    const QString kept = accessBackupPath(dst.absoluteFilePath());
-    const QByteArray keptName = QFile::encodeName(kept);
-    const QByteArray sourceName = QFile::encodeName(src.canonicalFilePath());
-    if (::link(sourceName.constData(), keptName.constData()) == 0) {
-      if (::rename(tempName.constData(), targetName.constData()) != 0) {
-        const QString why = systemError();
-        ::unlink(keptName.constData());
-        throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, why));
-      }
-    } else {
-      // A file system without hard links: move the original aside, and back
-      // when the new database cannot take its place.
-      if (::rename(sourceName.constData(), keptName.constData()) != 0)
-        throw Error(QStringLiteral("Cannot keep '%1' as '%2': %3").arg(source, kept, systemError()));
-      if (::rename(tempName.constData(), targetName.constData()) != 0) {
-        const QString why = systemError();
-        ::rename(keptName.constData(), sourceName.constData());
-        throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, why));
-      }
-    }
-    temp.setAutoRemove(false);
-    result.keptOriginal = kept;
-  } else {
-    // link() refuses an existing name, so a file that appeared meanwhile is kept.
-    if (::link(tempName.constData(), targetName.constData()) != 0) {
-      if (errno == EEXIST) throw Error(QStringLiteral("'%1' already exists.").arg(target));
-      if (!QFile::rename(temp.fileName(), target))
-        throw Error(QStringLiteral("Cannot create '%1'.").arg(target));
-      temp.setAutoRemove(false);
-    }
-  }
+  result.keptOriginal = place(temp.fileName(), src, dst, inPlace);
+  if (!QFileInfo::exists(temp.fileName())) temp.setAutoRemove(false);
   platform::flushFolder(dst.absolutePath());
   return result;
 }

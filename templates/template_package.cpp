@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "data/access_reader.h"
+#include "data/child_reader.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "templates/template_row.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -215,11 +218,8 @@ QString skippedStatus(const QList<SkippedEntry> &skipped) {
   return QStringLiteral("نوشته نشد: ") + parts.join(QStringLiteral("، "));
 }
 
-PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QString &password,
-                              const InstallObserver &observer) {
-  PackageInstall result;
-  report(observer, 10, packagetexts::kRecognised);
-
+PackageRead readPackage(const QString &packagePath, const QString &password) {
+  PackageRead read;
   // A folder of our own, removed on every way out: an earlier interrupted
   // installation can never hand its database to this one, and nothing lands
   // beside the package, whose folder may be shared or read-only.
@@ -229,20 +229,128 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
   const QString database = work.filePath(QStringLiteral("package.mdb"));
 
   const Extraction extraction = extractDatabase(packagePath, wanted, password.toUtf8(), database);
-  result.skipped = extraction.skipped;
-  result.extractionFailed = extraction.failed;
-  QString status = extraction.failed ? packagetexts::kExtractFailed : packagetexts::kExtracted;
-  if (!extraction.skipped.isEmpty()) status += QLatin1Char('\n') + skippedStatus(extraction.skipped);
-  report(observer, 37, status);
-
-  QVariantList row;
+  read.skipped = extraction.skipped;
+  read.extractionFailed = extraction.failed;
   try {
     if (!QFileInfo::exists(database)) throw Error(QStringLiteral("Could not find file '%1'.").arg(wanted));
-    row = firstRow(database);
+    read.row = firstRow(database);
   } catch (const Error &e) {
     // The user knows the package, not our temporary folder.
-    throw Error(QString(e.message()).replace(database, wanted));
+    read.error = QString(e.message()).replace(database, wanted);
   }
+  return read;
+}
+
+void writePackageRead(const PackageRead &read, const QString &file) {
+  if (QFileInfo::exists(file)) throw Error(QStringLiteral("'%1' already exists.").arg(file));
+  static int counter = 0;
+  const QString name = QStringLiteral("tarvand-package-read-%1").arg(++counter);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    QString failure;
+    auto run = [&](const QString &sql, const QVariantList &binds = {}) {
+      if (!failure.isEmpty()) return;
+      QSqlQuery q(db);
+      if (!q.prepare(sql)) {
+        failure = q.lastError().text();
+        return;
+      }
+      for (qsizetype i = 0; i < binds.size(); ++i)
+        q.bindValue(int(i), binds.at(i));
+      if (!q.exec()) failure = q.lastError().text();
+    };
+    if (!db.open()) failure = db.lastError().text();
+    run(QStringLiteral("CREATE TABLE outcome (extraction_failed int, error ntext)"));
+    run(QStringLiteral("CREATE TABLE skipped (name ntext, reason ntext)"));
+    run(QStringLiteral("CREATE TABLE row_values (position int, value)"));
+    run(QStringLiteral("INSERT INTO outcome VALUES (?, ?)"),
+        {int(read.extractionFailed), read.error.isNull() ? QVariant(QString()) : QVariant(read.error)});
+    for (const SkippedEntry &s : read.skipped)
+      run(QStringLiteral("INSERT INTO skipped VALUES (?, ?)"), {s.name, s.reason});
+    for (qsizetype i = 0; i < read.row.size(); ++i)
+      run(QStringLiteral("INSERT INTO row_values VALUES (?, ?)"), {int(i), read.row.at(i)});
+    db.close();
+    if (!failure.isEmpty()) {
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name);
+      throw Error(failure);
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+PackageRead loadPackageRead(const QString &file) {
+  PackageRead read;
+  Database db;
+  db.open(file, Database::Mode::ReadOnly);
+  {
+    QSqlQuery outcome = db.query(QStringLiteral("select extraction_failed, error from outcome"));
+    if (!outcome.next()) throw Error(QStringLiteral("'%1' holds no outcome.").arg(file));
+    read.extractionFailed = outcome.value(0).toInt() != 0;
+    read.error = outcome.value(1).toString();
+    QSqlQuery skipped = db.query(QStringLiteral("select name, reason from skipped order by rowid"));
+    while (skipped.next())
+      read.skipped.append({skipped.value(0).toString(), skipped.value(1).toString()});
+    QSqlQuery values = db.query(QStringLiteral("select position, value from row_values order by position"));
+    while (values.next()) {
+      if (values.value(0).toInt() != read.row.size())
+        throw Error(QStringLiteral("'%1' misses a value.").arg(file));
+      read.row << values.value(1);
+    }
+  }
+  db.close();
+  return read;
+}
+
+namespace {
+
+// The reading half done by the child reader, which writes its PackageRead
+// into a private folder of ours; the password goes over its standard input,
+// never on a command line that others can list.
+PackageRead readPackageInChild(const QString &packagePath, const QString &password) {
+  QTemporaryDir work;
+  if (!work.isValid()) throw Error(work.errorString());
+  const QString file = work.filePath(QStringLiteral("package-read.db"));
+  // Sixty seconds are many times what the largest package allowed (its
+  // database entry is at most kMaxEntrySize) needs.
+  runChildReader({QStringLiteral("read-package"), QStringLiteral("--password-stdin"),
+                  QFileInfo(packagePath).absoluteFilePath(), file},
+                 password.toUtf8(), work.path(), 60 * 1000, packagetexts::kExtractFailed);
+  try {
+    return loadPackageRead(file);
+  } catch (const Error &) {
+    throw Error(packagetexts::kExtractFailed);
+  }
+}
+
+} // namespace
+
+PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QString &password,
+                              const InstallObserver &observer) {
+  PackageInstall result;
+  report(observer, 10, packagetexts::kRecognised);
+
+  PackageRead read;
+  if (childReader().isEmpty()) {
+    read = readPackage(packagePath, password);
+  } else {
+    try {
+      read = readPackageInChild(packagePath, password);
+    } catch (const Error &) {
+      // Whatever stopped the child, the package could not be unpacked.
+      report(observer, 37, packagetexts::kExtractFailed);
+      throw;
+    }
+  }
+  result.skipped = read.skipped;
+  result.extractionFailed = read.extractionFailed;
+  QString status = read.extractionFailed ? packagetexts::kExtractFailed : packagetexts::kExtracted;
+  if (!read.skipped.isEmpty()) status += QLatin1Char('\n') + skippedStatus(read.skipped);
+  report(observer, 37, status);
+
+  if (!read.error.isEmpty()) throw Error(read.error);
+  const QVariantList &row = read.row;
   if (row.size() < kColumnsNeeded)
     throw Error(QStringLiteral("The table XY of the package has %1 columns; a template needs %2.")
                     .arg(row.size())

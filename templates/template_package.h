@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -58,6 +59,21 @@ inline constexpr qint64 kMaxRatio = 200;
 // the package or anywhere outside the temporary folder.
 PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QString &password,
                               const InstallObserver &observer = {});
+
+// What a package holds, read without touching any database of ours: the
+// reading half of installPackage, which the main program has a child process
+// do (see data/child_reader.h).
+struct PackageRead {
+  QVariantList row;              // XY's first row by position; empty when `error` is set
+  QString error;                 // why no row could be read, as the user is told
+  bool extractionFailed = false; // the archive or its database entry was unreadable
+  QList<SkippedEntry> skipped;   // never written
+};
+PackageRead readPackage(const QString &packagePath, const QString &password);
+// A PackageRead kept in a new SQLite file `file` of ours, and read back from
+// it. loadPackageRead throws Error when the file is not one writePackageRead made.
+void writePackageRead(const PackageRead &read, const QString &file);
+PackageRead loadPackageRead(const QString &file);
 
 // The columns a package's XY holds, by position: (position, our column). The
 // positions not listed are never read, nor any after kPackageColumns - 1.
