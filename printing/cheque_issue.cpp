@@ -25,6 +25,9 @@ void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, con
   Dastorpardakht.setField(QStringLiteral("Sh_Cheek"), cheque.chequeNumber);
   Dastorpardakht.setField(QStringLiteral("Chapshod"), issue_texts::kChapshod);
   Dastorpardakht.setField(QStringLiteral("Date_S_Cheek"), issueDate);
+  Dastorpardakht.setField(QStringLiteral("Sayad_ID"), cheque.sayadId);
+  Dastorpardakht.setField(QStringLiteral("CodeMelli"), cheque.nationalId);
+  Dastorpardakht.setField(QStringLiteral("Sayad_Sabt"), issue_texts::kSayadUnregistered);
   Dastorpardakht.post();
 }
 
@@ -34,6 +37,10 @@ bool isAlreadyRecorded(Database &db, const IssuedCheque &cheque) {
                               "and DateSodorCheek = ? and Darvajh = ? and Mablagh = ?"),
                {cheque.templateName, cheque.chequeNumber, cheque.date, cheque.payee, cheque.plainDigits});
   return q.next() && q.value(0).toInt() > 0;
+}
+
+void storeCustomerCode(Database &db, const QString &customerId, const QString &nationalId) {
+  db.exec(QStringLiteral("UPDATE Skin SET CodeMelli = ? WHERE ID = ?"), {nationalId, customerId});
 }
 
 void showIssuedOn(Dataset &Dastorpardakht, const QString &day) {

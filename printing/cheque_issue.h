@@ -18,11 +18,14 @@ struct IssuedCheque {
   QString payee;        // Darvajh
   QString purpose;      // Babat
   QString chequeNumber; // Sh_Cheek
+  QString sayadId;      // Sayad_ID, empty when not known yet
+  QString nationalId;   // CodeMelli, the payee's
 };
 
 // Appends the cheque to D_Pardakht through the shared issued-cheques dataset
 // with its first status texts and `issueDate` (today) as Date_S_Cheek, and
-// stores it at once. Throws Error with the database layer's text.
+// stores it at once. A cheque starts as not registered with Sayad, whether
+// its Sayad ID is known or not. Throws Error with the database layer's text.
 void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, const QString &issueDate);
 
 // Whether D_Pardakht already holds a row with the cheque's template, cheque
@@ -30,6 +33,10 @@ void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, con
 // showings, so printing it again would otherwise record it twice. Throws
 // Error with the database layer's text.
 bool isAlreadyRecorded(Database &db, const IssuedCheque &cheque);
+
+// Keeps `nationalId` as the national ID of the customer whose key (Skin.ID)
+// is `customerId`. Throws Error with the database layer's text.
+void storeCustomerCode(Database &db, const QString &customerId, const QString &nationalId);
 
 // Puts the issued-cheques dataset on the cheques recorded on `day`.
 void showIssuedOn(Dataset &Dastorpardakht, const QString &day);

@@ -16,6 +16,7 @@
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
+#include "text/payee_id.h"
 #include "text/riyal_edit_widget.h"
 #include "text/solar_date_picker_widget.h"
 #include "text/solar_month_calendar_widget.h"
@@ -187,8 +188,13 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
   mDateWords->clear();
 
   if (mCustomers) {
-    mCustomers->targets().add(
-        0, [this](const PickedRow &r) { mPayee->setText(r.value(QStringLiteral("skin"))); });
+    mCustomers->targets().add(0, [this](const PickedRow &r) {
+      mCustomerKey = r.value(QStringLiteral("ID"));
+      mCustomerName = r.value(QStringLiteral("skin"));
+      mCustomerCode = r.value(QStringLiteral("CodeMelli"));
+      mPayee->setText(mCustomerName);
+      mNationalId->setText(mCustomerCode);
+    });
   }
   if (mDescriptions) {
     mDescriptions->targets().add(
@@ -258,6 +264,8 @@ void TChap::buildInputs(QWidget *page) {
   mPayee = new QLineEdit(page);
   mPayee->setObjectName(QStringLiteral("sEdit1"));
   form->addRow(it::kLblPayee, pickerRow(page, mPayee, mCustomers, 0, [this] { return mPayee->text(); }));
+  mNationalId = idField(page, "NationalIdEdit");
+  form->addRow(it::kLblNationalId, mNationalId);
 
   mAmount = new RIYALIEDIT(page);
   mAmount->setObjectName(QStringLiteral("RIYALIEDIT1"));
@@ -286,6 +294,8 @@ void TChap::buildInputs(QWidget *page) {
   mChequeNumber->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   mChequeNumber->setLayoutDirection(Qt::LeftToRight);
   form->addRow(it::kLblChequeNo, mChequeNumber);
+  mSayadId = idField(page, "SayadIdEdit");
+  form->addRow(it::kLblSayadId, mSayadId);
 
   keyboard::englishOnEnter(mDate);
   keyboard::persianOnEnter(mTemplate);
@@ -296,7 +306,8 @@ void TChap::buildInputs(QWidget *page) {
 
   for (QWidget *w : {static_cast<QWidget *>(mDate), static_cast<QWidget *>(mTemplate),
                      static_cast<QWidget *>(mPayee), static_cast<QWidget *>(mAmount),
-                     static_cast<QWidget *>(mPurpose), static_cast<QWidget *>(mChequeNumber)})
+                     static_cast<QWidget *>(mPurpose), static_cast<QWidget *>(mChequeNumber),
+                     static_cast<QWidget *>(mNationalId), static_cast<QWidget *>(mSayadId)})
     w->installEventFilter(this);
   mTemplate->lineEdit()->installEventFilter(this);
   mChequeNumber->findChild<QLineEdit *>()->installEventFilter(this);
@@ -320,6 +331,24 @@ void TChap::buildInputs(QWidget *page) {
     loadPicture(mTemplate->currentText());
     mPicture->show();
   });
+}
+
+QLineEdit *TChap::idField(QWidget *page, const char *name) {
+  // Digits read from the left inside the right-to-left form; Persian and
+  // Arabic-Indic digits become Latin ones as they are typed or pasted.
+  auto *field = new QLineEdit(page);
+  field->setObjectName(QString::fromLatin1(name));
+  field->setLayoutDirection(Qt::LeftToRight);
+  field->setAlignment(Qt::AlignRight);
+  keyboard::englishOnEnter(field);
+  connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
+    const QString latin = nationalid::withLatinDigits(text);
+    if (latin == text) return;
+    const int at = field->cursorPosition();
+    field->setText(latin);
+    field->setCursorPosition(at);
+  });
+  return field;
 }
 
 QHBoxLayout *TChap::pickerRow(QWidget *page, QWidget *field, TMasterList *list, int target,
@@ -721,6 +750,12 @@ bool TChap::eventFilter(QObject *watched, QEvent *event) {
       mDayField->setFocus();
     } else if (watched == mAmount)
       refreshAmountPreview();
+    else if ((watched == mSayadId || watched == mNationalId) && isVisible()) {
+      // Not when another window or a pop-up takes the focus.
+      const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        checkIdField(static_cast<QLineEdit *>(watched));
+    }
   } else if (event->type() == QEvent::FocusIn && watched == mAmount) {
     QMetaObject::invokeMethod(mAmount, &QLineEdit::selectAll, Qt::QueuedConnection);
   }
@@ -728,7 +763,8 @@ bool TChap::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TChap::focusNextInChain(QWidget *from) {
-  const QList<QWidget *> chain = {mDate, mTemplate, mPayee, mAmount, mPurpose, mChequeNumber, mPreviewButton};
+  const QList<QWidget *> chain = {mDate,    mTemplate,     mPayee,   mNationalId,   mAmount,
+                                  mPurpose, mChequeNumber, mSayadId, mPreviewButton};
   const qsizetype i = chain.indexOf(from);
   if (i >= 0 && i + 1 < chain.size()) chain.at(i + 1)->setFocus();
 }
@@ -741,6 +777,7 @@ bool TChap::compose(PlacedPage &page) {
   input.amount = mAmount->text();
   input.purpose = mPurpose->toPlainText();
   input.customText = mCustomText->text();
+  input.nationalId = mNationalId->text();
   return ui::guarded(this, [&] {
     if (mDesigner)
       page = composeCheque(mDm, input, options(), mDesigner->canvas());
@@ -751,6 +788,8 @@ bool TChap::compose(PlacedPage &page) {
 
 void TChap::print(bool preview) {
   editingTemplate = false;
+  // A wrong ID is refused before anything prints; an empty one is allowed.
+  if (!checkIdField(mNationalId) || !checkIdField(mSayadId)) return;
   PlacedPage page;
   // The page is composed before anything is recorded: a cheque that cannot
   // print is never saved.
@@ -763,7 +802,9 @@ void TChap::print(bool preview) {
                             mAmount->text(),
                             mPayee->text(),
                             mPurpose->toPlainText(),
-                            QString::number(mChequeNumber->value())};
+                            QString::number(mChequeNumber->value()),
+                            mSayadId->text(),
+                            mNationalId->text()};
   // The screen keeps its last cheque: the question says so when this one is
   // recorded already (its answer defaults to no).
   bool recorded = false;
@@ -775,6 +816,7 @@ void TChap::print(bool preview) {
     if (saved) {
       alertWindow().showMessage(it::kSavedNotice);
       ui::guarded(this, [&] { showDay(today()); });
+      offerCodeToCustomer();
     }
   }
   if (preview)
@@ -812,6 +854,39 @@ void TChap::newCheque() {
   mAmountWords->clear();
   mDateWords->clear();
   mChequeNumber->setValue(mChequeNumber->value() + 1);
+  mSayadId->clear();
+  mNationalId->clear();
+  mCustomerKey.clear();
+}
+
+bool TChap::checkIdField(QLineEdit *field) {
+  if (field->text().trimmed().isEmpty()) return true;
+  const nationalid::Check check =
+      field == mSayadId ? nationalid::checkSayad(field->text()) : nationalid::checkPayee(field->text());
+  if (!check.valid) {
+    mInDateCheck = true; // the message box takes the focus; no second check
+    ui::inform(this, check.message);
+    mInDateCheck = false;
+    field->setFocus();
+    return false;
+  }
+  if (field->text() != check.digits) field->setText(check.digits);
+  return true;
+}
+
+void TChap::offerCodeToCustomer() {
+  const QString code = mNationalId->text();
+  if (mCustomerKey.isEmpty() || code.isEmpty() || code == mCustomerCode) return;
+  // The payee was changed after the pick: the cheque is someone else's.
+  if (mPayee->text() != mCustomerName) return;
+  if (!ui::ask(this, it::kCustomerCodeTitle, it::kCustomerCodeQuestion.arg(code, mCustomerName))) return;
+  const bool stored = ui::guarded(this, [&] {
+    storeCustomerCode(mDm.Connection(), mCustomerKey, code);
+    // The customer list shows the stored ID when it opens next.
+    Dataset &customers = *mDm.ADOmosh();
+    if (customers.isOpen()) customers.refresh();
+  });
+  if (stored) mCustomerCode = code;
 }
 
 void TChap::showDay(const QString &day) {
@@ -843,6 +918,9 @@ void TChap::takeRow(int row) {
   mAmount->setText(d.field(QStringLiteral("Mablagh")));
   mPurpose->setPlainText(d.field(QStringLiteral("Babat")));
   mChequeNumber->setValue(d.field(QStringLiteral("Sh_Cheek")).toInt());
+  mSayadId->setText(d.field(QStringLiteral("Sayad_ID")));
+  mNationalId->setText(d.field(QStringLiteral("CodeMelli")));
+  mCustomerKey.clear();
   takenFromList = true;
 }
 

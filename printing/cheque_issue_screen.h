@@ -95,6 +95,8 @@ public:
   RIYALIEDIT *amountField() const { return mAmount; }
   QPlainTextEdit *purposeField() const { return mPurpose; }
   QSpinBox *chequeNumberField() const { return mChequeNumber; }
+  QLineEdit *sayadIdField() const { return mSayadId; }
+  QLineEdit *nationalIdField() const { return mNationalId; }
   QLabel *amountWords() const { return mAmountWords; }
   QLabel *dateWords() const { return mDateWords; }
   QTableView *dayList() const { return mDayList; }
@@ -131,6 +133,13 @@ private:
   bool compose(printing::PlacedPage &page);
   void print(bool preview);
   void focusNextInChain(QWidget *from);
+  QLineEdit *idField(QWidget *page, const char *name);
+  // Checks a Sayad or national ID field that is not empty, with the check's
+  // message; on failure the focus goes back to it.
+  bool checkIdField(QLineEdit *field);
+  // After a cheque was recorded: offers a national ID that differs from the
+  // picked customer's stored one to that customer.
+  void offerCodeToCustomer();
 
   TDM_1 &mDm;
   Settings &mSettings;
@@ -152,6 +161,13 @@ private:
   QLabel *mUnit = nullptr;
   QPlainTextEdit *mPurpose = nullptr;
   QSpinBox *mChequeNumber = nullptr;
+  QLineEdit *mSayadId = nullptr;
+  QLineEdit *mNationalId = nullptr;
+  // The customer last picked from the list (key, name and stored national
+  // ID); the national ID is offered to it only while the payee is its name.
+  QString mCustomerKey;
+  QString mCustomerName;
+  QString mCustomerCode;
   QLineEdit *mCustomText = nullptr;
   QLabel *mAmountWords = nullptr;
   QLabel *mDateWords = nullptr;

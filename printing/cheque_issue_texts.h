@@ -76,6 +76,15 @@ inline const QString kOptChmablagh = QStringLiteral("علامت بين اعدا�
 inline const QString kOptPosition = QStringLiteral("موقعيت چاپ");
 inline const QString kOptPositionUD = QStringLiteral("فاصله از بالا و پايين");
 inline const QString kOptPositionLF = QStringLiteral("فاصله از چپ و راست");
+// The Sayad registration: the leaf's 16-digit ID and the payee's national ID
+// (a person's code or a company's ID), and the question that offers a typed
+// national ID to the picked customer.
+inline const QString kLblSayadId = QStringLiteral("شناسه صياد");
+inline const QString kLblNationalId = QStringLiteral("کد / شناسه ملي");
+inline const QString kCustomerCodeTitle = QStringLiteral("کد ملي مشتري");
+// %1 the national ID, %2 the customer.
+inline const QString kCustomerCodeQuestion = QStringLiteral("کد ملي %1 براي مشتري «%2» ذخيره شود؟");
+inline const QString kSayadUnregistered = QStringLiteral("ثبت نشده");
 inline const QStringList kPositions = {
     QStringLiteral("بالا وسط "), QStringLiteral("بالا چپ"),  QStringLiteral("بالا راست"),
     QStringLiteral("وسط وسط"),   QStringLiteral("وسط چپ"),   QStringLiteral("وسط راست"),
