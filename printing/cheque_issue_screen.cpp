@@ -342,8 +342,8 @@ QLineEdit *TChap::idField(QWidget *page, const char *name) {
   field->setAlignment(Qt::AlignRight);
   keyboard::englishOnEnter(field);
   connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
-    const QString latin = nationalid::withLatinDigits(text);
-    if (latin == text) return;
+    const QString latin = nationalid::latinDigits(text);
+    if (latin.isEmpty() || latin == text) return; // other characters wait for the check
     const int at = field->cursorPosition();
     field->setText(latin);
     field->setCursorPosition(at);

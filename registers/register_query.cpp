@@ -86,7 +86,27 @@ QString statusVoid() {
   return QStringLiteral("باطل شده");
 }
 
-BoundSql whereClause(const RegisterSearch &search) {
+QString registrationNone() {
+  return QStringLiteral("ثبت نشده");
+}
+QString registrationDone() {
+  return QStringLiteral("ثبت شده");
+}
+
+BoundSql registrationCondition(const QString &status) {
+  if (status == registrationNone())
+    return {QStringLiteral("(Sayad_Sabt IS NULL OR Sayad_Sabt = '' OR Sayad_Sabt = ?)"), {status}};
+  return {QStringLiteral("Sayad_Sabt = ?"), {status}};
+}
+
+qint64 unregisteredCount(Database &db) {
+  RegisterSearch search;
+  search.registration = registrationNone();
+  return totals(db, search).count;
+}
+
+// The condition of the search's kind alone.
+static BoundSql kindClause(const RegisterSearch &search) {
   const Columns &c = columnsOf(search.reg);
   const QString date = QLatin1String(c.date);
   switch (search.kind) {
@@ -119,6 +139,15 @@ BoundSql whereClause(const RegisterSearch &search) {
     return {QStringLiteral(" WHERE Condition = ?"), {search.status}};
   }
   return {};
+}
+
+BoundSql whereClause(const RegisterSearch &search) {
+  BoundSql where = kindClause(search);
+  if (!search.registration || search.reg != Register::Outgoing) return where;
+  const BoundSql registered = registrationCondition(*search.registration);
+  where.sql += (where.sql.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + registered.sql;
+  where.binds += registered.binds;
+  return where;
 }
 
 QString orderClause(const RegisterSearch &search) {
@@ -155,6 +184,12 @@ BoundSql totalsSql(const RegisterSearch &search) {
 }
 
 RegisterSearch effectiveSearch(Database &db, const RegisterSearch &search) {
+  if (search.registration && search.reg == Register::Outgoing && *search.registration == registrationNone() &&
+      !db.columns(QStringLiteral("D_Pardakht")).contains(QStringLiteral("Sayad_Sabt"), Qt::CaseInsensitive)) {
+    RegisterSearch unfiltered = search;
+    unfiltered.registration.reset();
+    return effectiveSearch(db, unfiltered);
+  }
   if (search.kind != SearchKind::Status || search.reg != Register::Outgoing || search.status != statusAll())
     return search;
   QSqlQuery q =

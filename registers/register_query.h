@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 namespace tarvand {
 class Database;
@@ -45,6 +46,9 @@ struct RegisterSearch {
   QString text;
   QString status; // compared exactly, trailing blank included
   SortOrder sort = SortOrder::TableOrder;
+  // Issued cheques only, on top of the search above: the Sayad registration
+  // status must be this one (see registrationCondition).
+  std::optional<QString> registration;
 };
 
 // The status texts of an issued cheque, and the status list's entry that
@@ -60,6 +64,20 @@ struct BoundSql {
   QVariantList binds;
 };
 
+// The Sayad registration statuses of an issued cheque (D_Pardakht.Sayad_Sabt).
+// A cheque recorded before the column existed, or never marked, has none and
+// counts as unregistered.
+QString registrationNone();
+QString registrationDone();
+// The condition "the registration status is `status`", without WHERE, with
+// its bound values: the unregistered status also takes in an empty or NULL
+// status; any other is compared exactly.
+BoundSql registrationCondition(const QString &status);
+// The recorded issued cheques not yet registered. A database whose issued
+// cheques have no registration column (a read-only file of an older version)
+// has registered none of them.
+qint64 unregisteredCount(Database &db);
+
 // The condition of a search: " WHERE ..." (or empty) with its bound values.
 BoundSql whereClause(const RegisterSearch &search);
 // " ORDER BY ..." for the search's sort (empty for the table's own order).
@@ -73,7 +91,8 @@ BoundSql totalsSql(const RegisterSearch &search);
 
 // The search that actually runs: the status search for "همه چک ها" that finds
 // no cheque carrying that status becomes a search of every row in the chosen
-// order.
+// order. On issued cheques without a registration column, the unregistered
+// filter is dropped (every cheque is unregistered there).
 RegisterSearch effectiveSearch(Database &db, const RegisterSearch &search);
 
 struct RegisterTotals {

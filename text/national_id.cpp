@@ -66,6 +66,15 @@ QString latinDigits(const QString &text) {
   return out;
 }
 
+QString withLatinDigits(const QString &text) {
+  QString out = text;
+  for (QChar &c : out) {
+    const int d = digitValue(c);
+    if (d >= 0) c = QChar(u'0' + d);
+  }
+  return out;
+}
+
 Check checkPerson(const QString &text) {
   Check c = start(Kind::Person, text);
   if (!c.message.isEmpty()) return c;

@@ -31,6 +31,9 @@ struct Check {
 // The text's digits in Latin form, blanks around it dropped; empty when the
 // text is empty or holds any character that is no digit.
 QString latinDigits(const QString &text);
+// `text` with every Persian and Arabic-Indic digit written as a Latin one and
+// everything else kept, for files read by programs that know Latin digits only.
+QString withLatinDigits(const QString &text);
 
 // A person's national ID: ten digits, not all the same, whose last digit is
 // the check digit of the first nine.

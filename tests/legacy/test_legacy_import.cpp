@@ -183,7 +183,8 @@ void TestLegacyImport::importedDatabaseIsUpToDate() {
   QCOMPARE(typeOf(QStringLiteral("babat"), QStringLiteral("Sharh")), QStringLiteral("nvarchar(255)"));
   QCOMPARE(typeOf(QStringLiteral("XY"), QStringLiteral("M_A_Align")), QStringLiteral("nvarchar(255)"));
   QCOMPARE(typeOf(QStringLiteral("XY"), QStringLiteral("M_A_Size")), QStringLiteral("int"));
-  QCOMPARE(db.columns(QStringLiteral("XY")).size(), 65);
+  // The file's 63, the two template columns and the national ID's five.
+  QCOMPARE(db.columns(QStringLiteral("XY")).size(), 70);
 
   QSqlQuery align = db.query(QStringLiteral("SELECT M_A_Align FROM XY ORDER BY rowid"));
   QVERIFY(align.next());
