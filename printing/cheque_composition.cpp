@@ -142,6 +142,7 @@ struct Numbers {
   int perforationX = 150, perforationY = 120;
   bool customPlaced = false;
   int customX = 498, customY = 328, customSize = 0, customWidth = 0;
+  std::optional<templates::NationalIdLayout> nationalId; // nullopt: not placed
 };
 
 int number(const TemplateRow &row, const ChequeInput &input, const char *column) {
@@ -191,7 +192,56 @@ Numbers readNumbers(const TemplateRow &row, const ChequeInput &input) {
     n.customSize = num("Date_y");
     n.customWidth = num("Date_x");
   }
+  try {
+    n.nationalId = templates::nationalIdLayout(row);
+  } catch (const Error &e) {
+    throw Error(
+        QStringLiteral("%1 (column CodeMelli of the template '%2')").arg(e.message(), input.templateName));
+  }
   return n;
+}
+
+void placeAt(ChequeCanvas &canvas, ItemId id, int left, int top) {
+  canvas.setLeft(id, left);
+  canvas.setTop(id, top);
+}
+
+// The national ID as the figures of the other items print: Persian and
+// Arabic-Indic digits become the digits the template's face draws.
+QString nationalIdText(const QString &typed) {
+  QString out = typed.trimmed();
+  for (QChar &c : out) {
+    const char16_t u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9)
+      c = QChar(u'0' + (u - 0x06F0));
+    else if (u >= 0x0660 && u <= 0x0669)
+      c = QChar(u'0' + (u - 0x0660));
+  }
+  return out;
+}
+
+// Only on leaves whose template places it, and only with a value: an empty
+// box stays empty rather than printing the designer's sample.
+void composeNationalId(ChequeCanvas &canvas, const Numbers &n, const ChequeInput &input) {
+  const ItemId id = ItemId::NationalId;
+  const QString text = nationalIdText(input.nationalId);
+  if (!n.nationalId || text.isEmpty()) {
+    canvas.setVisible(id, false);
+    return;
+  }
+  const templates::NationalIdLayout &l = *n.nationalId;
+  if (!l.face.isEmpty()) canvas.setFace(id, l.face);
+  if (l.pointSize) canvas.setPointSize(id, usableSize(*l.pointSize));
+  canvas.setText(id, text);
+  // A fixed box holds the number on one line: the figures shrink a point at a
+  // time until they fit, never broken or padded.
+  if (l.width) {
+    while (canvas.item(id).box.width() > *l.width && canvas.item(id).pointSize > 1)
+      canvas.setPointSize(id, canvas.item(id).pointSize - 1);
+    canvas.setWidth(id, *l.width);
+  }
+  placeAt(canvas, id, l.left, l.top);
+  canvas.setVisible(id, true);
 }
 
 bool blankDate(const QString &date) {
@@ -200,11 +250,6 @@ bool blankDate(const QString &date) {
 }
 
 constexpr qint64 kTomanLimit = std::numeric_limits<qint32>::max();
-
-void placeAt(ChequeCanvas &canvas, ItemId id, int left, int top) {
-  canvas.setLeft(id, left);
-  canvas.setTop(id, top);
-}
 
 // Right-to-left items that keep the right edge of their template sample: the
 // new text ends where the sample ended.
@@ -292,6 +337,7 @@ void composeOnto(ChequeCanvas &canvas, const TemplateRow &row, const Numbers &n,
   placeAt(canvas, ItemId::DateDigits, n.dateDigitsX, n.dateDigitsY);
 
   fixsize(canvas, row, input.payee, input.purpose, options.Chvaj, payeeFiller);
+  composeNationalId(canvas, n, input);
 }
 
 } // namespace

@@ -95,6 +95,7 @@ constexpr MemoSpec kMemos[] = {
     {"Memo7", ItemId::Perforation, false, false, true, true},
     {"XXX", ItemId::StrikeThrough, true, true, false, false},
     {"memo_mtn", ItemId::CustomText, true, true, false, true},
+    {"memo_CodeMelli", ItemId::NationalId, false, false, false, false},
 };
 
 bool shownBy(ItemId item, const ChapOptions &o) {
@@ -137,7 +138,7 @@ PlacedPage placePage(const templates::ChequeCanvas &canvas, const ChapOptions &o
     o.rightToLeft = spec.rightToLeft;
     o.wordWrap = spec.wordWrap;
     o.widthFollowsText = spec.widthFollowsText;
-    o.visible = shownBy(spec.item, options);
+    o.visible = shownBy(spec.item, options) && item.visible;
     if (spec.item == ItemId::AmountWords) {
       o.colour = Qt::black;
     } else if (spec.item == ItemId::AmountDigits) {

@@ -32,14 +32,44 @@ std::optional<ItemId> ChequeCanvas::itemOfCode(int code) {
     return ItemId::Perforation;
   case 11:
     return ItemId::CustomText;
+  case 12:
+    return ItemId::NationalId;
   default:
     return std::nullopt;
   }
 }
 
-std::array<ItemId, 8> ChequeCanvas::styleableItems() {
-  return {ItemId::NoEndorsement, ItemId::AmountWords, ItemId::DateWords,   ItemId::AmountDigits,
-          ItemId::Payee,         ItemId::DateDigits,  ItemId::Perforation, ItemId::CustomText};
+std::array<ItemId, 9> ChequeCanvas::styleableItems() {
+  return {ItemId::NoEndorsement, ItemId::AmountWords, ItemId::DateWords,  ItemId::AmountDigits, ItemId::Payee,
+          ItemId::DateDigits,    ItemId::Perforation, ItemId::CustomText, ItemId::NationalId};
+}
+
+QString itemName(ItemId id) {
+  switch (id) {
+  case ItemId::AmountDigits:
+    return texts::kNameAmountDigits;
+  case ItemId::AmountWords:
+    return texts::kNameAmountWords;
+  case ItemId::DateWords:
+    return texts::kNameDateWords;
+  case ItemId::DateDigits:
+    return texts::kNameDateDigits;
+  case ItemId::Payee:
+    return texts::kNamePayee;
+  case ItemId::NoEndorsement:
+    return texts::kNameNoEndorsement;
+  case ItemId::StrikeThrough:
+    return texts::kNameStrikeThrough;
+  case ItemId::Perforation:
+    return texts::kNamePerforation;
+  case ItemId::CustomText:
+    return texts::kNameCustomText;
+  case ItemId::StubPayee:
+    return texts::kNameStubPayee;
+  case ItemId::NationalId:
+    return texts::kNameNationalId;
+  }
+  return {};
 }
 
 void ChequeCanvas::resetToDefaults() {
@@ -85,6 +115,10 @@ void ChequeCanvas::resetToDefaults() {
   mItems[index(ItemId::StubPayee)] =
       make("sLabel18", 0, texts::kStubPayeeSample, roya, 8, true, true, {638, 422});
   mItems[index(ItemId::StubPayee)].visible = false;
+  // Figures like the amount's; left to right, so it keeps its left edge.
+  mItems[index(ItemId::NationalId)] =
+      make("slCodeMelli", 12, texts::kNationalIdSample, texts::kZarvelNum, 12, true, false, {129, 180});
+  mItems[index(ItemId::NationalId)].visible = false;
   for (ItemId id : kAllItems) {
     CanvasItem &i = mItems[index(id)];
     const QSizeF s = layout96::textSize(i.font(), i.text, i.direction());
@@ -162,6 +196,11 @@ void ChequeCanvas::setWidth(ItemId id, int width) {
 
 void ChequeCanvas::setGeometry(ItemId id, const QRect &box) {
   mItems[index(id)].box = box;
+  emitChanged();
+}
+
+void ChequeCanvas::setVisible(ItemId id, bool visible) {
+  mItems[index(id)].visible = visible;
   emitChanged();
 }
 

@@ -27,11 +27,19 @@ enum class ItemId {
   Perforation,   // slPerferaj
   CustomText,    // SlbDelkhah
   StubPayee,     // sLabel18
+  // The payee's national ID on the newer (Sayad) leaves; hidden until a
+  // template places it, since older leaves have no box for it.
+  NationalId, // slCodeMelli
 };
-constexpr int kItemCount = 10;
+constexpr int kItemCount = 11;
 constexpr std::array<ItemId, kItemCount> kAllItems = {
-    ItemId::AmountDigits,  ItemId::AmountWords,   ItemId::DateWords,   ItemId::DateDigits, ItemId::Payee,
-    ItemId::NoEndorsement, ItemId::StrikeThrough, ItemId::Perforation, ItemId::CustomText, ItemId::StubPayee};
+    ItemId::AmountDigits, ItemId::AmountWords,   ItemId::DateWords,     ItemId::DateDigits,
+    ItemId::Payee,        ItemId::NoEndorsement, ItemId::StrikeThrough, ItemId::Perforation,
+    ItemId::CustomText,   ItemId::StubPayee,     ItemId::NationalId};
+
+// The item's name as users read it, in the designer's tooltips and on the
+// calibration page.
+QString itemName(ItemId id);
 
 // Justification as the designer's buttons set it; drawn side depends on the
 // reading direction as well (see CanvasItem::anchoredRight).
@@ -74,10 +82,10 @@ public:
   explicit ChequeCanvas(QObject *parent = nullptr);
 
   const CanvasItem &item(ItemId id) const { return mItems[index(id)]; }
-  // The item of a current-item code (1, 3, 4, 5, 6, 7, 10, 11), or nullopt.
+  // The item of a current-item code (1, 3, 4, 5, 6, 7, 10, 11, 12), or nullopt.
   static std::optional<ItemId> itemOfCode(int code);
-  // The eight items the style controls act on.
-  static std::array<ItemId, 8> styleableItems();
+  // The nine items the style controls act on.
+  static std::array<ItemId, 9> styleableItems();
 
   // Text and font changes size the box to the text (measured at 96 DPI),
   // keeping the anchored edge; a width set afterwards holds until the next.
@@ -92,6 +100,7 @@ public:
   void setTop(ItemId id, int top);
   void setWidth(ItemId id, int width);
   void setGeometry(ItemId id, const QRect &box);
+  void setVisible(ItemId id, bool visible);
   // Sizes the box to its text now.
   void autoSize(ItemId id);
 

@@ -62,6 +62,8 @@ const char *storedX(ItemId id) {
     return "R_M_x";
   case ItemId::CustomText:
     return "R_B_x";
+  case ItemId::NationalId:
+    return "CodeMelli_x";
   default:
     return nullptr;
   }
@@ -172,6 +174,13 @@ void TCheekDesighn::buildUi() {
   side->addWidget(mMoveCheck);
   side->addWidget(mSave);
   side->addWidget(mReset);
+  // Newer leaves have a box for the payee's national ID; older ones do not,
+  // so the item shows and prints only once it is put on the leaf here.
+  mNationalIdCheck = new QCheckBox(tx::kShowNationalId);
+  side->addWidget(mNationalIdCheck);
+  mCalibrate = new QPushButton(tx::kCalibrationButton);
+  mCalibrate->setIcon(QIcon::fromTheme(QStringLiteral("document-print-preview")));
+  side->addWidget(mCalibrate);
   side->addStretch();
   body->addLayout(side);
 
@@ -180,6 +189,7 @@ void TCheekDesighn::buildUi() {
   for (ItemId id : kAllItems) {
     auto *l = new ItemLabelWidget(mCanvas, id, mArea);
     mLabels[static_cast<int>(id)] = l;
+    l->setToolTip(itemName(id));
     connect(l, &ItemLabelWidget::pressed, this, &TCheekDesighn::itemClicked);
   }
   auto *words = mLabels[static_cast<int>(ItemId::AmountWords)];
@@ -233,7 +243,17 @@ void TCheekDesighn::buildUi() {
   connect(&mCanvas, &ChequeCanvas::changed, this, [this] {
     for (auto *l : mLabels)
       l->sync();
+    const QSignalBlocker block(mNationalIdCheck);
+    mNationalIdCheck->setChecked(mCanvas.item(ItemId::NationalId).visible);
     syncRuler();
+  });
+  connect(mNationalIdCheck, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on && mMover->SelectedControl() == itemWidget(ItemId::NationalId)) mMover->UnSelect();
+    mCanvas.setVisible(ItemId::NationalId, on);
+    changed();
+  });
+  connect(mCalibrate, &QPushButton::clicked, this, [this] {
+    if (openCalibrationScreen) openCalibrationScreen(*this);
   });
   connect(mArea, &DesignerCanvasWidget::hovered, this, [this](QPoint p) {
     showCoordinates(p);
@@ -382,6 +402,7 @@ void TCheekDesighn::loadOnDecline() {
 
 void TCheekDesighn::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
+  mCalibrate->setEnabled(static_cast<bool>(openCalibrationScreen));
   sendItem = 0;
   mSave->setEnabled(false);
   loadOnShow();
@@ -417,7 +438,9 @@ void TCheekDesighn::sizeChanged(int value) {
   changed();
   ui::guarded(this, [&] {
     mCanvas.setPointSize(*id, value);
-    // The size rule puts the item back at its stored x of the loaded row.
+    // The size rule puts the item back at its stored x of the loaded row; a
+    // national ID the row does not place yet stays where it is.
+    if (*id == ItemId::NationalId && (!mRow || mRow->text(QStringLiteral("CodeMelli_x")).isEmpty())) return;
     if (!mRow) throw Error(QStringLiteral("'' is not a valid integer value"));
     mCanvas.setLeft(*id, mRow->number(QString::fromLatin1(storedX(*id))));
   });
@@ -458,7 +481,8 @@ void TCheekDesighn::justify(Justify j) {
 bool TCheekDesighn::moving(QWidget *control, QRect &r) {
   changed();
   const auto id = idOf(control);
-  if (id == ItemId::StrikeThrough || id == ItemId::AmountWords) mCanvas.setWidth(*id, r.width());
+  if (id == ItemId::StrikeThrough || id == ItemId::AmountWords || id == ItemId::NationalId)
+    mCanvas.setWidth(*id, r.width());
   mRuler->setMarker(r.left() - 80);
   mStrip->setMarker(r.top() - 80);
   mCoords->setText(tx::kXY + QString::number(r.left()) + QLatin1Char('/') + QString::number(r.top()));

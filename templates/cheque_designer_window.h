@@ -83,6 +83,10 @@ public:
   // The cheque screen's amount field as it reads now, for the perforation
   // text on showing; the cheque screen sets it when it is made.
   std::function<QString()> issueAmountText;
+  // "چاپ آزمايشي": prints the calibration page of the items as they stand
+  // now. It belongs to printing, which knows the position and offsets, so the
+  // cheque screen hands it in; without it the button stays disabled.
+  std::function<void(TCheekDesighn &)> openCalibrationScreen;
 
   QPushButton *saveButton() const { return mSave; }
   QPushButton *saveNewButton() const { return mSaveNew; }
@@ -94,6 +98,8 @@ public:
   QDoubleSpinBox *leafWidthEdit() const { return mLeafWidth; }
   QDoubleSpinBox *leafHeightEdit() const { return mLeafHeight; }
   QLabel *coordinates() const { return mCoords; }
+  QCheckBox *nationalIdCheck() const { return mNationalIdCheck; }
+  QPushButton *calibrationButton() const { return mCalibrate; }
   QWidget *itemWidget(templates::ItemId id) const;
   QWidget *pictureArea() const;
   TMover *mover() const { return mMover; }
@@ -149,6 +155,8 @@ private:
   QCheckBox *mMoveCheck = nullptr;
   QPushButton *mSave = nullptr;
   QPushButton *mReset = nullptr;
+  QCheckBox *mNationalIdCheck = nullptr;
+  QPushButton *mCalibrate = nullptr;
   QPushButton *mNew = nullptr;
   QPushButton *mSaveNew = nullptr;
   QPushButton *mBack = nullptr;

@@ -4,6 +4,8 @@
 #include "templates/template_row.h"
 #include "templates/template_texts.h"
 
+#include <algorithm>
+
 namespace tarvand::templates {
 namespace {
 
@@ -36,6 +38,23 @@ void loadCustomText(const TemplateRow &row, ChequeCanvas &canvas, CustomTextGuar
   canvas.setWidth(id, width);
   canvas.setLeft(id, 498);
   canvas.setTop(id, 328);
+}
+
+// The national ID shows only where the template places it; a template
+// without it hides the item and leaves its place as it was.
+void loadNationalId(const TemplateRow &row, ChequeCanvas &canvas) {
+  const ItemId id = ItemId::NationalId;
+  const std::optional<NationalIdLayout> layout = nationalIdLayout(row);
+  if (!layout) {
+    canvas.setVisible(id, false);
+    return;
+  }
+  if (!layout->face.isEmpty()) canvas.setFace(id, layout->face);
+  if (layout->pointSize) canvas.setPointSize(id, std::max(1, *layout->pointSize));
+  canvas.setLeft(id, layout->left);
+  canvas.setTop(id, layout->top);
+  if (layout->width) canvas.setWidth(id, *layout->width);
+  canvas.setVisible(id, true);
 }
 
 } // namespace
@@ -164,6 +183,8 @@ LeafSize loadTemplate(const TemplateRow &row, ChequeCanvas &canvas, LoadKind kin
   canvas.setWidth(ItemId::StrikeThrough, row.number(QStringLiteral("XXX_W")));
 
   if (decline) canvas.setText(ItemId::StubPayee, row.text(QStringLiteral("hamel_tah_txt")));
+
+  loadNationalId(row, canvas);
 
   return {row.text(QStringLiteral("w_page")), row.text(QStringLiteral("h_page"))};
 }

@@ -68,6 +68,21 @@ bool perforationUsable(const TemplateRow &row) {
   return true;
 }
 
+std::optional<NationalIdLayout> nationalIdLayout(const TemplateRow &row) {
+  const QString x = row.text(QStringLiteral("CodeMelli_x")).trimmed();
+  const QString y = row.text(QStringLiteral("CodeMelli_y")).trimmed();
+  if (x.isEmpty() || y.isEmpty()) return std::nullopt;
+  NationalIdLayout l;
+  l.left = strictInt(x);
+  l.top = strictInt(y);
+  const QString width = row.text(QStringLiteral("CodeMelli_W")).trimmed();
+  if (!width.isEmpty()) l.width = strictInt(width);
+  const QString size = row.text(QStringLiteral("CodeMelli_Size")).trimmed();
+  if (!size.isEmpty()) l.pointSize = strictInt(size);
+  l.face = row.text(QStringLiteral("CodeMelli_F")).trimmed();
+  return l;
+}
+
 int amountFontSize(int stored) {
   return (stored > 20 || stored < 1) ? 14 : stored;
 }

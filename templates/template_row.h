@@ -50,6 +50,21 @@ enum class CustomTextGuard { Printing, DesignerOpening, DesignerSwitching };
 bool customTextUsable(const TemplateRow &row, CustomTextGuard variant);
 // The same for the perforation amount's columns.
 bool perforationUsable(const TemplateRow &row);
+// Where a template puts the payee's national ID: CodeMelli_x/_y, and the
+// optional width (CodeMelli_W, pixels), face (CodeMelli_F) and size
+// (CodeMelli_Size, points). Templates older than the item lack the columns or
+// leave them empty; either way the item is not placed.
+struct NationalIdLayout {
+  int left = 0;
+  int top = 0;
+  std::optional<int> width;
+  QString face; // empty: the item's own
+  std::optional<int> pointSize;
+};
+// nullopt when the template does not place the item; a place, width or size
+// that is not a number throws Error like every other column.
+std::optional<NationalIdLayout> nationalIdLayout(const TemplateRow &row);
+
 // Size of the amount in digits: anything outside 1..20 is 14.
 int amountFontSize(int stored);
 

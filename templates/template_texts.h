@@ -93,6 +93,23 @@ inline const QString kLeafWidthCaption = QStringLiteral("عرض چک");
 inline const QString kSearch = QStringLiteral("جستجو");
 inline const QString kSave = QStringLiteral("ذخيره");
 inline const QString kAlreadyExists = QStringLiteral("اين دسته چک قبلا به ثبت رسيده است");
+// The items' names, shown over each item in the designer and beside its
+// cross on the calibration page.
+inline const QString kNameAmountDigits = QStringLiteral("مبلغ عددي");
+inline const QString kNameAmountWords = QStringLiteral("مبلغ حروفي");
+inline const QString kNameDateWords = QStringLiteral("تاريخ حروفي");
+inline const QString kNameDateDigits = QStringLiteral("تاريخ عددي");
+inline const QString kNamePayee = QStringLiteral("در وجه");
+inline const QString kNameNoEndorsement = QStringLiteral("فاقد پشت نويسي");
+inline const QString kNameStrikeThrough = QStringLiteral("خط بحواله کرد");
+inline const QString kNamePerforation = QStringLiteral("پرفراژ");
+inline const QString kNameCustomText = QStringLiteral("متن دلخواه");
+inline const QString kNameStubPayee = QStringLiteral("نام حامل ته چک");
+inline const QString kNameNationalId = QStringLiteral("کد ملي گيرنده");
+inline const QString kNationalIdSample = QStringLiteral("0012345678");
+// The designer's switch that places the national ID on the leaf or takes it off.
+inline const QString kShowNationalId = QStringLiteral("کد ملي روي چک");
+inline const QString kCalibrationButton = QStringLiteral("چاپ آزمايشي");
 // The sample template every new database starts with.
 inline const QString kSampleTemplateName = QStringLiteral("چک نمونه");
 

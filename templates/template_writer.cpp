@@ -34,6 +34,24 @@ QString alignOf(const ChequeCanvas &canvas) {
   return texts::kLTR;
 }
 
+// The national ID's place, or none (NULL) when the item is hidden, so that
+// printing leaves the leaf's box empty. A database the upgrade has not reached
+// yet has no such columns and keeps no place.
+void writeNationalId(Dataset &xy, const ChequeCanvas &canvas) {
+  if (!xy.hasField(QStringLiteral("CodeMelli_x"))) return;
+  const CanvasItem &item = canvas.item(ItemId::NationalId);
+  if (!item.visible) {
+    xy.setField(QStringLiteral("CodeMelli_x"), QVariant());
+    xy.setField(QStringLiteral("CodeMelli_y"), QVariant());
+    return;
+  }
+  setInt(xy, "CodeMelli_x", item.box.left());
+  setInt(xy, "CodeMelli_y", item.box.top());
+  setText(xy, "CodeMelli_W", QString::number(item.box.width()));
+  setText(xy, "CodeMelli_F", item.face);
+  setText(xy, "CodeMelli_Size", QString::number(item.pointSize));
+}
+
 // What both the designer's update and its insert write.
 void writeLayout(Dataset &xy, const QString &name, const ChequeCanvas &canvas, const LeafSize &leaf) {
   setText(xy, "Name_Bank", name);
@@ -63,6 +81,7 @@ void writeLayout(Dataset &xy, const QString &name, const ChequeCanvas &canvas, c
   setInt(xy, "M_A_Size", canvas.item(ItemId::AmountDigits).box.width());
   setText(xy, "M_A_Align", alignOf(canvas));
   setPlace(xy, canvas, ItemId::StubPayee, "Hamel_x_tah", "Hamel_y_tah");
+  writeNationalId(xy, canvas);
 }
 
 } // namespace

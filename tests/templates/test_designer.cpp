@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -90,6 +91,60 @@ private slots:
     again.setTemplateName(tt::kSampleTemplateName);
     again.show();
     QCOMPARE(again.itemWidget(ItemId::Payee)->pos(), after);
+  }
+
+  // The payee's national ID: hidden on a template that does not place it,
+  // then put on the leaf, moved, restyled, saved, loaded again, and taken off.
+  void nationalIdPlacedMovedAndHidden() {
+    Fixture f;
+    auto column = [&](const QString &name) {
+      QSqlQuery q = f.dm.Connection().query(QStringLiteral("select %1 from XY where Name_Bank = ?").arg(name),
+                                            {tt::kSampleTemplateName});
+      return q.next() ? q.value(0) : QVariant(QStringLiteral("no row"));
+    };
+    QWidget *label = f.designer->itemWidget(ItemId::NationalId);
+    QVERIFY(!label->isVisible());
+    QVERIFY(!f.designer->nationalIdCheck()->isChecked());
+    QCOMPARE(label->toolTip(), QStringLiteral("کد ملي گيرنده"));
+
+    f.designer->nationalIdCheck()->click();
+    QVERIFY(label->isVisible());
+    QVERIFY(f.designer->saveButton()->isEnabled());
+    const QPoint before = label->pos();
+    f.drag(ItemId::NationalId, QPoint(30, 12));
+    QCOMPARE(label->pos(), before + QPoint(30, 12));
+    f.designer->sizeControl()->setValue(15);
+    QCOMPARE(f.designer->canvas().item(ItemId::NationalId).pointSize, 15);
+    // No stored place yet: a new size leaves the item where it was moved to.
+    QCOMPARE(label->pos(), before + QPoint(30, 12));
+    if (qEnvironmentVariableIsSet("TARVAND_SHOTS"))
+      f.designer->grab().save(qEnvironmentVariable("TARVAND_SHOTS") +
+                              QStringLiteral("/designer_national_id.png"));
+    QTest::mouseClick(f.designer->saveButton(), Qt::LeftButton);
+    QCOMPARE(column("CodeMelli_x").toInt(), label->x());
+    QCOMPARE(column("CodeMelli_y").toInt(), label->y());
+    QCOMPARE(column("CodeMelli_Size").toString(), QStringLiteral("15"));
+    QCOMPARE(column("CodeMelli_W").toString(), QString::number(label->width()));
+    QCOMPARE(column("CodeMelli_F").toString(), f.designer->canvas().item(ItemId::NationalId).face);
+    {
+      TCheekDesighn again(f.dm);
+      again.setTemplateName(tt::kSampleTemplateName);
+      again.show();
+      QVERIFY(again.itemWidget(ItemId::NationalId)->isVisible());
+      QVERIFY(again.nationalIdCheck()->isChecked());
+      QCOMPARE(again.itemWidget(ItemId::NationalId)->pos(), label->pos());
+      QCOMPARE(again.canvas().item(ItemId::NationalId).pointSize, 15);
+    }
+
+    f.designer->nationalIdCheck()->click();
+    QVERIFY(!label->isVisible());
+    QTest::mouseClick(f.designer->saveButton(), Qt::LeftButton);
+    QVERIFY(column("CodeMelli_x").isNull());
+    QVERIFY(column("CodeMelli_y").isNull());
+    TCheekDesighn again(f.dm);
+    again.setTemplateName(tt::kSampleTemplateName);
+    again.show();
+    QVERIFY(!again.itemWidget(ItemId::NationalId)->isVisible());
   }
 
   void draggingAmountInWordsWidensByTwo() {
