@@ -4,11 +4,14 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
 #include "data/database.h"
+#include "data/ini_file.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "printing/batch_csv.h"
+#include "printing/calibration_page.h"
 #include "printing/cheque_composition.h"
 #include "printing/page_renderer.h"
+#include "printing/printer_correction.h"
 #include "templates/cheque_canvas.h"
 #include "templates/font_substitution.h"
 #include "text/date_text.h"
@@ -24,9 +27,10 @@
 namespace tarvand::cli {
 namespace {
 
-const char *const kUsage = "usage: compose --db PATH --template NAME (--date D --payee TEXT --amount DIGITS "
-                           "[--purpose TEXT] [--custom TEXT] | --batch FILE.csv) [--set KEY=VALUE ...] "
-                           "--out FILE.pdf|FILE.png [--dpi N]";
+const char *const kUsage =
+    "usage: compose --db PATH --template NAME (--date D --payee TEXT --amount DIGITS "
+    "[--purpose TEXT] [--custom TEXT] [--national-id DIGITS] | --batch FILE.csv | "
+    "--calibration) [--set KEY=VALUE ...] [--printer NAME] --out FILE.pdf|FILE.png [--dpi N]";
 
 struct Arguments {
   QString db;
@@ -34,6 +38,9 @@ struct Arguments {
   QString out;
   printing::ChequeInput input;
   bool customGiven = false;
+  bool calibration = false;
+  // The printer whose correction (Config.ini) the file gets; none without.
+  QString printer;
   QStringList sets;
   int dpi = 150; // of a PNG
 };
@@ -42,6 +49,10 @@ struct Arguments {
 std::optional<QString> parse(const QStringList &args, Arguments &a) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString &flag = args.at(i);
+    if (flag == QLatin1String("--calibration")) {
+      a.calibration = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(flag);
     const QString value = args.at(++i);
     if (flag == QLatin1String("--db"))
@@ -56,6 +67,10 @@ std::optional<QString> parse(const QStringList &args, Arguments &a) {
       a.input.amount = value;
     else if (flag == QLatin1String("--purpose"))
       a.input.purpose = value;
+    else if (flag == QLatin1String("--national-id"))
+      a.input.nationalId = value;
+    else if (flag == QLatin1String("--printer"))
+      a.printer = value;
     else if (flag == QLatin1String("--custom")) {
       a.input.customText = value;
       a.customGiven = true;
@@ -155,10 +170,12 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
   // Page by page: a long batch holds one cheque at a time, and a failure
   // leaves no file behind.
   printing::PdfBook book(a.out);
+  const IniFile settings = a.printer.isEmpty() ? IniFile() : IniFile::load(configPath());
   Progress progress(inputs.size());
   for (qsizetype k = 0; k < inputs.size(); ++k) {
     try {
-      book.add(printing::composeCheque(dm, inputs.at(k), options, canvas));
+      book.add(printing::forPrinter(printing::composeCheque(dm, inputs.at(k), options, canvas), settings,
+                                    a.printer));
     } catch (const Error &e) {
       progress.endLine();
       return fail(QStringLiteral("%1 line %2: %3").arg(a.batch).arg(records.at(k).line).arg(e.message()));
@@ -186,10 +203,24 @@ int compose(const QStringList &args) {
   fonts::loadWorkingFolderFonts();
   TDM_1 dm;
   dm.connectTo(a.db, Database::Mode::ReadOnly);
+  // A printer's correction as that printer would get it; a file for no
+  // printer in particular is placed as the options say.
+  const IniFile settings = a.printer.isEmpty() ? IniFile() : IniFile::load(configPath());
+  if (a.calibration) {
+    if (!a.batch.isEmpty()) return fail(QStringLiteral("--calibration and --batch exclude one another"));
+    const printing::CalibrationPage page = printing::forPrinter(
+        printing::calibrationPage(*dm.xy(), a.input.templateName, options), settings, a.printer);
+    if (pdf)
+      printing::writeCalibrationPdf(page, a.out);
+    else
+      printing::writeCalibrationPng(page, a.out, a.dpi);
+    return 0;
+  }
   if (!a.batch.isEmpty()) return composeBatch(a, dm, options);
   if (!isDateForm(a.input.date)) return fail(printing::notADate(a.input.date));
 
-  const printing::PlacedPage page = printing::composeCheque(dm, a.input, options);
+  const printing::PlacedPage page =
+      printing::forPrinter(printing::composeCheque(dm, a.input, options), settings, a.printer);
   if (a.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
     printing::writePdf({page}, a.out);
   else
@@ -200,7 +231,10 @@ int compose(const QStringList &args) {
 const CommandRegistrar
     reg({"compose",
          "compose --db PATH --template NAME --date D --payee TEXT --amount DIGITS [--purpose TEXT] "
-         "[--custom TEXT] [--set KEY=VALUE ...] --out FILE.pdf|FILE.png [--dpi N]\n"
+         "[--custom TEXT] [--national-id DIGITS] [--set KEY=VALUE ...] [--printer NAME] "
+         "--out FILE.pdf|FILE.png [--dpi N]\n"
+         "  compose --db PATH --template NAME --calibration [--set KEY=VALUE ...] [--printer NAME] "
+         "--out FILE.pdf|FILE.png   the test sheet: leaf outline, millimetre grid, a cross at each item\n"
          "  compose --db PATH --template NAME --batch FILE.csv [--set KEY=VALUE ...] --out FILE.pdf"
          "   one page per line: date, payee, amount[, purpose]",
          compose});

@@ -6,6 +6,9 @@
 #include "data/tdm_1.h"
 #include "masterdata/list_targets.h"
 #include "masterdata/master_list_dialog.h"
+#include "printing/calibration_dialog.h"
+#include "printing/calibration_page.h"
+#include "printing/calibration_texts.h"
 #include "printing/cheque_composition.h"
 #include "printing/cheque_issue.h"
 #include "printing/cheque_issue_texts.h"
@@ -27,12 +30,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -205,6 +210,20 @@ TChap::TChap(TDM_1 &dm, Settings &settings, TCheekDesighn *designer, Tmoshtari *
   if (mDesigner)
     mDesigner->issueAmountText = [self = QPointer<TChap>(this)] {
       return self ? self->mAmount->text() : QString();
+    };
+  // The designer's test sheet shows its items as they stand, unsaved moves
+  // included, placed by this screen's position and offsets.
+  if (mDesigner)
+    mDesigner->openCalibrationScreen = [self = QPointer<TChap>(this)](TCheekDesighn &d) {
+      const ChapOptions o = self ? self->options() : ChapOptions();
+      printing::TCalibration dialog(
+          [&d, o] {
+            return printing::calibrationPage(d.canvas(), o,
+                                             QSizeF(d.leafWidthEdit()->value(), d.leafHeightEdit()->value()),
+                                             d.templateName());
+          },
+          &d);
+      dialog.exec();
     };
 }
 
@@ -401,6 +420,18 @@ void TChap::buildOptions(QWidget *general, QWidget *print) {
   p->addRow(it::kOptPosition, mPosition);
   p->addRow(it::kOptPositionUD, mUp);
   p->addRow(it::kOptPositionLF, mLeft);
+  // The test sheet of the chosen template, placed by the position and
+  // offsets above, for reading and correcting the printer's own offset.
+  auto *calibrate = new QPushButton(printing::texts::kCalibrationButton, print);
+  calibrate->setObjectName(QStringLiteral("Calibration"));
+  calibrate->setAutoDefault(false);
+  calibrate->setIcon(QIcon::fromTheme(QStringLiteral("document-print-preview")));
+  connect(calibrate, &QPushButton::clicked, this, [this] {
+    const QString name = mTemplate->currentText();
+    printing::TCalibration dialog([this, name] { return calibrationPage(*mDm.xy(), name, options()); }, this);
+    dialog.exec();
+  });
+  p->addRow(QString(), calibrate);
   mCustomText = new QLineEdit(print);
   mCustomText->setObjectName(QStringLiteral("mtn_str"));
 

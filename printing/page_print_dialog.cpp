@@ -1,7 +1,11 @@
 #include "printing/page_print_dialog.h"
 
+#include "core/error.h"
+#include "data/ini_file.h"
+#include "data/settings.h"
 #include "printing/page_placement.h"
 #include "printing/page_renderer.h"
+#include "printing/printer_correction.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -18,6 +22,18 @@ QPrinter &sessionPrinter() {
 
 void paintOnPrinter(QPrinter &printer, const QList<PlacedPage> &pages) {
   if (pages.isEmpty()) return;
+  // A real printer's own correction moves every page it prints; a PDF made
+  // through the print dialog has no printer and gets none. A settings file
+  // that cannot be read leaves the pages as placed.
+  IniFile ini;
+  if (printer.outputFormat() == QPrinter::NativeFormat) {
+    try {
+      ini = IniFile::load(configPath());
+    } catch (const Error &) {
+    }
+  }
+  const QString printerName =
+      printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
   // The whole sheet is ours: the page's own margins place the leaf.
   printer.setFullPage(true);
   printer.setPageLayout(sheetLayout(pages.first()));
@@ -27,7 +43,7 @@ void paintOnPrinter(QPrinter &printer, const QList<PlacedPage> &pages) {
       printer.setPageLayout(sheetLayout(pages.at(i)));
       printer.newPage();
     }
-    paintPage(painter, pages.at(i), printer.resolution(), printer.resolution());
+    paintPage(painter, forPrinter(pages.at(i), ini, printerName), printer.resolution(), printer.resolution());
   }
 }
 
