@@ -4,9 +4,12 @@
 #include "data/database.h"
 #include "masterdata/master_list_dialog.h"
 #include "registers/register_texts.h"
+#include "registers/sayad_registration.h"
+#include "registers/sayad_texts.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
+#include "text/payee_id.h"
 #include "text/riyal_edit_widget.h"
 #include "widgets/message_dialog.h"
 
@@ -48,6 +51,28 @@ TEdit::TEdit(Database &db, TMasterList *customers, TMasterList *descriptions, QW
   mStatus->addItems({registers::statusCashed(), registers::statusVoid(), registers::statusReturned(),
                      registers::statusUnsettled()});
 
+  // Digits read from the left; Persian and Arabic-Indic ones become Latin.
+  auto idField = [this](const char *name) {
+    auto *field = new QLineEdit(this);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setLayoutDirection(Qt::LeftToRight);
+    field->setAlignment(Qt::AlignRight);
+    connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
+      const QString latin = nationalid::latinDigits(text);
+      if (latin.isEmpty() || latin == text) return; // other characters wait for the check
+      const int at = field->cursorPosition();
+      field->setText(latin);
+      field->setCursorPosition(at);
+    });
+    keyboard::englishOnEnter(field);
+    return field;
+  };
+  mSayadId = idField("sayadIdField");
+  mNationalId = idField("nationalIdField");
+  mRegistration = new QComboBox(this);
+  mRegistration->setObjectName(QStringLiteral("registrationList"));
+  mRegistration->addItems({registers::registrationNone(), registers::registrationDone()});
+
   auto withButton = [this](QLineEdit *field, QToolButton *&button, TMasterList *list, int target) {
     button = new QToolButton(this);
     button->setText(QStringLiteral("…"));
@@ -71,6 +96,9 @@ TEdit::TEdit(Database &db, TMasterList *customers, TMasterList *descriptions, QW
   form->addRow(rt::kPurpose, withButton(mPurpose, mPurposeButton, mDescriptions, kDescriptionTarget));
   form->addRow(rt::kChequeNumber, mNumber);
   form->addRow(rt::kHeadStatus, mStatus);
+  form->addRow(registers::sayadtexts::kHeadSayadId, mSayadId);
+  form->addRow(registers::sayadtexts::kHeadNationalId, mNationalId);
+  form->addRow(registers::sayadtexts::kHeadRegistration, mRegistration);
 
   mSave = new QPushButton(rt::kEditSave, this);
   mSave->setObjectName(QStringLiteral("saveButton"));
@@ -89,7 +117,11 @@ TEdit::TEdit(Database &db, TMasterList *customers, TMasterList *descriptions, QW
 
   if (mCustomers)
     mCustomers->targets().add(
-        kCustomerTarget, [this](const PickedRow &r) { mPayee->setText(r.value(QStringLiteral("skin"))); });
+        kCustomerTarget, [this](const PickedRow &r) {
+          mPayee->setText(r.value(QStringLiteral("skin")));
+          // The customer's national ID comes along when it has one.
+          if (const QString code = r.value(QStringLiteral("CodeMelli")); !code.isEmpty()) mNationalId->setText(code);
+        });
   if (mDescriptions)
     mDescriptions->targets().add(kDescriptionTarget, [this](const PickedRow &r) {
       mPurpose->setText(r.value(QStringLiteral("Sharh")));
@@ -101,7 +133,8 @@ TEdit::TEdit(Database &db, TMasterList *customers, TMasterList *descriptions, QW
   keyboard::persianOnEnter(mPurpose);
   keyboard::englishOnEnter(mNumber);
   for (QWidget *w :
-       std::initializer_list<QWidget *>{mDate, mAmount, mPayee, mPurpose, mNumber, mStatus, mSave, back})
+       std::initializer_list<QWidget *>{mDate, mAmount, mPayee, mPurpose, mNumber, mStatus, mSayadId,
+                                       mNationalId, mRegistration, mSave, back})
     w->installEventFilter(this);
 }
 
@@ -112,6 +145,12 @@ TEdit::~TEdit() {
 
 void TEdit::load(const registers::RegisterRow &row) {
   mRow = row;
+  // The Sayad fields as stored now, whoever read the row.
+  ui::guarded(this, [&] {
+    QList<registers::RegisterRow> one{row};
+    registers::readSayadFields(mDb, one);
+    mRow = one.first();
+  });
   // A status the list does not hold (an old one without its trailing blank)
   // is shown and kept as it is, not saved over with an empty text.
   while (mStatus->count() > 4)
@@ -123,6 +162,10 @@ void TEdit::load(const registers::RegisterRow &row) {
   mPayee->setText(row.payee);
   mPurpose->setText(row.purpose);
   mNumber->setText(row.number);
+  mSayadId->setText(mRow.sayadId);
+  mNationalId->setText(mRow.nationalId);
+  // Never marked counts as not registered.
+  mRegistration->setCurrentIndex(mRow.registration == registers::registrationDone() ? 1 : 0);
 }
 
 registers::RegisterRow TEdit::edited() const {
@@ -134,6 +177,10 @@ registers::RegisterRow TEdit::edited() const {
   r.purpose = mPurpose->text();
   r.status = mStatus->currentText();
   r.number = mNumber->text();
+  r.sayadId = mSayadId->text().trimmed();
+  r.nationalId = mNationalId->text().trimmed();
+  r.registration = mRegistration->currentText();
+  r.registrationDate = registers::registrationDateFor(mRow, r.registration, today());
   return r;
 }
 
@@ -156,6 +203,7 @@ bool TEdit::save() {
       return false;
     }
   }
+  if (!checkIds()) return false;
   const registers::RegisterRow r = edited();
   const bool written = ui::guarded(this, [&] {
     mDb.exec(
@@ -164,9 +212,27 @@ bool TEdit::save() {
         {r.date, r.amount, r.amountShown, r.payee, r.purpose, r.status, r.number, r.rowId});
   });
   if (!written) return false;
+  if (!ui::guarded(this, [&] { registers::writeSayadFields(mDb, r); })) return false;
   mRow = r;
   emit saved(r);
   ui::inform(this, rt::kEditSaved);
+  return true;
+}
+
+bool TEdit::checkIds() {
+  for (QLineEdit *field : {mSayadId, mNationalId}) {
+    if (field->text().trimmed().isEmpty()) continue;
+    const nationalid::Check check =
+        field == mSayadId ? nationalid::checkSayad(field->text()) : nationalid::checkPayee(field->text());
+    if (!check.valid) {
+      mInCheck = true;
+      ui::inform(this, check.message);
+      mInCheck = false;
+      field->setFocus();
+      return false;
+    }
+    field->setText(check.digits);
+  }
   return true;
 }
 
@@ -193,7 +259,7 @@ bool TEdit::handleKey(QKeyEvent *event) {
     return true;
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    if (mStatus->view()->isVisible()) return false;
+    if (mStatus->view()->isVisible() || mRegistration->view()->isVisible()) return false;
     focusNextChild();
     return true;
   case Qt::Key_Escape:

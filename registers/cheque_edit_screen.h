@@ -48,6 +48,9 @@ public:
   QLineEdit *purposeField() const { return mPurpose; }
   QLineEdit *numberField() const { return mNumber; }
   QComboBox *statusList() const { return mStatus; }
+  QLineEdit *sayadIdField() const { return mSayadId; }
+  QLineEdit *nationalIdField() const { return mNationalId; }
+  QComboBox *registrationList() const { return mRegistration; }
   QToolButton *payeeButton() const { return mPayeeButton; }
   QToolButton *purposeButton() const { return mPurposeButton; }
   QPushButton *saveButton() const { return mSave; }
@@ -61,6 +64,8 @@ protected:
 
 private:
   void checkDateOnLeave();
+  // The Sayad and national ID fields, refused with the check's message.
+  bool checkIds();
 
   Database &mDb;
   // Guarded: the main window may destroy the lists before this screen.
@@ -73,6 +78,9 @@ private:
   QLineEdit *mPurpose = nullptr;
   QLineEdit *mNumber = nullptr;
   QComboBox *mStatus = nullptr;
+  QLineEdit *mSayadId = nullptr;
+  QLineEdit *mNationalId = nullptr;
+  QComboBox *mRegistration = nullptr;
   QToolButton *mPayeeButton = nullptr;
   QToolButton *mPurposeButton = nullptr;
   QPushButton *mSave = nullptr;

@@ -10,6 +10,10 @@
 #include "registers/register_report.h"
 #include "registers/register_texts.h"
 #include "registers/register_tools_dialog.h"
+#include "registers/sayad_registration.h"
+#include "registers/sayad_sheet.h"
+#include "registers/sayad_texts.h"
+#include "widgets/alert_window.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
@@ -19,6 +23,8 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -92,6 +98,7 @@ TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descript
   mHandOverButtons[2] = button(rt::kReceipt, QStringLiteral("receiptButton"), [this] { handOver(2); });
   button(rt::kExport, QStringLiteral("exportButton"),
          [this] { exportRegisterDialog(this, mDb, *mModel, rt::kOutCaption); });
+  button(sayadtexts::kSheetButton, QStringLiteral("sayadSheetButton"), [this] { writeSheet(); });
   // A click on a bar of the chart shows that period's cheques here.
   button(rt::kDueChart, QStringLiteral("chartButton"), [this] {
     showDueChartDialog(this, mDb, [this](const QString &from, const QString &to) {
@@ -108,6 +115,9 @@ TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descript
   const QString entries[3] = {rt::kMenuToCheque, rt::kMenuToOrder, rt::kMenuToReceipt};
   for (int i = 0; i < 3; ++i)
     mHandOverActions[i] = mMenu->addAction(entries[i], this, [this, i] { handOver(i); });
+  mMenu->addSeparator();
+  mMenu->addAction(sayadtexts::kMarkRegistered, this, [this] { markSelected(true); });
+  mMenu->addAction(sayadtexts::kMarkUnregistered, this, [this] { markSelected(false); });
   mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(mGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &at) { mMenu->popup(mGrid->viewport()->mapToGlobal(at)); });
@@ -193,7 +203,15 @@ QGroupBox *TSearchCh::buildSearches() {
   static_cast<QHBoxLayout *>(sortGroup->layout())->addLayout(sortColumn);
   sortGroup->layout()->addWidget(help);
 
-  for (QGroupBox *g : {textGroup, rangeGroup, statusGroup, monthGroup, sortGroup})
+  QGroupBox *sayadGroup = group(sayadtexts::kFilterGroup, box);
+  mRegistration = new QComboBox(sayadGroup);
+  mRegistration->setObjectName(QStringLiteral("registrationList"));
+  mRegistration->addItems({sayadtexts::kFilterAll, registrationNone(), registrationDone()});
+  sayadGroup->layout()->addWidget(mRegistration);
+  // The shown search again, narrowed (or widened) to the chosen status.
+  connect(mRegistration, &QComboBox::currentIndexChanged, this, [this] { run(mModel->search()); });
+
+  for (QGroupBox *g : {textGroup, rangeGroup, statusGroup, sayadGroup, monthGroup, sortGroup})
     row->addWidget(g);
   return box;
 }
@@ -204,7 +222,10 @@ QGroupBox *TSearchCh::buildRegister() {
   layout->setSpacing(0);
   mGrid = makeGrid(mModel, box);
   mGrid->setObjectName(QStringLiteral("grid"));
-  const int widths[] = {50, 90, 110, 220, 200, 90, 110, 120};
+  const int widths[] = {50, 90, 110, 200, 180, 90, 110, 120, 80, 150, 110};
+  static_assert(std::size(widths) == 11);
+  // Several cheques at once go to the registration sheet or change status.
+  mGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (int c = 0; c < mModel->columnCount(); ++c)
     mGrid->setColumnWidth(c, widths[c]);
   mFooter =
@@ -221,6 +242,9 @@ QGroupBox *TSearchCh::buildRegister() {
   edit->setObjectName(QStringLiteral("editButton"));
   connect(del, &QPushButton::clicked, this, [this] { deleteCurrent(); });
   connect(edit, &QPushButton::clicked, this, [this] { editCurrent(); });
+  auto *mark = new QPushButton(sayadtexts::kMarkButton, box);
+  mark->setObjectName(QStringLiteral("markRegisteredButton"));
+  connect(mark, &QPushButton::clicked, this, [this] { markSelected(true); });
   mTopCount = new QLabel(box);
   mTopCount->setObjectName(QStringLiteral("topCount"));
   mTopTotal = new QLabel(box);
@@ -232,6 +256,7 @@ QGroupBox *TSearchCh::buildRegister() {
   }
   panel->addWidget(del);
   panel->addWidget(edit);
+  panel->addWidget(mark);
   panel->addSpacing(24);
   panel->addWidget(new QLabel(rt::kTopCount, box));
   panel->addWidget(mTopCount);
@@ -261,7 +286,13 @@ SortOrder TSearchCh::sortOrder() const {
 
 void TSearchCh::showEvent(QShowEvent *event) {
   KeyFirstDialog::showEvent(event);
+  // The days are counted from the day the register is opened.
+  mModel->setDueWindow(dueWindow(today(), mReminderDays));
   openRegister();
+  if (mOpenUnregistered) {
+    mOpenUnregistered = false;
+    mRegistration->setCurrentIndex(1);
+  }
   mGrid->setFocus();
 }
 
@@ -275,6 +306,11 @@ void TSearchCh::setTopTotals() {
 
 void TSearchCh::openRegister() {
   mText->clear();
+  {
+    // Opening shows every cheque, whatever status was chosen last time.
+    const QSignalBlocker block(mRegistration);
+    mRegistration->setCurrentIndex(0);
+  }
   ui::guarded(this, [&] {
     mModel->setSearch(RegisterSearch{}); // the table's own order
     setTopTotals();
@@ -286,6 +322,10 @@ void TSearchCh::openRegister() {
 void TSearchCh::run(RegisterSearch search) {
   search.reg = Register::Outgoing;
   search.sort = sortOrder();
+  if (mRegistration->currentIndex() > 0)
+    search.registration = mRegistration->currentText();
+  else
+    search.registration.reset();
   ui::guarded(this, [&] {
     mModel->setSearch(search);
     mResultTotal = QString::number(mModel->resultAmount());
@@ -327,6 +367,65 @@ void TSearchCh::searchStatus() {
   run(s);
 }
 
+void TSearchCh::setReminderDays(int days) {
+  mReminderDays = days;
+}
+
+void TSearchCh::openUnregistered() {
+  mOpenUnregistered = true;
+  exec();
+}
+
+QList<qint64> TSearchCh::selectedRowIds() const {
+  QList<int> rows;
+  for (const QModelIndex &index : mGrid->selectionModel()->selectedRows())
+    rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  QList<qint64> ids;
+  for (int r : rows)
+    if (const qint64 id = mModel->rowAt(r).rowId; id != 0) ids << id;
+  return ids;
+}
+
+void TSearchCh::markSelected(bool registered) {
+  const QList<qint64> ids = selectedRowIds();
+  if (ids.isEmpty()) return;
+  const int first = mGrid->selectionModel()->selectedRows().first().row();
+  // Searched again: under a status filter the marked cheques may leave the list.
+  ui::guarded(this, [&] {
+    setRegistration(mDb, ids, registered, today());
+    mModel->reload();
+    mResultTotal = QString::number(mModel->resultAmount());
+  });
+  if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(first, mModel->rowCount() - 1));
+  UpdateSums();
+}
+
+void TSearchCh::writeSheet() {
+  const QList<qint64> ids = selectedRowIds();
+  if (ids.isEmpty()) {
+    ui::inform(this, sayadtexts::kNothingSelected);
+    return;
+  }
+  QString path;
+  if (sheetPathChooser) {
+    path = sheetPathChooser();
+  } else {
+    const QString csv = QStringLiteral("CSV (*.csv)");
+    QString filter;
+    path = QFileDialog::getSaveFileName(this, sayadtexts::kSheetTitle, sayadtexts::kSheetDefaultName,
+                                        sayadtexts::kSheetFilter, &filter);
+    // A name typed without a suffix takes the chosen kind's.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!path.isEmpty() && suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv"))
+      path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+  }
+  if (path.isEmpty()) return;
+  qsizetype written = 0;
+  if (ui::guarded(this, [&] { written = writeSayadSheet(mDb, ids, path); }))
+    alertWindow().showMessage(sayadtexts::kSheetWritten.arg(written));
+}
+
 void TSearchCh::UpdateSums() {
   if (mResultTotal.isEmpty() || mResultTotal == QLatin1String("NULL")) mResultTotal = QStringLiteral("0");
   mFooter->setSums(mModel->rowCount(), groupedAmount(mResultTotal.toLongLong()));
@@ -352,6 +451,8 @@ void TSearchCh::deleteCurrent() {
     // Every row again, in the table's order; the search that was shown is
     // not repeated.
     mModel->setSearch(RegisterSearch{});
+    const QSignalBlocker block(mRegistration);
+    mRegistration->setCurrentIndex(0);
     setTopTotals();
   });
   if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
@@ -458,7 +559,7 @@ bool TSearchCh::handleKey(QKeyEvent *event) {
     return true;
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    for (QComboBox *c : {mTextKind, mStatus, mMonth})
+    for (QComboBox *c : {mTextKind, mStatus, mMonth, mRegistration})
       if (c->view()->isVisible()) return false;
     focusNextChild();
     return true;

@@ -68,6 +68,21 @@ public:
   // Writes the result total and the number of rows into the footer.
   void UpdateSums();
 
+  // The Sayad registration. Unregistered cheques due within `days` days of
+  // the day the register opens are coloured (the due reminder's days; below
+  // 0 none).
+  void setReminderDays(int days);
+  // Opens the register (modally) showing only the unregistered cheques.
+  void openUnregistered();
+  // Marks the selected rows registered today, or not registered.
+  void markSelected(bool registered);
+  // Writes the selected rows' registration sheet to a file the user names.
+  void writeSheet();
+  // Where the sheet goes (a save dialog, unless a test names the file).
+  std::function<QString()> sheetPathChooser;
+  QList<qint64> selectedRowIds() const;
+  QComboBox *registrationList() const { return mRegistration; }
+
   // The printout of the rows shown, in their order.
   forms::Report listReport() const;
   std::unique_ptr<forms::RowSource> listRows() const;
@@ -117,6 +132,9 @@ private:
   DateMaskEdit *mFrom = nullptr;
   DateMaskEdit *mTo = nullptr;
   QComboBox *mStatus = nullptr;
+  QComboBox *mRegistration = nullptr;
+  int mReminderDays = -1;
+  bool mOpenUnregistered = false;
   QComboBox *mMonth = nullptr;
   QSpinBox *mYear = nullptr;
   QRadioButton *mByDate = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "registers/register_model.h"
+#include "registers/sayad_registration.h"
 #include "text/date_text.h"
 
 #include <QDir>
@@ -122,7 +123,8 @@ ExportTable exportTableOf(Database &db, const RegisterModel &model, const QStrin
   const int amountColumn = model.amountColumn();
   for (int c = 0; c < columns; ++c)
     table.headings << model.headerData(c, Qt::Horizontal).toString();
-  const QList<RegisterRow> rows = allRows(db, model.search());
+  QList<RegisterRow> rows = allRows(db, model.search());
+  if (model.registerKind() == Register::Outgoing) readSayadFields(db, rows);
   table.rows.reserve(rows.size());
   for (qsizetype r = 0; r < rows.size(); ++r) {
     QList<ExportCell> cells;

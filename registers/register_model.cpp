@@ -2,6 +2,8 @@
 
 #include "data/database.h"
 #include "registers/register_texts.h"
+#include "registers/sayad_registration.h"
+#include "registers/sayad_texts.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -11,11 +13,28 @@ namespace tarvand::registers {
 namespace {
 
 // Columns as the grids show them, the first at the right.
-enum class Field { Num, Date, Number, Purpose, Payee, Status, Bank, AmountShown, Taker, Branch, Ip, Giver };
+enum class Field {
+  Num,
+  Date,
+  Number,
+  Purpose,
+  Payee,
+  Status,
+  Bank,
+  AmountShown,
+  Taker,
+  Branch,
+  Ip,
+  Giver,
+  SayadId,
+  NationalId,
+  Registration
+};
 
 const QList<Field> &fieldsOf(Register reg) {
-  static const QList<Field> outgoing{Field::Num,   Field::Date,   Field::Number, Field::Purpose,
-                                     Field::Payee, Field::Status, Field::Bank,   Field::AmountShown};
+  static const QList<Field> outgoing{
+      Field::Num,  Field::Date,        Field::Number,       Field::Purpose, Field::Payee,     Field::Status,
+      Field::Bank, Field::AmountShown, Field::Registration, Field::SayadId, Field::NationalId};
   static const QList<Field> incoming{Field::Num,     Field::Taker, Field::AmountShown, Field::Date,
                                      Field::Number,  Field::Bank,  Field::Branch,      Field::Ip,
                                      Field::Purpose, Field::Payee, Field::Giver};
@@ -48,6 +67,12 @@ QString heading(Register reg, Field f) {
     return texts::kInAccount;
   case Field::Giver:
     return texts::kInGiver;
+  case Field::SayadId:
+    return sayadtexts::kHeadSayadId;
+  case Field::NationalId:
+    return sayadtexts::kHeadNationalId;
+  case Field::Registration:
+    return sayadtexts::kHeadRegistration;
   }
   return QString();
 }
@@ -116,6 +141,7 @@ const QList<RegisterRow> &RegisterModel::page(int number) const {
     while (q.next())
       rows.append(readRow(q, mReg));
   }
+  if (mReg == Register::Outgoing) readSayadFields(mDb, rows);
   ++mPagesRead;
   if (mPageOrder.size() >= kKeptPages) mPages.remove(mPageOrder.takeFirst());
   mPageOrder.append(number);
@@ -139,6 +165,22 @@ void RegisterModel::replaceRow(int row, const RegisterRow &changed) {
 
 int RegisterModel::statusColumn() const {
   return int(fieldsOf(mReg).indexOf(Field::Status));
+}
+
+int RegisterModel::registrationColumn() const {
+  return int(fieldsOf(mReg).indexOf(Field::Registration));
+}
+
+void RegisterModel::setDueWindow(const DueWindow &window) {
+  mDueWindow = window;
+  if (rowCount() > 0 && registrationColumn() >= 0)
+    emit dataChanged(index(0, registrationColumn()), index(rowCount() - 1, registrationColumn()),
+                     {Qt::BackgroundRole});
+}
+
+bool RegisterModel::isDueUnregistered(const RegisterRow &row) const {
+  return mReg == Register::Outgoing && row.rowId != 0 &&
+         dueUnregistered(row.date, row.registration, mDueWindow);
 }
 
 int RegisterModel::amountColumn() const {
@@ -187,6 +229,13 @@ QString RegisterModel::cellText(const RegisterRow &r, int column) const {
     return r.ip;
   case Field::Giver:
     return r.giver;
+  case Field::SayadId:
+    return r.sayadId;
+  case Field::NationalId:
+    return r.nationalId;
+  case Field::Registration:
+    // A cheque never marked is not registered.
+    return r.registration.isEmpty() ? registrationNone() : r.registration;
   }
   return QString();
 }
@@ -200,6 +249,14 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const {
   if (role == Qt::BackgroundRole && index.column() == statusColumn()) {
     const QColor c = statusColour(rowAt(index.row()).status);
     return c.isValid() ? QVariant(c) : QVariant();
+  }
+  if (index.column() == registrationColumn() &&
+      (role == Qt::BackgroundRole || role == Qt::ToolTipRole || role == DueUnregisteredRole)) {
+    const bool due = isDueUnregistered(rowAt(index.row()));
+    if (role == DueUnregisteredRole) return due;
+    if (!due) return {};
+    return role == Qt::BackgroundRole ? QVariant(dueUnregisteredColour())
+                                      : QVariant(sayadtexts::kUnregisteredTip);
   }
   if (role == RowIdRole) return rowAt(index.row()).rowId;
   return {};

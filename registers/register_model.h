@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registers/register_query.h"
+#include "registers/sayad_registration.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -24,6 +25,7 @@ class RegisterModel final : public QAbstractTableModel {
 public:
   enum Role {
     RowIdRole = Qt::UserRole + 1, // qint64: the row's id in its table
+    DueUnregisteredRole,          // bool: not registered with Sayad and due soon
   };
 
   RegisterModel(Database &db, Register reg, QObject *parent = nullptr);
@@ -47,6 +49,12 @@ public:
   // The column a field is shown in; -1 when this register does not show it.
   int statusColumn() const;
   int amountColumn() const;
+  int registrationColumn() const;
+  // The days in which an unregistered cheque is coloured (the due reminder's
+  // days from today); an empty window colours none.
+  void setDueWindow(const DueWindow &window);
+  DueWindow dueWindow() const { return mDueWindow; }
+  bool isDueUnregistered(const RegisterRow &row) const;
   int numColumn() const { return 0; }
   // What column `column` shows of `row` (the row-number column: ""); the
   // export writes rows it read in one go through this.
@@ -75,6 +83,7 @@ private:
   RegisterSearch mSearch;
   RegisterSearch mEffective;
   RegisterTotals mTotals;
+  DueWindow mDueWindow;
   mutable QHash<int, QList<RegisterRow>> mPages;
   mutable QList<int> mPageOrder; // least recently read first
   mutable int mPagesRead = 0;

@@ -116,6 +116,11 @@ struct RegisterRow {
   QString bank;        // Bank / bank
   QString amountShown; // Mablagh_S / mablagh_St, grouped in threes
   QString amount;      // Mablagh / mablagh_St without its separators
+  // Issued cheques' Sayad registration (filled by readSayadFields).
+  QString sayadId;          // Sayad_ID
+  QString nationalId;       // CodeMelli, the payee's
+  QString registration;     // Sayad_Sabt; empty counts as not registered
+  QString registrationDate; // Sayad_Date
   // Received cheques only.
   QString taker;       // TakeCh
   QString giver;       // GiveCh

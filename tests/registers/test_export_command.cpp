@@ -105,7 +105,8 @@ private slots:
     const bool outgoing = args.at(1) == QLatin1String("out");
     if (outgoing)
       QCOMPARE(headings,
-               (QStringList{"شماره", "تاريخ چک", "شماره چک", "بابت", "در وجه", "وضعيت چک", "بانک", "مبلغ"}));
+               (QStringList{"شماره", "تاريخ چک", "شماره چک", "بابت", "در وجه", "وضعيت چک", "بانک", "مبلغ",
+                            "ثبت صياد", "شناسه صياد", "کد / شناسه ملي"}));
     const qsizetype dateColumn = headings.indexOf(QStringLiteral("تاريخ چک"));
     const qsizetype amountColumn =
         headings.indexOf(outgoing ? QStringLiteral("مبلغ") : QStringLiteral("مبلغ چک"));
