@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -91,6 +92,24 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(mTitle);
   layout->addWidget(buildToolbar());
+  // Beside the due reminder, for as long as the cheques wait: a list to work
+  // through, not a notice that hides itself.
+  mSayadStrip = new QFrame(this);
+  mSayadStrip->setObjectName(QStringLiteral("SayadReminder"));
+  static_cast<QFrame *>(mSayadStrip)->setFrameShape(QFrame::StyledPanel);
+  auto *sayadRow = new QHBoxLayout(mSayadStrip);
+  auto *sayadIcon = new QLabel(mSayadStrip);
+  sayadIcon->setPixmap(QIcon::fromTheme(QStringLiteral("dialog-warning")).pixmap(22, 22));
+  mSayadCount = new QLabel(mSayadStrip);
+  mSayadCount->setObjectName(QStringLiteral("SayadCount"));
+  auto *sayadShow = new QPushButton(texts::kSayadShow, mSayadStrip);
+  sayadShow->setObjectName(QStringLiteral("SayadShow"));
+  sayadShow->setIcon(QIcon::fromTheme(QStringLiteral("view-filter")));
+  sayadRow->addWidget(sayadIcon);
+  sayadRow->addWidget(mSayadCount, 1);
+  sayadRow->addWidget(sayadShow);
+  mSayadStrip->hide();
+  layout->addWidget(mSayadStrip);
   layout->addWidget(buildTabs(), 1);
   layout->addWidget(mDownloadBar);
   layout->addWidget(mRemoteBar);
@@ -131,6 +150,9 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
   mSearchCh = new TSearchCh(mDm.Connection(), mMoshtari, mBabat, this);
   mSearchIn = new TSearch_Ch_Out(mDm.Connection(), this);
+  connect(sayadShow, &QPushButton::clicked, this, [this] { mSearchCh->openUnregistered(); });
+  connect(mSearchCh, &QDialog::finished, this, &TFmenue::countUnregistered);
+  connect(mChap, &QDialog::finished, this, &TFmenue::countUnregistered);
   // F3 of the register: the cheque screen shows the row without blocking,
   // filled after it has set up its template list.
   mSearchCh->setHandOvers(
@@ -143,6 +165,8 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
         const int bank = mChap->templateList()->findText(r.bank);
         if (bank >= 0) mChap->templateList()->setCurrentIndex(bank);
         mChap->chequeNumberField()->setValue(r.number.toInt());
+        mChap->sayadIdField()->setText(r.sayadId);
+        mChap->nationalIdField()->setText(r.nationalId);
       },
       // F4 and F5: the order's reference, branch and account stay empty;
       // the receipt is a payment receipt, dated today.
@@ -388,6 +412,7 @@ void TFmenue::showEvent(QShowEvent *event) {
                     QLatin1Char(' ') + QString::number(picker.GetYear()));
     runReminder();
   });
+  countUnregistered();
   mDownloadBar->hide();
   mUpdates->startTimer();
 }
@@ -397,6 +422,8 @@ void TFmenue::runReminder() {
   const int alert = int(ini.readInteger(QStringLiteral("Setting"), QStringLiteral("Alert"), mSettings.Alert));
   const int alertIn =
       int(ini.readInteger(QStringLiteral("Setting"), QStringLiteral("Alert-In"), mSettings.AlertIn));
+  // The register colours unregistered cheques due within the same days.
+  mSearchCh->setReminderDays(reminderDays(alert));
   const DueReminder r = runDueReminder(*mDm.Dastorpardakht(), *mCalendar, alert);
   if (!r.due) return;
   playAlarm();
@@ -405,6 +432,15 @@ void TFmenue::runReminder() {
   pop = alertIn;
   mRepeat.setPop(pop);
   if (alertIn != 2) mRepeatTimer->start();
+}
+
+void TFmenue::countUnregistered() {
+  qint64 count = 0;
+  if (!mDm.Connection().isOpen() ||
+      !ui::guarded(this, [&] { count = registers::unregisteredCount(mDm.Connection()); }))
+    count = 0;
+  mSayadCount->setText(texts::kSayadUnregistered.arg(count));
+  mSayadStrip->setVisible(count > 0);
 }
 
 bool TFmenue::repeatTimerActive() const {

@@ -82,6 +82,12 @@ public:
   bool repeatTimerActive() const;
   // One tick of the repeat timer (the timer calls it every second).
   void repeatTick();
+  // The strip that tells how many recorded cheques are not registered with
+  // Sayad; hidden when there are none. Counted at each showing and after the
+  // cheque screen or the register closes.
+  QWidget *sayadReminder() const { return mSayadStrip; }
+  QLabel *sayadCount() const { return mSayadCount; }
+  void countUnregistered();
   // Where the startup failed, if it did (shown to the user already).
   QString startupError() const { return mStartupError; }
 
@@ -140,6 +146,8 @@ private:
   QProgressBar *mRemoteBar = nullptr;
   UpdateButtons *mUpdates = nullptr;
   QTabWidget *mTabs = nullptr;
+  QWidget *mSayadStrip = nullptr;
+  QLabel *mSayadCount = nullptr;
   QTimer *mRepeatTimer = nullptr;
   QSoundEffect *mAlarm = nullptr;
   QWidget *mAbout = nullptr;

@@ -53,5 +53,9 @@ inline const QString kAboutBack = QStringLiteral("بازگشت  ESC");
 inline const QString kMainCaption = QStringLiteral("چاپ چک زرول v2.6");
 inline const QString kExitTitle = QStringLiteral("خروج از برنامه");
 inline const QString kExitText = QStringLiteral("آيا ميخواهيد از برنامه خارج شويد؟");
+// Beside the due reminder: recorded cheques the bank's Sayad system does not
+// know yet (%1 their number), and the button that lists them.
+inline const QString kSayadUnregistered = QStringLiteral("%1 چک صادر شده هنوز در سامانه صياد ثبت نشده است");
+inline const QString kSayadShow = QStringLiteral("نمايش چک هاي ثبت نشده");
 
 } // namespace tarvand::texts
