@@ -11,6 +11,7 @@
 #include <mdbtools.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace tarvand {
@@ -145,6 +146,11 @@ AccessReader::Table::Table(AccessReader &reader, const QString &name)
   QByteArray raw = name.toUtf8();
   mState->table = mdb_read_table_by_name(mdb, raw.data(), MDB_TABLE);
   if (!mState->table) throw Error(QStringLiteral("The table '%1' cannot be read.").arg(name));
+  // libmdb finds a table's row pages through its usage map and takes the map
+  // as there; a damaged file may have left none to read.
+  if (!mState->table->usage_map || mState->table->map_sz < 1)
+    throw Error(QStringLiteral("The table '%1' of '%2' is damaged: its map of pages cannot be read.")
+                    .arg(name, reader.mPath));
   if (!mdb_read_columns(mState->table))
     throw Error(QStringLiteral("The columns of '%1' cannot be read.").arg(name));
   mdb_rewind_table(mState->table);
@@ -174,6 +180,34 @@ int AccessReader::Table::columnIndex(const QString &name) const {
   }
   return -1;
 }
+
+namespace {
+
+// No long value of a register (a template's picture is the largest) comes
+// near this; a chain of pages that goes on longer is damaged.
+constexpr qint64 kLongValueLimit = 64LL * 1024 * 1024;
+
+// The bytes of the long value bound to `col` in the row just fetched.
+// libmdb's mdb_ole_read_full follows the value's chain of pages for as long
+// as it goes, so a damaged file whose chain leads back to itself would hold
+// the reading forever. Here the chain is followed piece by piece and given up
+// (`complete` false) once more has arrived than the value declares.
+QByteArray readLongValue(MdbHandle *mdb, MdbColumn *col, qint64 declared, bool &complete) {
+  const qint64 limit = declared >= 0 ? declared : kLongValueLimit;
+  char olePtr[MDB_MEMO_OVERHEAD];
+  std::memcpy(olePtr, col->bind_ptr, MDB_MEMO_OVERHEAD);
+  QByteArray bytes;
+  complete = false;
+  for (size_t len = mdb_ole_read(mdb, col, olePtr, mdb->bind_size); len > 0;
+       len = mdb_ole_read_next(mdb, col, olePtr)) {
+    if (bytes.size() + qint64(len) > limit) return {};
+    bytes.append(static_cast<const char *>(col->bind_ptr), static_cast<qsizetype>(len));
+  }
+  complete = true;
+  return bytes;
+}
+
+} // namespace
 
 bool AccessReader::Table::next() {
   MdbTableDef *t = mState->table;
@@ -225,11 +259,9 @@ bool AccessReader::Table::next() {
       break;
     case Type::Binary: {
       if (col->col_type == MDB_OLE) {
-        size_t got = 0;
-        void *data = mdb_ole_read_full(mdb, col, &got);
-        QByteArray bytes(static_cast<const char *>(data), static_cast<qsizetype>(got));
-        std::free(data);
-        if (declared[i] >= 0 && bytes.size() != declared[i])
+        bool complete = false;
+        const QByteArray bytes = readLongValue(mdb, col, declared[i], complete);
+        if (!complete || (declared[i] >= 0 && bytes.size() != declared[i]))
           throw Error(QStringLiteral("The column '%1' of table '%2' in '%3' is damaged.")
                           .arg(c.name, mName, mState->file));
         mRow << QVariant(unwrapPicture(bytes));

@@ -57,7 +57,10 @@ IniFile IniFile::load(const QString &path) {
     bytes.append(piece, n);
     if (bytes.size() > kMaxBytes) throw unreadable(path, QStringLiteral("بيش از اندازه بزرگ است"));
   }
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  // Every mark, not only the first: a second one would otherwise hide the
+  // first section name, and go at the next save, changing the file again.
+  while (bytes.startsWith("\xEF\xBB\xBF"))
+    bytes.remove(0, 3);
   QString text;
   if (!isSettingsText(bytes, text)) throw unreadable(path, QStringLiteral("متن تنظيمات نيست و خراب است"));
   const QStringList lines = text.split(QLatin1Char('\n'));
@@ -71,8 +74,11 @@ IniFile IniFile::load(const QString &path) {
       continue;
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (current && eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
-      current->entries.append(Entry{line.left(eq).trimmed(), line.mid(eq + 1)});
+    // A name of blanks only is no key: it would be written back as "=value",
+    // which reads as a plain line, so the file would change at every save.
+    const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
+    if (current && !key.isEmpty() && !trimmed.startsWith(QLatin1Char(';'))) {
+      current->entries.append(Entry{key, line.mid(eq + 1)});
       continue;
     }
     if (current)

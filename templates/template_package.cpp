@@ -91,8 +91,18 @@ bool tooLarge(const zip_stat_t &st) {
 
 // Writes one entry to `target`, at most its declared size; false (and no
 // file) when it cannot be read whole.
+// Whether libzip can undo the entry's compression and encryption. Asked
+// before opening: libzip 1.7 leaks the decryption layer it has already made
+// when the compression method then turns out to be unknown.
+bool methodsSupported(const zip_stat_t &st) {
+  if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) return false;
+  return !(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE ||
+         zip_encryption_method_supported(st.encryption_method, 0);
+}
+
 bool unpack(zip_t *archive, zip_uint64_t index, const zip_stat_t &st, const QByteArray &password,
             const QString &target) {
+  if (!methodsSupported(st)) return false;
   Entry entry(zip_fopen_index_encrypted(archive, index, 0, password.constData()));
   if (!entry) return false;
   QFile out(target);

@@ -153,6 +153,7 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("a key of blanks only") << QByteArray("[Setting]\r\n \r=999\r\nAlert=0\r\n");
     QTest::newRow("carriage returns inside a value") << QByteArray("[Chap]\r\nmtn_str=a\rb\r\r\r\n");
+    QTest::newRow("byte order mark twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Setting]\r\nAlert=0\r\n");
   }
   void secondSaveChangesNothing() {
     QFETCH(QByteArray, content);
