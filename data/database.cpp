@@ -158,10 +158,28 @@ bool Database::isOpen() const {
 }
 
 void Database::check(bool ok, const QSqlQuery &query) const {
-  if (!ok) throw Error(query.lastError().text());
+  if (ok) return;
+  if (mEngine == Engine::PostgreSQL) mCheckConnection = true;
+  throw Error(query.lastError().text());
+}
+
+void Database::reconnectIfLost() {
+  if (mEngine != Engine::PostgreSQL || !mCheckConnection || mTransactionDepth > 0 || mPath.isEmpty()) return;
+  QSqlDatabase db = handle(mConnectionName);
+  if (db.isOpen()) {
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("SELECT 1"))) {
+      mCheckConnection = false;
+      return;
+    }
+    db.close();
+  }
+  if (!db.open()) throw Error(db.lastError().text());
+  mCheckConnection = false;
 }
 
 QSqlQuery Database::query(const QString &sql, const QVariantList &binds, bool forwardOnly) {
+  reconnectIfLost();
   if (!isOpen()) throw Error(QStringLiteral("The database is not connected."));
   QSqlQuery q(handle(mConnectionName));
   if (mEngine == Engine::PostgreSQL) {
@@ -216,12 +234,14 @@ qint64 Database::insertRow(const QString &sql, const QVariantList &binds) {
 }
 
 void Database::beginTransaction() {
+  reconnectIfLost();
   if (!isOpen()) throw Error(QStringLiteral("The database is not connected."));
   if (mTransactionDepth++ > 0) return;
   emit aboutToModify();
   QSqlDatabase db = handle(mConnectionName);
   if (!db.transaction()) {
     mTransactionDepth = 0;
+    if (mEngine == Engine::PostgreSQL) mCheckConnection = true;
     throw Error(db.lastError().text());
   }
 }
@@ -233,6 +253,7 @@ void Database::commit() {
   if (!db.commit()) {
     const QString text = db.lastError().text();
     db.rollback();
+    if (mEngine == Engine::PostgreSQL) mCheckConnection = true;
     throw Error(text);
   }
 }

@@ -125,6 +125,11 @@ signals:
 
 private:
   void check(bool ok, const QSqlQuery &query) const;
+  // A server that went away (restarted, or the network between) fails the
+  // statement that meets it, and only that one: the failure is what the user
+  // sees. Before the next statement outside a transaction the connection is
+  // tried and, when it is gone, opened again.
+  void reconnectIfLost();
   void openServer(const QString &address, Mode mode);
   QList<ColumnInfo> serverColumnInfo(const QString &table);
   void changeServerColumnTypes(const QString &table, const QList<ColumnInfo> &newTypes);
@@ -133,6 +138,7 @@ private:
   QString mPath;
   Engine mEngine = Engine::SQLite;
   int mTransactionDepth = 0;
+  mutable bool mCheckConnection = false; // a statement on the server failed
 };
 
 // Rolls back unless commit() was called: a throw between begin and commit

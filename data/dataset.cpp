@@ -1,5 +1,6 @@
 #include "data/dataset.h"
 
+#include "core/common_texts.h"
 #include "core/error.h"
 #include "data/database.h"
 #include "data/dataset_model.h"
@@ -27,6 +28,30 @@ QString schemaSpelling(const Database &db, const QString &name) {
 
 bool isNum(const QString &column) {
   return column.compare(QLatin1String("Num"), Qt::CaseInsensitive) == 0;
+}
+
+// " AND c1 IS ? AND c2 IS ? ..." over `columns`: true only while each still
+// holds the value bound for it, NULL included (a plain "=" is never true for
+// NULL). PostgreSQL spells SQLite's IS as IS NOT DISTINCT FROM.
+QString unchangedCondition(const Database &db, const QStringList &columns) {
+  const bool postgres = db.engine() == Database::Engine::PostgreSQL;
+  const QString same = postgres ? QStringLiteral(" IS NOT DISTINCT FROM ?") : QStringLiteral(" IS ?");
+  QString sql;
+  for (const QString &c : columns)
+    sql += QStringLiteral(" AND ") + db.quote(c) + same;
+  return sql;
+}
+
+// The values a row was read with, to be bound again: an empty text or blob
+// came back as a null QString or QByteArray, which the drivers would bind as
+// NULL, so it is made a plain empty one; a NULL stays NULL.
+QVariantList asRead(QVariantList values) {
+  for (QVariant &v : values) {
+    if (v.isNull()) continue;
+    if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
+    if (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull()) v = QByteArray("", 0);
+  }
+  return values;
 }
 
 } // namespace
@@ -364,8 +389,16 @@ void Dataset::post() {
       QStringList sets;
       for (const QString &n : names)
         sets << n + QStringLiteral(" = ?");
-      mDb.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))),
-               binds << rowId);
+      // Written only over the values this row was read with: another
+      // program's change in between is not overwritten but shown.
+      emit mDb.aboutToModify();
+      QSqlQuery q = mDb.query(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                  .arg(table, sets.join(QStringLiteral(", ")),
+                                       unchangedCondition(mDb, mFieldNames.mid(0, mColumnCount))),
+                              binds << rowId << asRead(mRows.at(mPos).mid(0, mColumnCount)));
+      const bool written = q.numRowsAffected() > 0;
+      q.finish();
+      if (!written) takeChangedElsewhere(rowId);
       const QVariantList row = readRow(rowId);
       if (!row.isEmpty()) {
         mRows[mPos] = row;
@@ -396,6 +429,21 @@ void Dataset::post() {
   emit changed();
 }
 
+void Dataset::takeChangedElsewhere(qint64 rowId) {
+  mState = State::Browse;
+  mBuffer.clear();
+  mTouched.clear();
+  const QVariantList row = readRow(rowId);
+  if (row.isEmpty()) {
+    dropCurrentRow();
+    throw Error(texts::kRowDeletedElsewhere);
+  }
+  mRows[mPos] = row;
+  emit rowUpdated(mPos);
+  emit changed();
+  throw Error(texts::kRowChangedElsewhere);
+}
+
 void Dataset::cancel() {
   if (mState != State::Edit && mState != State::Insert) return;
   mState = State::Browse;
@@ -415,7 +463,18 @@ void Dataset::remove() {
     throw Error(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
   mState = State::Browse;
   const qint64 rowId = mRows.at(mPos).at(mColumnCount).toLongLong();
-  mDb.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(mDb.quote(*mTable)), {rowId});
+  emit mDb.aboutToModify();
+  QSqlQuery q =
+      mDb.query(QStringLiteral("DELETE FROM %1 WHERE rowid = ?%2")
+                    .arg(mDb.quote(*mTable), unchangedCondition(mDb, mFieldNames.mid(0, mColumnCount))),
+                QVariantList{rowId} + asRead(mRows.at(mPos).mid(0, mColumnCount)));
+  const bool deleted = q.numRowsAffected() > 0;
+  q.finish();
+  if (!deleted) takeChangedElsewhere(rowId);
+  dropCurrentRow();
+}
+
+void Dataset::dropCurrentRow() {
   const int removed = mPos;
   emit rowAboutToBeRemoved(removed);
   mRows.removeAt(removed);

@@ -141,6 +141,10 @@ private:
   void fetchAll();
   void dropCursor();
   QVariantList readRow(qint64 rowId);
+  // The current row was changed or deleted by someone else since it was
+  // read: shows it as it is now (or drops it) and throws the message.
+  [[noreturn]] void takeChangedElsewhere(qint64 rowId);
+  void dropCurrentRow();
   int fieldIndexOrThrow(const QString &column) const;
   QString lookupText(const Lookup &lookup);
 

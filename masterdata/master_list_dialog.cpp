@@ -172,9 +172,11 @@ TMasterList::TMasterList(TDM_1 &dm, MasterListConfig config, QWidget *parent)
   mPickButton = makeButton(mConfig.pickButton, "PickButton", this);
   mDeleteButton = makeButton(mConfig.deleteButton, "DeleteButton", this);
   mBackButton = makeButton(mConfig.backButton, "BackButton", this);
+  mRefreshButton = makeButton(texts::kRefresh, "RefreshButton", this);
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(mPickButton);
   buttons->addWidget(mDeleteButton);
+  buttons->addWidget(mRefreshButton);
   buttons->addStretch(1);
   buttons->addWidget(mBackButton);
 
@@ -190,6 +192,11 @@ TMasterList::TMasterList(TDM_1 &dm, MasterListConfig config, QWidget *parent)
   connect(mPickButton, &QPushButton::clicked, this, &TMasterList::pick);
   connect(mDeleteButton, &QPushButton::clicked, this, &TMasterList::deleteCurrent);
   connect(mBackButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(mRefreshButton, &QPushButton::clicked, this, [this] {
+    ui::guarded(this, [this] {
+      if (mDataset->isOpen()) mDataset->refresh();
+    });
+  });
 
   mSound = new QSoundEffect(this);
   installHelpKey(this, mConfig.helpTopic);
@@ -207,9 +214,14 @@ void TMasterList::prefillNewRow(const QString &text) {
 
 void TMasterList::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
-  // The rows stay as the last search left them; only a dataset that another
-  // step closed is opened again.
-  if (!mDataset->isOpen()) ui::guarded(this, [this] { mDataset->open(); });
+  // The rows stay as the last search left them, read again for what other
+  // programs on the database changed meanwhile.
+  ui::guarded(this, [this] {
+    if (mDataset->isOpen())
+      mDataset->refresh();
+    else
+      mDataset->open();
+  });
 }
 
 void TMasterList::hideForeignColumns() {
@@ -313,6 +325,9 @@ bool TMasterList::handleKey(QKeyEvent *event) {
     return true;
   case Qt::Key_Delete:
     deleteCurrent();
+    return true;
+  case Qt::Key_F5:
+    mRefreshButton->click();
     return true;
   case Qt::Key_Escape:
     mBackButton->click();

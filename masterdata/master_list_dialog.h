@@ -80,6 +80,7 @@ private:
   QPushButton *mDeleteButton = nullptr;
   QPushButton *mPickButton = nullptr;
   QPushButton *mBackButton = nullptr;
+  QPushButton *mRefreshButton = nullptr; // reads the list again (F5)
   QPushButton *mSaveButton = nullptr;
   QSoundEffect *mSound = nullptr;
 };

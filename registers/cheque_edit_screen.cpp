@@ -1,5 +1,6 @@
 #include "registers/cheque_edit_screen.h"
 
+#include "core/common_texts.h"
 #include "core/error.h"
 #include "data/database.h"
 #include "masterdata/master_list_dialog.h"
@@ -205,13 +206,28 @@ bool TEdit::save() {
   }
   if (!checkIds()) return false;
   const registers::RegisterRow r = edited();
-  const bool written = ui::guarded(this, [&] {
-    mDb.exec(
-        QStringLiteral("UPDATE D_Pardakht SET DateSodorCheek = ?, Mablagh = ?, Mablagh_S = ?, Darvajh = ?, "
-                       "Babat = ?, Condition = ?, Sh_Cheek = ? WHERE rowid = ?"),
-        {r.date, r.amount, r.amountShown, r.payee, r.purpose, r.status, r.number, r.rowId});
+  registers::WriteOutcome outcome = registers::WriteOutcome::Written;
+  std::optional<registers::RegisterRow> now;
+  const bool ran = ui::guarded(this, [&] {
+    outcome = registers::updateIssuedCheque(mDb, mRow, r);
+    if (outcome == registers::WriteOutcome::ChangedElsewhere)
+      now = registers::rereadRow(mDb, registers::Register::Outgoing, mRow.rowId);
   });
-  if (!written) return false;
+  if (!ran) return false;
+  if (outcome == registers::WriteOutcome::ChangedElsewhere && now) {
+    // The user sees the other program's values and can make the change again.
+    load(*now);
+    emit reread(*now);
+    ui::inform(this, tarvand::texts::kRowChangedElsewhere);
+    return false;
+  }
+  if (outcome != registers::WriteOutcome::Written) {
+    const qint64 gone = mRow.rowId;
+    ui::inform(this, tarvand::texts::kRowDeletedElsewhere);
+    reject();
+    emit deletedElsewhere(gone);
+    return false;
+  }
   if (!ui::guarded(this, [&] { registers::writeSayadFields(mDb, r); })) return false;
   mRow = r;
   emit saved(r);

@@ -57,6 +57,11 @@ public:
 
 signals:
   void saved(const tarvand::registers::RegisterRow &row);
+  // Another program changed the row after it was read: nothing was saved and
+  // the screen now shows `row` as it is.
+  void reread(const tarvand::registers::RegisterRow &row);
+  // Another program deleted the row after it was read; the screen closed.
+  void deletedElsewhere(qint64 rowId);
 
 protected:
   bool handleKey(QKeyEvent *event) override;

@@ -102,6 +102,7 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   };
   button(rt::kInPrint, QStringLiteral("printButton"), [this] { printList(); });
   button(rt::kInDelete, QStringLiteral("deleteButton"), [this] { deleteCurrent(); });
+  button(tarvand::texts::kRefresh, QStringLiteral("refreshButton"), [this] { refresh(); });
   button(rt::kExport, QStringLiteral("exportButton"),
          [this] { exportRegisterDialog(this, mDb, *mModel, rt::kInCaption); });
   buttons->addStretch(1);
@@ -126,10 +127,14 @@ void TSearch_Ch_Out::showEvent(QShowEvent *event) {
   // total keeps its text.
   mGiver->clear();
   mCount->clear();
-  if (!mLoaded) {
-    ui::guarded(this, [&] { mModel->setSearch(RegisterSearch{Register::Incoming}); });
-    mLoaded = true;
-  }
+  // The search is run again, so what other programs recorded meanwhile shows.
+  ui::guarded(this, [&] {
+    if (mLoaded)
+      mModel->reload();
+    else
+      mModel->setSearch(RegisterSearch{Register::Incoming});
+  });
+  mLoaded = true;
   if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
 }
 
@@ -167,10 +172,22 @@ void TSearch_Ch_Out::deleteCurrent() {
   if (row.rowId == 0) return;
   if (!ui::ask(this, tarvand::texts::kDeleteTitle, tarvand::texts::kDeleteQuestion)) return;
   // The total and count follow the rows the register now shows.
+  WriteOutcome outcome = WriteOutcome::Written;
   if (ui::guarded(this, [&] {
-        mDb.exec(QStringLiteral("DELETE FROM CheekIn WHERE rowid = ?"), {row.rowId});
+        outcome = deleteRegisterRow(mDb, Register::Incoming, row);
         mModel->reload();
       })) {
+    showResult(false);
+    if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
+  }
+  if (outcome == WriteOutcome::ChangedElsewhere) ui::inform(this, tarvand::texts::kRowChangedElsewhere);
+  if (outcome == WriteOutcome::DeletedElsewhere) ui::inform(this, tarvand::texts::kRowDeletedElsewhere);
+}
+
+void TSearch_Ch_Out::refresh() {
+  const QModelIndexList selected = mGrid->selectionModel()->selectedRows();
+  const int index = selected.isEmpty() ? 0 : selected.first().row();
+  if (ui::guarded(this, [&] { mModel->reload(); })) {
     showResult(false);
     if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
   }
@@ -204,6 +221,13 @@ bool TSearch_Ch_Out::handleKey(QKeyEvent *event) {
     return true;
   case Qt::Key_F2:
     printList();
+    return true;
+  case Qt::Key_F5:
+    refresh();
+    return true;
+  case Qt::Key_R:
+    if (event->modifiers() != Qt::ControlModifier) return false;
+    refresh();
     return true;
   case Qt::Key_Return:
   case Qt::Key_Enter:

@@ -36,6 +36,8 @@ public:
   void searchMonth();
   void searchGiver();
   void deleteCurrent();
+  // Reads the shown search again, keeping the current row's place.
+  void refresh();
   void printList();
 
   forms::Report listReport() const;

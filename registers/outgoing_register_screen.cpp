@@ -79,6 +79,12 @@ TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descript
     int index = -1;
     if (currentRow(row, index) && row.rowId == changed.rowId) mModel->replaceRow(index, changed);
   });
+  connect(mEdit, &TEdit::reread, this, [this](const RegisterRow &now) {
+    RegisterRow row;
+    int index = -1;
+    if (currentRow(row, index) && row.rowId == now.rowId) mModel->replaceRow(index, now);
+  });
+  connect(mEdit, &TEdit::deletedElsewhere, this, [this] { refresh(); });
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(buildSearches());
@@ -245,6 +251,9 @@ QGroupBox *TSearchCh::buildRegister() {
   auto *mark = new QPushButton(sayadtexts::kMarkButton, box);
   mark->setObjectName(QStringLiteral("markRegisteredButton"));
   connect(mark, &QPushButton::clicked, this, [this] { markSelected(true); });
+  auto *refreshButton = new QPushButton(rt::kRefreshOut, box);
+  refreshButton->setObjectName(QStringLiteral("refreshButton"));
+  connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
   mTopCount = new QLabel(box);
   mTopCount->setObjectName(QStringLiteral("topCount"));
   mTopTotal = new QLabel(box);
@@ -257,6 +266,7 @@ QGroupBox *TSearchCh::buildRegister() {
   panel->addWidget(del);
   panel->addWidget(edit);
   panel->addWidget(mark);
+  panel->addWidget(refreshButton);
   panel->addSpacing(24);
   panel->addWidget(new QLabel(rt::kTopCount, box));
   panel->addWidget(mTopCount);
@@ -446,8 +456,14 @@ void TSearchCh::deleteCurrent() {
   int index = -1;
   if (!currentRow(row, index)) return;
   if (!ui::ask(this, tarvand::texts::kDeleteTitle, tarvand::texts::kDeleteQuestion)) return;
+  WriteOutcome outcome = WriteOutcome::Written;
+  std::optional<RegisterRow> now;
   ui::guarded(this, [&] {
-    mDb.exec(QStringLiteral("DELETE FROM D_Pardakht WHERE rowid = ?"), {row.rowId});
+    outcome = deleteRegisterRow(mDb, Register::Outgoing, row);
+    if (outcome == WriteOutcome::ChangedElsewhere) {
+      now = rereadRow(mDb, Register::Outgoing, row.rowId);
+      return;
+    }
     // Every row again, in the table's order; the search that was shown is
     // not repeated.
     mModel->setSearch(RegisterSearch{});
@@ -455,7 +471,33 @@ void TSearchCh::deleteCurrent() {
     mRegistration->setCurrentIndex(0);
     setTopTotals();
   });
+  if (outcome == WriteOutcome::ChangedElsewhere) {
+    // The user decides again on what the row holds now.
+    if (now) mModel->replaceRow(index, *now);
+    ui::inform(this, tarvand::texts::kRowChangedElsewhere);
+    return;
+  }
+  if (outcome == WriteOutcome::DeletedElsewhere) ui::inform(this, tarvand::texts::kRowDeletedElsewhere);
   if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
+  UpdateSums();
+}
+
+void TSearchCh::refresh() {
+  RegisterRow row;
+  int index = -1;
+  const bool had = currentRow(row, index);
+  ui::guarded(this, [&] {
+    mModel->reload();
+    mResultTotal = QString::number(mModel->resultAmount());
+    if (mModel->search().kind == SearchKind::All && !mModel->search().registration)
+      setTopTotals();
+    else {
+      const RegisterTotals all = tableTotals(mDb, Register::Outgoing);
+      mTopTotal->setText(groupedAmount(all.amount));
+      mTopCount->setText(QString::number(all.count));
+    }
+  });
+  if (mModel->rowCount() > 0) selectGridRow(mGrid, had ? std::min(index, mModel->rowCount() - 1) : 0);
   UpdateSums();
 }
 
@@ -553,6 +595,10 @@ bool TSearchCh::handleKey(QKeyEvent *event) {
     return true;
   case Qt::Key_F6:
     editCurrent();
+    return true;
+  case Qt::Key_R:
+    if (event->modifiers() != Qt::ControlModifier) return false;
+    refresh();
     return true;
   case Qt::Key_F7:
     deleteCurrent();

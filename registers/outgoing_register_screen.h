@@ -61,6 +61,8 @@ public:
   void openRegister();
   // Deletes the current row after the question; every row is shown again.
   void deleteCurrent();
+  // Reads the shown search again, keeping the current row's place.
+  void refresh();
   void editCurrent();
   void printList();
   void handOver(int which); // 0 cheque, 1 payment order, 2 receipt

@@ -64,6 +64,39 @@ QString textColumn(TextField field) {
   return QString();
 }
 
+// The values of `r` in the order of its register's select list.
+QStringList valuesOf(const RegisterRow &r, Register reg) {
+  if (reg == Register::Outgoing)
+    return {r.date, r.number, r.purpose, r.payee, r.status, r.bank, r.amountShown, r.amount};
+  return {r.date,  r.number, r.purpose, r.payee, r.bank,       r.amountShown,
+          r.taker, r.giver,  r.branch,  r.ip,    r.receiptDate};
+}
+
+// " WHERE rowid = ? AND ..." matching the row only while every column still
+// holds what was read. readRow turned NULL into "", so NULL compares as "".
+BoundSql unchangedRow(const RegisterRow &read, Register reg) {
+  const QStringList columns = QString::fromLatin1(columnsOf(reg).select).split(QStringLiteral(", "));
+  const QStringList values = valuesOf(read, reg);
+  BoundSql where{QStringLiteral(" WHERE rowid = ?"), {read.rowId}};
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    where.sql += QStringLiteral(" AND COALESCE(%1, '') = ?").arg(columns.at(i));
+    // The drivers bind a null QString as NULL, which no "=" matches.
+    where.binds << (values.at(i).isNull() ? QStringLiteral("") : values.at(i));
+  }
+  return where;
+}
+
+// Runs a change located by unchangedRow and says why it found no row.
+WriteOutcome writeUnchanged(Database &db, Register reg, const QString &sql, const QVariantList &binds,
+                            qint64 rowId) {
+  emit db.aboutToModify();
+  QSqlQuery q = db.query(sql, binds);
+  const int affected = q.numRowsAffected();
+  q.finish();
+  if (affected > 0) return WriteOutcome::Written;
+  return rereadRow(db, reg, rowId) ? WriteOutcome::ChangedElsewhere : WriteOutcome::DeletedElsewhere;
+}
+
 QString twoDigits(int month) {
   return QStringLiteral("%1").arg(month >= 1 && month <= 12 ? month : 12, 2, 10, QLatin1Char('0'));
 }
@@ -254,6 +287,35 @@ QList<RegisterRow> allRows(Database &db, const RegisterSearch &search) {
   while (q.next())
     rows.append(readRow(q, search.reg));
   return rows;
+}
+
+std::optional<RegisterRow> rereadRow(Database &db, Register reg, qint64 rowId) {
+  const Columns &c = columnsOf(reg);
+  QSqlQuery q = db.query(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
+                             .arg(QLatin1String(c.select), QLatin1String(c.table)),
+                         {rowId});
+  if (!q.next()) return std::nullopt;
+  return readRow(q, reg);
+}
+
+WriteOutcome updateIssuedCheque(Database &db, const RegisterRow &read, const RegisterRow &changed) {
+  const BoundSql where = unchangedRow(read, Register::Outgoing);
+  const QVariantList binds = QVariantList{changed.date,    changed.amount, changed.amountShown, changed.payee,
+                                          changed.purpose, changed.status, changed.number} +
+                             where.binds;
+  return writeUnchanged(
+      db, Register::Outgoing,
+      QStringLiteral("UPDATE D_Pardakht SET DateSodorCheek = ?, Mablagh = ?, Mablagh_S = ?, "
+                     "Darvajh = ?, Babat = ?, Condition = ?, Sh_Cheek = ?") +
+          where.sql,
+      binds, read.rowId);
+}
+
+WriteOutcome deleteRegisterRow(Database &db, Register reg, const RegisterRow &read) {
+  const BoundSql where = unchangedRow(read, reg);
+  return writeUnchanged(db, reg,
+                        QStringLiteral("DELETE FROM %1").arg(QLatin1String(columnsOf(reg).table)) + where.sql,
+                        where.binds, read.rowId);
 }
 
 QString groupedAmount(qint64 amount) {

@@ -137,6 +137,17 @@ RegisterRow readRow(const QSqlQuery &query, Register reg);
 // screens fetch rows as they are shown instead).
 QList<RegisterRow> allRows(Database &db, const RegisterSearch &search);
 
+// Changes that hold only if nobody else changed the row since it was read:
+// the row is located by its id together with every value `read` carries, so
+// a row another program changed or deleted meanwhile is left as it is. The
+// outcome says which; nothing is written unless it is Written.
+enum class WriteOutcome { Written, ChangedElsewhere, DeletedElsewhere };
+// The issued cheque's date, amount, payee, purpose, status and number.
+WriteOutcome updateIssuedCheque(Database &db, const RegisterRow &read, const RegisterRow &changed);
+WriteOutcome deleteRegisterRow(Database &db, Register reg, const RegisterRow &read);
+// The row with `rowId` as it is now; nothing when it is gone.
+std::optional<RegisterRow> rereadRow(Database &db, Register reg, qint64 rowId);
+
 // The amount as the footer shows it: grouped in threes, no decimals.
 QString groupedAmount(qint64 amount);
 

@@ -69,4 +69,10 @@ inline const QString kInHelp = QStringLiteral("ChIn.htm");
 inline const QString kExport = QStringLiteral("خروجي اکسل");
 inline const QString kDueChart = QStringLiteral("نمودار سررسيد");
 
+// Reading the register again, for what other programs on the same database
+// recorded, changed or deleted since it was read. F5 is the receipt on the
+// issued register, so there the key is Ctrl+R (which both registers take);
+// the received register's button is the shared one with F5.
+inline const QString kRefreshOut = QStringLiteral("بازخواني  Ctrl+R");
+
 } // namespace tarvand::registers::texts

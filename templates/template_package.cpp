@@ -367,6 +367,15 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
                     .arg(kColumnsNeeded));
 
   result.templateName = row.at(kNameIndex).toString();
+  // Two programs installing the same package at once: the look-up and the
+  // insert are one step under the templates' write lock, so the second waits
+  // for the first and then finds its row instead of adding a second one.
+  Database &db = xy.database();
+  Transaction transaction(db);
+  if (db.engine() == Database::Engine::PostgreSQL)
+    db.exec(QStringLiteral("LOCK TABLE XY IN SHARE ROW EXCLUSIVE MODE"));
+  else
+    db.exec(QStringLiteral("DELETE FROM XY WHERE 0 = 1")); // takes SQLite's write lock, changes nothing
   if (TemplateRow::fetch(xy, result.templateName)) return result;
 
   QHash<QString, QVariant> values;
@@ -379,6 +388,7 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
     if (p.index == kNameIndex && observer.name) observer.name(result.templateName);
   }
   insertFromPackage(xy, values);
+  transaction.commit();
   result.installed = true;
   report(observer, 63, packagetexts::kReadingData);
   report(observer, 100, packagetexts::kSavedStatus);

@@ -1,0 +1,167 @@
+#include "data/database_copy.h"
+
+#include "core/error.h"
+#include "data/database.h"
+#include "data/legacy_import.h"
+#include "data/schema.h"
+#include "data/table_catalog.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace tarvand {
+
+namespace {
+
+bool onServer(const Database &db) {
+  return db.engine() == Database::Engine::PostgreSQL;
+}
+
+QString named(const Database &db, const QString &name) {
+  return db.quote(name);
+}
+
+qint64 countRows(Database &db, const QString &table) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(named(db, table)));
+  return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+QString findTable(const QStringList &tables, const QString &name) {
+  for (const QString &t : tables)
+    if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
+  return QString();
+}
+
+// A table whose running number is a column of its own: on SQLite that column
+// is the row id itself, so the row id is not copied beside it.
+QStringList identityColumns(const QString &table) {
+  QStringList names;
+  if (const catalog::Table *t = catalog::table(table))
+    for (const catalog::Column &c : t->columns)
+      if (c.identity) names << c.name;
+  return names;
+}
+
+void copyTable(Database &source, Database &target, const QString &table, const QString &targetTable) {
+  const QStringList sourceColumns = source.columns(table);
+  const QStringList targetColumns = target.columns(targetTable);
+  QStringList columns;
+  for (const QString &c : sourceColumns) {
+    const QString t = findTable(targetColumns, c);
+    if (t.isEmpty())
+      throw Error(QStringLiteral("The destination's table %1 has no column %2.").arg(targetTable, c));
+    columns << c;
+  }
+  // The row id is the running number of the registers and their order.
+  const bool withRowId = identityColumns(table).isEmpty();
+  QStringList selected, inserted, marks;
+  if (withRowId) {
+    selected << QStringLiteral("rowid");
+    inserted << QStringLiteral("rowid");
+    marks << QStringLiteral("?");
+  }
+  for (const QString &c : columns) {
+    selected << named(source, c);
+    inserted << named(target, c);
+    marks << QStringLiteral("?");
+  }
+  QSqlQuery rows = source.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                    .arg(selected.join(QStringLiteral(", ")), named(source, table)));
+  // One statement prepared once for every row: a register of a hundred
+  // thousand cheques is copied in seconds.
+  QSqlQuery insert(QSqlDatabase::database(target.connectionName(), false));
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(named(target, targetTable), inserted.join(QStringLiteral(", ")),
+                               marks.join(QStringLiteral(", ")));
+  if (!insert.prepare(sql)) throw Error(insert.lastError().text());
+  const int n = int(selected.size());
+  while (rows.next()) {
+    for (int i = 0; i < n; ++i)
+      insert.bindValue(i, rows.value(i));
+    if (!insert.exec()) throw Error(insert.lastError().text());
+  }
+  insert.finish();
+
+  if (onServer(target)) {
+    // The next number the server hands out follows the highest copied one.
+    QStringList numbered = identityColumns(table);
+    if (withRowId) numbered << QStringLiteral("rowid");
+    for (const QString &c : numbered) {
+      target.query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, "
+                                  "false) FROM %2")
+                       .arg(named(target, c), named(target, targetTable)),
+                   {targetTable.toLower(), c.toLower()});
+    }
+  }
+}
+
+} // namespace
+
+QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool replace) {
+  // An Access file is read through the import, into a file of ours first.
+  QTemporaryDir work;
+  QString source = from;
+  if (!Database::isServerAddress(from) && Database::fileKind(from) == Database::FileKind::Jet) {
+    if (!work.isValid()) throw Error(QStringLiteral("Cannot make a temporary folder."));
+    source = work.filePath(QStringLiteral("imported.db"));
+    importAccessDatabase(from, source);
+  }
+  if (!Database::isServerAddress(from) && !Database::isServerAddress(to) &&
+      QFileInfo(source).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+    throw Error(QStringLiteral("The source and the destination are the same database."));
+
+  Database src;
+  src.open(source, Database::Mode::ReadOnly);
+  if (!Database::isServerAddress(to) && !QFileInfo::exists(to)) schema::createEmptyDatabase(to);
+  Database dest;
+  dest.open(to);
+  if (dest.tables().isEmpty()) {
+    // A database made on the server for the register, still without tables.
+    dest.close();
+    schema::createEmptyDatabase(to);
+    dest.open(to);
+  }
+
+  const QStringList sourceTables = src.tables();
+  const QStringList targetTables = dest.tables();
+  QStringList pairedTargets;
+  for (const QString &t : sourceTables) {
+    const QString target = findTable(targetTables, t);
+    if (target.isEmpty()) throw Error(QStringLiteral("The destination has no table %1.").arg(t));
+    pairedTargets << target;
+  }
+  if (!replace) {
+    for (const QString &t : targetTables) {
+      const qint64 rows = countRows(dest, t);
+      if (rows > 0)
+        throw Error(
+            QStringLiteral("The destination is not empty (%1 holds %2 rows); --replace empties it first.")
+                .arg(t)
+                .arg(rows));
+    }
+  }
+
+  QList<CopiedTable> copied;
+  Transaction transaction(dest);
+  if (replace)
+    for (const QString &t : targetTables)
+      dest.exec(QStringLiteral("DELETE FROM %1").arg(named(dest, t)));
+  for (qsizetype i = 0; i < sourceTables.size(); ++i) {
+    copyTable(src, dest, sourceTables.at(i), pairedTargets.at(i));
+    const qint64 read = countRows(src, sourceTables.at(i));
+    const qint64 written = countRows(dest, pairedTargets.at(i));
+    if (read != written)
+      throw Error(QStringLiteral("%1: %2 rows read but %3 written; nothing was copied.")
+                      .arg(sourceTables.at(i))
+                      .arg(read)
+                      .arg(written));
+    copied.append({sourceTables.at(i), written});
+  }
+  transaction.commit();
+  return copied;
+}
+
+} // namespace tarvand

@@ -1,0 +1,257 @@
+// Two programs on one register: each has its own connection to the same
+// database. A change made by one after the other read a row is never
+// overwritten or deleted by the other without it being told, and cheques
+// recorded by both at the same time all arrive, each with a number of its own.
+
+#include "core/error.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "printing/cheque_issue.h"
+#include "registers/register_query.h"
+#include "tests/data/data_fixtures.h"
+#include "tests/test_support.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QTest>
+#include <thread>
+
+using namespace tarvand;
+using namespace tarvand::registers;
+using namespace tarvand::test;
+
+namespace {
+
+const QString kChangedText =
+    QStringLiteral("اين رکورد پس از خوانده شدن در برنامه ديگري تغيير کرده است؛ تغيير شما ثبت نشد و رکورد "
+                   "دوباره خوانده شد.");
+const QString kDeletedText =
+    QStringLiteral("اين رکورد پس از خوانده شدن در برنامه ديگري حذف شده است؛ فهرست دوباره خوانده شد.");
+
+// A register with one issued and one received cheque; the issued one's
+// purpose and sheet text are NULL, as rows imported from old files are.
+QString sharedRegister(const TempHome &home) {
+  const QString path = freshDatabase(home);
+  rawExec(path,
+          {QStringLiteral("INSERT INTO D_Pardakht (DateSodorCheek, Sh_Cheek, Babat, Darvajh, Condition, "
+                          "Bank, Mablagh_S, Mablagh) VALUES ('1402/05/10', '1001', NULL, 'علي كريمي', "
+                          "'مشخص نشده', 'Melli', '1,500,000', '1500000')"),
+           QStringLiteral("INSERT INTO CheekIn (tarikhsodor, Datacheek, GiveCh, TakeCh, mablagh, "
+                          "mablagh_St, Sh_Ch, babate, Vajh, bank, Shobe, IP) VALUES ('1402/06/01', "
+                          "'1402/05/01', 'رضا', 'مريم', '2000', '2,000', '77', 'اجاره', 'شرکت', 'Mellat', "
+                          "'مرکزي', NULL)"),
+           QStringLiteral("INSERT INTO Skin (skin) VALUES ('مشتري اول')")});
+  return path;
+}
+
+RegisterRow onlyRow(Database &db, Register reg) {
+  RegisterSearch all;
+  all.reg = reg;
+  const QList<RegisterRow> rows = allRows(db, all);
+  if (rows.size() != 1) throw Error(QStringLiteral("expected one row, found %1").arg(rows.size()));
+  return rows.first();
+}
+
+enum class Action { Edit, Delete };
+
+} // namespace
+
+class TestSharedRegister : public QObject {
+  Q_OBJECT
+
+private slots:
+  // Both programs read the row; the first changes or deletes it; then the
+  // second tries its own change or deletion over what it read.
+  void secondWriterIsTold_data() {
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("expected");
+    const int out = int(Register::Outgoing), in = int(Register::Incoming);
+    const int edit = int(Action::Edit), del = int(Action::Delete);
+    QTest::newRow("issued: edit over an edit") << out << edit << edit << int(WriteOutcome::ChangedElsewhere);
+    QTest::newRow("issued: delete over an edit") << out << edit << del << int(WriteOutcome::ChangedElsewhere);
+    QTest::newRow("issued: edit of a deleted row")
+        << out << del << edit << int(WriteOutcome::DeletedElsewhere);
+    QTest::newRow("issued: delete of a deleted row")
+        << out << del << del << int(WriteOutcome::DeletedElsewhere);
+    QTest::newRow("received: delete over a change")
+        << in << edit << del << int(WriteOutcome::ChangedElsewhere);
+    QTest::newRow("received: delete of a deleted row")
+        << in << del << del << int(WriteOutcome::DeletedElsewhere);
+  }
+  void secondWriterIsTold() {
+    QFETCH(int, reg);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, expected);
+    const Register r = Register(reg);
+    TempHome home;
+    const QString path = sharedRegister(home);
+    Database a, b;
+    a.open(path);
+    b.open(path);
+    const RegisterRow readByA = onlyRow(a, r);
+    const RegisterRow readByB = onlyRow(b, r);
+
+    RegisterRow byA = readByA;
+    byA.status = QStringLiteral("پاس شده ");
+    byA.purpose = QStringLiteral("قسط اول");
+    if (Action(first) == Action::Edit) {
+      if (r == Register::Outgoing) {
+        // A's own write succeeds over the NULL purpose it read as "".
+        QCOMPARE(updateIssuedCheque(a, readByA, byA), WriteOutcome::Written);
+      } else {
+        a.exec(QStringLiteral("UPDATE CheekIn SET babate = ? WHERE rowid = ?"), {byA.purpose, readByA.rowId});
+      }
+    } else {
+      QCOMPARE(deleteRegisterRow(a, r, readByA), WriteOutcome::Written);
+    }
+
+    RegisterRow byB = readByB;
+    byB.payee = QStringLiteral("نام ديگر");
+    const WriteOutcome outcome = Action(second) == Action::Edit ? updateIssuedCheque(b, readByB, byB)
+                                                                : deleteRegisterRow(b, r, readByB);
+    QCOMPARE(int(outcome), expected);
+
+    // Nothing of A's is lost, and B is shown what is there now.
+    const std::optional<RegisterRow> now = rereadRow(b, r, readByB.rowId);
+    QCOMPARE(now.has_value(), Action(first) == Action::Edit);
+    if (now) {
+      QCOMPARE(now->purpose, QStringLiteral("قسط اول"));
+      QCOMPARE(now->payee, readByA.payee);
+      if (r == Register::Outgoing) QCOMPARE(now->status, QStringLiteral("پاس شده "));
+    }
+  }
+
+  // With nobody in between, edits and deletions go through (the check does
+  // not refuse rows holding NULLs or Persian texts).
+  void unchangedRowIsWritten() {
+    TempHome home;
+    const QString path = sharedRegister(home);
+    Database db;
+    db.open(path);
+    const RegisterRow read = onlyRow(db, Register::Outgoing);
+    RegisterRow changed = read;
+    changed.amount = QStringLiteral("9223372036854775807");
+    changed.amountShown = QStringLiteral("9,223,372,036,854,775,807");
+    changed.number = QStringLiteral("1002");
+    QCOMPARE(updateIssuedCheque(db, read, changed), WriteOutcome::Written);
+    const RegisterRow again = onlyRow(db, Register::Outgoing);
+    QCOMPARE(again.amount, QStringLiteral("9223372036854775807"));
+    QCOMPARE(again.number, QStringLiteral("1002"));
+    QCOMPARE(updateIssuedCheque(db, again, again), WriteOutcome::Written);
+    QCOMPARE(deleteRegisterRow(db, Register::Incoming, onlyRow(db, Register::Incoming)),
+             WriteOutcome::Written);
+    QCOMPARE(deleteRegisterRow(db, Register::Outgoing, again), WriteOutcome::Written);
+    QCOMPARE(rereadRow(db, Register::Outgoing, again.rowId).has_value(), false);
+  }
+
+  // The lists' datasets: the second post or delete is refused with the
+  // message, and the dataset then shows the row as the first left it.
+  void datasetWriteOverAChange_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // the second dataset's row afterwards ("" when gone)
+    const int edit = int(Action::Edit), del = int(Action::Delete);
+    QTest::newRow("edit over an edit") << edit << edit << kChangedText << QStringLiteral("مشتري يکم");
+    QTest::newRow("delete over an edit") << edit << del << kChangedText << QStringLiteral("مشتري يکم");
+    QTest::newRow("edit of a deleted row") << del << edit << kDeletedText << QString();
+    QTest::newRow("delete of a deleted row") << del << del << kDeletedText << QString();
+  }
+  void datasetWriteOverAChange() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    TempHome home;
+    const QString path = sharedRegister(home);
+    Database a, b;
+    a.open(path);
+    b.open(path);
+    Dataset listA(QStringLiteral("ADOmosh"), a), listB(QStringLiteral("ADOmosh"), b);
+    for (Dataset *d : {&listA, &listB}) {
+      d->setSql(QStringLiteral("Select * From Skin"));
+      d->open();
+    }
+    if (Action(first) == Action::Edit) {
+      listA.edit();
+      listA.setField(QStringLiteral("skin"), QStringLiteral("مشتري يکم"));
+      listA.post();
+    } else {
+      listA.remove();
+    }
+
+    QString told;
+    try {
+      if (Action(second) == Action::Edit) {
+        listB.edit();
+        listB.setField(QStringLiteral("skin"), QStringLiteral("مشتري دوم"));
+        listB.post();
+      } else {
+        listB.remove();
+      }
+    } catch (const Error &e) {
+      told = e.message();
+    }
+    QCOMPARE(told, message);
+    QCOMPARE(listB.state(), Dataset::State::Browse);
+    QCOMPARE(listB.rowCount(), shown.isEmpty() ? 0 : 1);
+    if (!shown.isEmpty()) QCOMPARE(listB.field(QStringLiteral("skin")), shown);
+    const QStringList stored = rawColumnValues(path, QStringLiteral("SELECT skin FROM Skin"));
+    QCOMPARE(stored, shown.isEmpty() ? QStringList() : QStringList{shown});
+
+    // Told once, the second program's next try is over what it now shows.
+    if (!shown.isEmpty()) {
+      listB.edit();
+      listB.setField(QStringLiteral("skin"), QStringLiteral("مشتري دوم"));
+      listB.post();
+      QCOMPARE(rawColumnValues(path, QStringLiteral("SELECT skin FROM Skin")),
+               QStringList{QStringLiteral("مشتري دوم")});
+    }
+  }
+
+  // Two programs recording cheques at the same time: every cheque is there
+  // once, under a row number of its own, and neither program failed.
+  void concurrentRecordingKeepsEveryCheque() {
+    TempHome home;
+    const QString path = freshDatabase(home);
+    constexpr int kEach = 1000;
+    QString failures[2];
+    auto clerk = [&](int which) {
+      try {
+        Database db;
+        db.open(path);
+        Dataset issued(QStringLiteral("Dastorpardakht"), db);
+        issued.setSql(QStringLiteral("Select * from D_Pardakht where Sh_Cheek = ''"));
+        for (int i = 0; i < kEach; ++i) {
+          printing::IssuedCheque c;
+          c.date = QStringLiteral("1402/07/01");
+          c.templateName = QStringLiteral("Melli");
+          c.plainDigits = QString::number(1000 + i);
+          c.grouped = c.plainDigits;
+          c.payee = QStringLiteral("كارمند %1").arg(which);
+          c.chequeNumber = QStringLiteral("%1-%2").arg(which).arg(i);
+          printing::recordIssuedCheque(issued, c, QStringLiteral("1402/07/01"));
+        }
+      } catch (const Error &e) {
+        failures[which] = e.message();
+      }
+    };
+    std::thread one(clerk, 0), two(clerk, 1);
+    one.join();
+    two.join();
+    QCOMPARE(failures[0], QString());
+    QCOMPARE(failures[1], QString());
+
+    const QStringList numbers = rawColumnValues(path, QStringLiteral("SELECT Sh_Cheek FROM D_Pardakht"));
+    QCOMPARE(numbers.size(), 2 * kEach);
+    QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 2 * kEach);
+    const QStringList ids = rawColumnValues(path, QStringLiteral("SELECT rowid FROM D_Pardakht"));
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 2 * kEach);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSharedRegister)
+#include "test_shared_register.moc"
