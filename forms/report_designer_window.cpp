@@ -129,7 +129,14 @@ ReportDesignerWindow::ReportDesignerWindow(const FormTemplates &templates, FormK
   resize(1340, 720);
 }
 
-ReportDesignerWindow::~ReportDesignerWindow() = default;
+ReportDesignerWindow::~ReportDesignerWindow() {
+  // The children below outlive this part of the window: QWidget deletes them
+  // later, and the undo stack announces its clean state as it goes. A slot of
+  // ours run then would work on a window that is no longer one.
+  for (QObject *child :
+       {static_cast<QObject *>(mUndo), static_cast<QObject *>(mDoc), static_cast<QObject *>(mCanvas)})
+    disconnect(child, nullptr, this, nullptr);
+}
 
 void ReportDesignerWindow::buildUi() {
   auto *root = new QVBoxLayout(this);

@@ -1,7 +1,5 @@
 #include "templates/new_template_window.h"
 
-#include "widgets/alert_window.h"
-#include "widgets/message_dialog.h"
 #include "data/dataset.h"
 #include "data/tdm_1.h"
 #include "templates/cheque_designer_window.h"
@@ -10,12 +8,15 @@
 #include "templates/template_texts.h"
 #include "templates/template_writer.h"
 #include "text/keyboard_rule_widget.h"
+#include "widgets/alert_window.h"
+#include "widgets/message_dialog.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,13 +75,16 @@ TSaveCheek::TSaveCheek(TDM_1 &dm, TCheekDesighn &designer, QWidget *parent)
   for (QWidget *w : findChildren<QWidget *>())
     w->installEventFilter(this);
 
-  // The designer's new-template commands open this screen.
-  mDesigner.openNewTemplateScreen = [this](TCheekDesighn &) { exec(); };
+  // The designer's new-template commands open this screen. Either of the two
+  // may be deleted first (they are siblings under the main window), so the
+  // hook checks that this screen still exists and nothing here touches the
+  // designer on the way out.
+  mDesigner.openNewTemplateScreen = [self = QPointer<TSaveCheek>(this)](TCheekDesighn &) {
+    if (self) self->exec();
+  };
 }
 
-TSaveCheek::~TSaveCheek() {
-  mDesigner.openNewTemplateScreen = nullptr;
-}
+TSaveCheek::~TSaveCheek() = default;
 
 void TSaveCheek::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);

@@ -66,6 +66,28 @@ struct Fixture {
 class TestNewTemplate final : public QObject {
   Q_OBJECT
 private slots:
+  // The main window owns both as siblings and deletes them in the order it
+  // made them; the other order must hold as well. Under the sanitizers a
+  // touch of the deleted one is a failure.
+  void designerAndScreenGoInEitherOrder_data() {
+    QTest::addColumn<bool>("designerFirst");
+    QTest::newRow("designer first") << true;
+    QTest::newRow("screen first") << false;
+  }
+  void designerAndScreenGoInEitherOrder() {
+    QFETCH(bool, designerFirst);
+    Fixture f;
+    if (designerFirst) {
+      f.designer.reset();
+      f.screen.reset();
+      return;
+    }
+    f.screen.reset();
+    // The designer's command finds no screen to open and stays as it was.
+    QTest::mouseClick(f.designer->saveNewButton(), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.designer->isVisible());
+  }
   void savedFromDesignerPicture() {
     Fixture f;
     const QByteArray picture = f.newPicture();
