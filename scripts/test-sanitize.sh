@@ -13,10 +13,11 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 scripts/install-deps.sh
 dir="${TARVAND_ASAN_BUILD_DIR:-build-asan}"
-# -O1 with line tables only: the level the sanitizers are made for, readable
-# stack traces, and a build that takes far less time than -O2 -g.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DTARVAND_SANITIZE=ON >/dev/null
+# Clang without optimisation and with line tables only: stack traces still
+# name file and line, and the build takes about a third of the CPU time of
+# g++ -O1 -g (the tests spend their time in Qt, which is not instrumented).
+cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only -DNDEBUG" -DTARVAND_SANITIZE=ON >/dev/null
 # Not under the normal build's lock: this build takes long and would hold
 # everyone else's builds; it only runs at lower priority instead.
 nice -n 10 cmake --build "$dir" -j "${TARVAND_JOBS:-$(nproc)}"
@@ -29,8 +30,15 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan:lo
 # Leaks inside the uninstrumented system libraries only; see the file.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
+# The tests on both database engines get a throwaway PostgreSQL server of
+# their own, as in scripts/test.sh: a cluster in a temporary folder on a free
+# loopback port, dropped afterwards.
+PGPORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+export PGPORT TARVAND_REQUIRE_PG=1
 status=0
-(cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${TARVAND_TEST_JOBS:-2}" "$@") || status=$?
+(cd "$dir" && pg_virtualenv -t -o "listen_addresses=localhost" sh -c \
+  'TARVAND_TEST_PG="postgresql://$PGUSER@localhost:$PGPORT/postgres" QT_QPA_PLATFORM=offscreen exec ctest --output-on-failure -j "$0" "$@"' \
+  "${TARVAND_TEST_JOBS:-2}" "$@") || status=$?
 
 shopt -s nullglob
 reports=("$logs"/*)
