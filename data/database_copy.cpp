@@ -46,14 +46,16 @@ QStringList identityColumns(const QString &table) {
 }
 
 void copyTable(Database &source, Database &target, const QString &table, const QString &targetTable) {
-  const QStringList sourceColumns = source.columns(table);
   const QStringList targetColumns = target.columns(targetTable);
   QStringList columns;
-  for (const QString &c : sourceColumns) {
-    const QString t = findTable(targetColumns, c);
-    if (t.isEmpty())
-      throw Error(QStringLiteral("The destination's table %1 has no column %2.").arg(targetTable, c));
-    columns << c;
+  for (const Database::ColumnInfo &c : source.columnInfo(table)) {
+    // A column an older file kept (the import keeps what it does not know)
+    // is added, so that nothing of the source is left behind.
+    if (findTable(targetColumns, c.name).isEmpty())
+      target.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                      .arg(named(target, targetTable), named(target, c.name),
+                           Database::engineType(target.engine(), c.type)));
+    columns << c.name;
   }
   // The row id is the running number of the registers and their order.
   const bool withRowId = identityColumns(table).isEmpty();
@@ -115,7 +117,29 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
 
   Database src;
   src.open(source, Database::Mode::ReadOnly);
-  if (!Database::isServerAddress(to) && !QFileInfo::exists(to)) schema::createEmptyDatabase(to);
+  if (!Database::isServerAddress(to) && !QFileInfo::exists(to)) {
+    if (src.engine() == Database::Engine::SQLite) {
+      // A new file gets the source's own tables and indexes, column for column.
+      QStringList statements;
+      QSqlQuery ddl =
+          src.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT "
+                                   "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type DESC, rowid"));
+      while (ddl.next())
+        statements << ddl.value(0).toString();
+      schema::createEmptyDatabase(to, [&statements](const QString &file) {
+        Database made;
+        made.open(file);
+        Transaction t(made);
+        for (const QString &table : made.tables())
+          made.exec(QStringLiteral("DROP TABLE %1").arg(Database::quoteName(table)));
+        for (const QString &statement : statements)
+          made.exec(statement);
+        t.commit();
+      });
+    } else {
+      schema::createEmptyDatabase(to);
+    }
+  }
   Database dest;
   dest.open(to);
   if (dest.tables().isEmpty()) {

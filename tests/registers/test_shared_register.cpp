@@ -174,6 +174,9 @@ private slots:
     for (Dataset *d : {&listA, &listB}) {
       d->setSql(QStringLiteral("Select * From Skin"));
       d->open();
+      // Read to the end, as a shown list is: on SQLite a cursor still
+      // reading would hold its read lock against the other program's write.
+      QCOMPARE(d->rowCount(), 1);
     }
     if (Action(first) == Action::Edit) {
       listA.edit();
