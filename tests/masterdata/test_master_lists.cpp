@@ -453,13 +453,19 @@ private Q_SLOTS:
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
     editor->setText(typed);
+    // The refusal comes after the editor closed: a box answered as it opens.
+    QStringList told;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &answer, [&told] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        told << box->text();
+        box->accept();
+      }
+    });
+    answer.start(10);
     QTest::keyClick(editor, Qt::Key_Return);
-    if (!message.isEmpty()) {
-      QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      QCOMPARE(box->text(), message);
-      box->accept();
-    }
+    QTest::qWait(100);
+    QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message});
     QSqlQuery q = mDm->Connection().query(QStringLiteral("select CodeMelli from Skin"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), stored);

@@ -3,6 +3,7 @@
 // registered, and offered back to the customer.
 
 #include "data/database.h"
+#include "data/dataset.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "masterdata/master_list_dialog.h"

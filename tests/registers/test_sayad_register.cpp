@@ -10,7 +10,9 @@
 #include "registers/register_parts_widget.h"
 #include "tests/data/data_fixtures.h"
 #include "tests/test_support.h"
+#include "text/date_mask_edit_widget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
