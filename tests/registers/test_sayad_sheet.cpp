@@ -262,8 +262,8 @@ private slots:
     QTest::newRow("unregistered") << QStringList{"--unregistered"}
                                   << QStringList{"", "1234567890123456", "", "0000111122223333"};
     QTest::newRow("unregistered in a range")
-        << QStringList{"--from", "1399/12/01", "--unregistered", "--to", "1399/12/31"}
-        << QStringList{"1234567890123456", ""};
+        << QStringList{"--from", "1399/12/01", "--unregistered", "--to", "1400/01/01"}
+        << QStringList{"1234567890123456", "", "0000111122223333"};
   }
   void sheetCommand() {
     QFETCH(QStringList, args);
