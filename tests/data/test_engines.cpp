@@ -98,9 +98,10 @@ void TestEngines::schemaMatchesCatalog() {
   for (const catalog::Table &t : catalog::tables()) {
     QStringList expected, actual;
     for (const catalog::Column &c : t.columns)
-      expected << c.name + QLatin1Char(' ') + (c.identity ? QStringLiteral("INTEGER") : c.type);
+      expected << c.name + QLatin1Char(' ') + (c.identity ? QStringLiteral("INTEGER") : c.type).toLower();
+    // SQLite keeps a type as its statement spelled it (INT in some of ours).
     for (const Database::ColumnInfo &c : db.columnInfo(t.name))
-      actual << c.name + QLatin1Char(' ') + c.type;
+      actual << c.name + QLatin1Char(' ') + c.type.toLower();
     QCOMPARE(actual, expected);
   }
   db.close();

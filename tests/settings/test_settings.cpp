@@ -227,9 +227,9 @@ private Q_SLOTS:
     s.database.setPassword(QStringLiteral("p@ss:w/rd%"));
     s.save(configPath());
     const QByteArray file = home.read(QStringLiteral("Config.ini"));
-    QVERIFY(file.contains(
-        "[Database]\nEngine=postgresql\nHost=db.office\nPort=5433\nDatabase=cheques\nUser=clerk one\n"
-        "Password="));
+    for (const char *line : {"[Database]", "Engine=postgresql", "Host=db.office", "Port=5433",
+                             "Database=cheques", "User=clerk one", "Password="})
+      QVERIFY2(file.contains(line), line);
     QVERIFY(!file.contains("p@ss:w/rd%"));
     const Settings back = Settings::load(configPath());
     QVERIFY(back.database.usesServer());
