@@ -43,7 +43,8 @@ ItemLabelWidget::ItemLabelWidget(const ChequeCanvas &canvas, ItemId id, QWidget 
 void ItemLabelWidget::sync() {
   const CanvasItem &i = mCanvas.item(mId);
   setGeometry(i.box.x(), i.box.y(), std::max(0, i.box.width()), std::max(0, i.box.height()));
-  if (!i.visible) hide();
+  // An item can be put on the leaf again (the national ID), not only taken off.
+  if (isHidden() == i.visible) setVisible(i.visible);
   if (parentWidget()) parentWidget()->update();
 }
 
