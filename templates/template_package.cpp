@@ -91,18 +91,8 @@ bool tooLarge(const zip_stat_t &st) {
 
 // Writes one entry to `target`, at most its declared size; false (and no
 // file) when it cannot be read whole.
-// Whether libzip can undo the entry's compression and encryption. Asked
-// before opening: libzip 1.7 leaks the decryption layer it has already made
-// when the compression method then turns out to be unknown.
-bool methodsSupported(const zip_stat_t &st) {
-  if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) return false;
-  return !(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE ||
-         zip_encryption_method_supported(st.encryption_method, 0);
-}
-
 bool unpack(zip_t *archive, zip_uint64_t index, const zip_stat_t &st, const QByteArray &password,
             const QString &target) {
-  if (!methodsSupported(st)) return false;
   Entry entry(zip_fopen_index_encrypted(archive, index, 0, password.constData()));
   if (!entry) return false;
   QFile out(target);
@@ -228,7 +218,8 @@ QString skippedStatus(const QList<SkippedEntry> &skipped) {
   return QStringLiteral("نوشته نشد: ") + parts.join(QStringLiteral("، "));
 }
 
-PackageRead readPackage(const QString &packagePath, const QString &password) {
+PackageRead readPackage(const QString &packagePath, const QString &password,
+                        const std::function<void(const PackageRead &)> &extracted) {
   PackageRead read;
   // A folder of our own, removed on every way out: an earlier interrupted
   // installation can never hand its database to this one, and nothing lands
@@ -241,6 +232,7 @@ PackageRead readPackage(const QString &packagePath, const QString &password) {
   const Extraction extraction = extractDatabase(packagePath, wanted, password.toUtf8(), database);
   read.skipped = extraction.skipped;
   read.extractionFailed = extraction.failed;
+  if (extracted) extracted(read);
   try {
     if (!QFileInfo::exists(database)) throw Error(QStringLiteral("Could not find file '%1'.").arg(wanted));
     read.row = firstRow(database);
@@ -341,9 +333,14 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
   PackageInstall result;
   report(observer, 10, packagetexts::kRecognised);
 
+  const auto reportExtraction = [&observer](const PackageRead &r) {
+    QString status = r.extractionFailed ? packagetexts::kExtractFailed : packagetexts::kExtracted;
+    if (!r.skipped.isEmpty()) status += QLatin1Char('\n') + skippedStatus(r.skipped);
+    report(observer, 37, status);
+  };
   PackageRead read;
   if (childReader().isEmpty()) {
-    read = readPackage(packagePath, password);
+    read = readPackage(packagePath, password, reportExtraction);
   } else {
     try {
       read = readPackageInChild(packagePath, password);
@@ -352,12 +349,10 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
       report(observer, 37, packagetexts::kExtractFailed);
       throw;
     }
+    reportExtraction(read);
   }
   result.skipped = read.skipped;
   result.extractionFailed = read.extractionFailed;
-  QString status = read.extractionFailed ? packagetexts::kExtractFailed : packagetexts::kExtracted;
-  if (!read.skipped.isEmpty()) status += QLatin1Char('\n') + skippedStatus(read.skipped);
-  report(observer, 37, status);
 
   if (!read.error.isEmpty()) throw Error(read.error);
   const QVariantList &row = read.row;
@@ -367,15 +362,6 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
                     .arg(kColumnsNeeded));
 
   result.templateName = row.at(kNameIndex).toString();
-  // Two programs installing the same package at once: the look-up and the
-  // insert are one step under the templates' write lock, so the second waits
-  // for the first and then finds its row instead of adding a second one.
-  Database &db = xy.database();
-  Transaction transaction(db);
-  if (db.engine() == Database::Engine::PostgreSQL)
-    db.exec(QStringLiteral("LOCK TABLE XY IN SHARE ROW EXCLUSIVE MODE"));
-  else
-    db.exec(QStringLiteral("DELETE FROM XY WHERE 0 = 1")); // takes SQLite's write lock, changes nothing
   if (TemplateRow::fetch(xy, result.templateName)) return result;
 
   QHash<QString, QVariant> values;
@@ -388,7 +374,6 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
     if (p.index == kNameIndex && observer.name) observer.name(result.templateName);
   }
   insertFromPackage(xy, values);
-  transaction.commit();
   result.installed = true;
   report(observer, 63, packagetexts::kReadingData);
   report(observer, 100, packagetexts::kSavedStatus);

@@ -69,7 +69,10 @@ struct PackageRead {
   bool extractionFailed = false; // the archive or its database entry was unreadable
   QList<SkippedEntry> skipped;   // never written
 };
-PackageRead readPackage(const QString &packagePath, const QString &password);
+// `extracted` is told the extraction's outcome while the unpacked database is
+// still there, before its row is read.
+PackageRead readPackage(const QString &packagePath, const QString &password,
+                        const std::function<void(const PackageRead &)> &extracted = {});
 // A PackageRead kept in a new SQLite file `file` of ours, and read back from
 // it. loadPackageRead throws Error when the file is not one writePackageRead made.
 void writePackageRead(const PackageRead &read, const QString &file);
