@@ -89,10 +89,20 @@ bool tooLarge(const zip_stat_t &st) {
   return st.size > zip_uint64_t(kMaxRatio) * std::max<zip_uint64_t>(st.comp_size, 1);
 }
 
+// Whether libzip can undo the entry's compression and encryption. Asked
+// before opening: libzip 1.7 leaks the decryption layer it has already made
+// when the compression method then turns out to be unknown.
+bool methodsSupported(const zip_stat_t &st) {
+  if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) return false;
+  return !(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE ||
+         zip_encryption_method_supported(st.encryption_method, 0);
+}
+
 // Writes one entry to `target`, at most its declared size; false (and no
 // file) when it cannot be read whole.
 bool unpack(zip_t *archive, zip_uint64_t index, const zip_stat_t &st, const QByteArray &password,
             const QString &target) {
+  if (!methodsSupported(st)) return false;
   Entry entry(zip_fopen_index_encrypted(archive, index, 0, password.constData()));
   if (!entry) return false;
   QFile out(target);
@@ -362,6 +372,15 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
                     .arg(kColumnsNeeded));
 
   result.templateName = row.at(kNameIndex).toString();
+  // Two programs installing the same package at once: the look-up and the
+  // insert are one step under the templates' write lock, so the second waits
+  // for the first and then finds its row instead of adding a second one.
+  Database &db = xy.database();
+  Transaction transaction(db);
+  if (db.engine() == Database::Engine::PostgreSQL)
+    db.exec(QStringLiteral("LOCK TABLE XY IN SHARE ROW EXCLUSIVE MODE"));
+  else
+    db.exec(QStringLiteral("DELETE FROM XY WHERE 0 = 1")); // takes SQLite's write lock, changes nothing
   if (TemplateRow::fetch(xy, result.templateName)) return result;
 
   QHash<QString, QVariant> values;
@@ -374,6 +393,7 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
     if (p.index == kNameIndex && observer.name) observer.name(result.templateName);
   }
   insertFromPackage(xy, values);
+  transaction.commit();
   result.installed = true;
   report(observer, 63, packagetexts::kReadingData);
   report(observer, 100, packagetexts::kSavedStatus);
