@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 using namespace tarvand;
 using namespace tarvand::registers;
@@ -366,10 +367,12 @@ private slots:
     Database db;
     db.open(fixtureRegister(home));
     TEdit edit(db, nullptr, nullptr);
-    RegisterRow row;
-    row.rowId = 4;
-    row.date = "1399/11/15";
-    edit.load(row);
+    // The row as the register reads it: a save writes only over a row that
+    // still holds every value the screen was given.
+    const std::optional<RegisterRow> row = rereadRow(db, Register::Outgoing, 4);
+    QVERIFY(row);
+    QCOMPARE(row->date, QStringLiteral("1399/11/15"));
+    edit.load(*row);
     edit.show();
     edit.dateField()->setText(date);
     answerBoxes();
@@ -378,6 +381,9 @@ private slots:
     const QString stored =
         rawColumnValues(db.path(), "SELECT DateSodorCheek FROM D_Pardakht WHERE rowid = 4").value(0);
     QCOMPARE(stored, saved ? date : QStringLiteral("1399/11/15"));
+    // Only the date was changed: the rest of the row stays as it was.
+    QCOMPARE(rawColumnValues(db.path(), "SELECT Darvajh || '|' || Mablagh FROM D_Pardakht WHERE rowid = 4"),
+             QStringList{"O'Brien|700000"});
     QVERIFY(!gMessages.isEmpty());
     if (!saved) QVERIFY(gMessages.last() != QStringLiteral("اطلاعات با موفقيت ويرايش شد "));
   }
