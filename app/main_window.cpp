@@ -232,7 +232,7 @@ QWidget *TFmenue::buildToolbar() {
       {"sSpeedButton5", texts::kHintUpdate, "cloud-download", true, [this] { mUpdates->manualCheck(); }},
       {"sSpeedButton6", texts::kHintRemote, "network-connect", true, [this] { mUpdates->remoteSupport(); }},
       {"sSpeedButton4", texts::kHintConnect, "server-database", true, [this] { connectPathDatabase(); }},
-      {"sDatabaseSettings", dbtexts::kToolTip, "network-server-database", true,
+      {"sDatabaseSettings", dbtexts::kToolTip, "network-server", true,
        [this] { openDatabaseSettings(); }},
       {"sSpeedButton2", texts::kHintExit, "application-exit", true, [this] { exitDialog(); }},
   };

@@ -176,11 +176,15 @@ QString DatabaseOptions::address() const {
   url.setScheme(QStringLiteral("postgresql"));
   url.setHost(Host.trimmed().isEmpty() ? QStringLiteral("localhost") : Host.trimmed());
   url.setPort(Port > 0 ? Port : 5432);
-  url.setUserName(User, QUrl::DecodedMode);
-  const QString clear = password();
-  if (!clear.isEmpty()) url.setPassword(clear, QUrl::DecodedMode);
   url.setPath(QLatin1Char('/') + Database, QUrl::DecodedMode);
-  return url.toString(QUrl::FullyEncoded);
+  // User and password are encoded whole (a ':' included), so no reader can
+  // split them anywhere but at our own separator.
+  QString userInfo = QString::fromLatin1(QUrl::toPercentEncoding(User));
+  const QString clear = password();
+  if (!clear.isEmpty()) userInfo += QLatin1Char(':') + QString::fromLatin1(QUrl::toPercentEncoding(clear));
+  QString text = url.toString(QUrl::FullyEncoded);
+  if (!userInfo.isEmpty()) text.insert(text.indexOf(QLatin1String("//")) + 2, userInfo + QLatin1Char('@'));
+  return text;
 }
 
 void DatabaseOptions::read(const IniFile &ini) {

@@ -28,6 +28,10 @@ names=(
   edit-undo edit-redo insert-text draw-line insert-image edit-delete document-properties
   # the database path's chooser
   document-open
+  # the shared-database dialog
+  network-server
+  # the Sayad reminder strip
+  view-filter
 )
 
 rm -rf "$dst/22" "$dst/32"

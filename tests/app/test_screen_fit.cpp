@@ -274,8 +274,9 @@ private Q_SLOTS:
       QVERIFY2(darkPixels(picture) > 0, qPrintable(b->objectName() + QStringLiteral(": an empty picture")));
       pictures.append({b->objectName(), picture});
     }
-    // Six tools, twenty features and the chooser of the database's file.
-    QCOMPARE(pictures.size(), 27);
+    // Seven tools, twenty features, the chooser of the database's file and
+    // the Sayad reminder's button.
+    QCOMPARE(pictures.size(), 29);
     // Two functions whose pictures a clerk cannot tell apart share a
     // placeholder, as good as the same picture.
     for (qsizetype i = 0; i < pictures.size(); ++i)

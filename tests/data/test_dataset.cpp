@@ -262,7 +262,8 @@ private slots:
     Dataset *d = dm.Dastorpardakht();
     d->open();
     DatasetModel *m = d->model();
-    QCOMPARE(m->columnCount(), 14);
+    // The running number, the 13 columns of the register, and the four Sayad columns.
+    QCOMPARE(m->columnCount(), 18);
     QCOMPARE(m->fieldName(0), QStringLiteral("Num"));
     QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("\u0634\u0645\u0627\u0631\u0647"));
     QCOMPARE(m->fieldName(3), QStringLiteral("Mablagh"));

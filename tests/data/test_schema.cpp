@@ -48,10 +48,12 @@ private slots:
     QTest::addColumn<QString>("columns"); // "name type, name type, ..." in table order
     QTest::newRow("D_Pardakht")
         << QStringLiteral("D_Pardakht")
-        << QStringLiteral("Bank nvarchar(50), Sh_Cheek nvarchar(50), Mablagh nvarchar(50), Mablagh_S "
-                          "nvarchar(50), Darvajh nvarchar(255), Babat nvarchar(255), Sh_Elampardakht int, "
-                          "Taeed nvarchar(50), Chapshod nvarchar(50), Condition nvarchar(50), DateSodorCheek "
-                          "nvarchar(10), Sharh_Cheek nvarchar(50), Date_S_Cheek nvarchar(10)");
+        << QStringLiteral(
+               "Bank nvarchar(50), Sh_Cheek nvarchar(50), Mablagh nvarchar(50), Mablagh_S "
+               "nvarchar(50), Darvajh nvarchar(255), Babat nvarchar(255), Sh_Elampardakht int, "
+               "Taeed nvarchar(50), Chapshod nvarchar(50), Condition nvarchar(50), DateSodorCheek "
+               "nvarchar(10), Sharh_Cheek nvarchar(50), Date_S_Cheek nvarchar(10), Sayad_ID nvarchar(16), "
+               "CodeMelli nvarchar(11), Sayad_Sabt nvarchar(50), Sayad_Date nvarchar(10)");
     QTest::newRow("CheekIn")
         << QStringLiteral("CheekIn")
         << QStringLiteral("mablagh nvarchar(255), Datacheek nvarchar(10), babate nvarchar(255), mablagh_St "
@@ -96,9 +98,13 @@ private slots:
                "nvarchar(50), Date_tah_txt nvarchar(50), hamel_tah_txt nvarchar(50), XXX_x int, XXX_y int, "
                "M_H_W nvarchar(255), XXX_W nvarchar(255), On_Date_Size nvarchar(255), M_H_Size "
                "nvarchar(255), Hame_Size nvarchar(255), Date_Adad_Size nvarchar(255), Name_hamel "
-               "nvarchar(100), Hamel_W nvarchar(255), Image image, M_A_Align nvarchar(255), M_A_Size int");
+               "nvarchar(100), Hamel_W nvarchar(255), Image image, M_A_Align nvarchar(255), M_A_Size int, "
+               "CodeMelli_x int, "
+               "CodeMelli_y int, CodeMelli_W nvarchar(255), CodeMelli_F nvarchar(50), CodeMelli_Size "
+               "nvarchar(255)");
     // Running numbers are the engine's row id under the column's own name.
-    QTest::newRow("Skin") << QStringLiteral("Skin") << QStringLiteral("skin nvarchar(255), ID INTEGER");
+    QTest::newRow("Skin") << QStringLiteral("Skin")
+                          << QStringLiteral("skin nvarchar(255), ID INTEGER, CodeMelli nvarchar(11)");
     QTest::newRow("SMS_Send") << QStringLiteral("SMS_Send")
                               << QStringLiteral(
                                      "ID_sms INTEGER, Mtn nvarchar(255), cost nvarchar(255), Darvajh "

@@ -22,7 +22,8 @@ namespace {
 
 // A blank leaf of 168 x 85 mm at 96 DPI.
 QImage leaf() {
-  QImage image(qRound(168 * layout96::kPixelsPerMm), qRound(85 * layout96::kPixelsPerMm), QImage::Format_RGB32);
+  QImage image(qRound(168 * layout96::kPixelsPerMm), qRound(85 * layout96::kPixelsPerMm),
+               QImage::Format_RGB32);
   image.fill(Qt::white);
   return image;
 }
@@ -46,10 +47,10 @@ private Q_SLOTS:
     QTest::addColumn<int>("left");
     QTest::addColumn<PageMargins>("expected"); // left, right, top, bottom
     // A 168 x 85 mm leaf: upright w = 42, h = 212; sideways a = 129, b = 125.
-    const PageMargins portrait[] = {{21, 21, 0, 0},  {0, 42, 0, 0},   {42, 0, 0, 0},
+    const PageMargins portrait[] = {{21, 21, 0, 0},   {0, 42, 0, 0},   {42, 0, 0, 0},
                                     {21, 21, 106, 0}, {0, 42, 106, 0}, {42, 0, 106, 0},
                                     {21, 21, 212, 0}, {0, 21, 212, 0}, {42, 0, 212, 0}};
-    const PageMargins landscape[] = {{125, 0, 64.5, 64.5}, {125, 0, 0, 129},    {125, 0, 129, 0},
+    const PageMargins landscape[] = {{125, 0, 64.5, 64.5},  {125, 0, 0, 129},   {125, 0, 129, 0},
                                      {62.5, 0, 64.5, 64.5}, {62.5, 0, 0, 64.5}, {62.5, 0, 129, 0},
                                      {0, 125, 64.5, 64.5},  {0, 125, 0, 64.5},  {0, 125, 129, 0}};
     for (int p = 0; p < 9; ++p) {
@@ -92,7 +93,9 @@ private Q_SLOTS:
     ChapOptions options = allShown();
     QVERIFY(options.set(off, QStringLiteral("0")));
     const PlacedPage page = placePage(canvas, options);
-    QCOMPARE(page.objects.size(), 9);
+    QCOMPARE(page.objects.size(), 10);
+    // A new canvas does not place the payee's national ID, so it never shows.
+    hidden << QStringLiteral("memo_CodeMelli");
     for (const PageObject &o : page.objects)
       QCOMPARE(o.visible, !hidden.contains(o.name));
     QVERIFY(page.object(QStringLiteral("Memo4"))->visible); // the payee always prints
@@ -144,7 +147,8 @@ private Q_SLOTS:
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished());
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>1,250,000</word>"));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>1,250,000</word>"));
     const QRegularExpressionMatch m = word.match(html);
     QVERIFY2(m.hasMatch(), qPrintable(html));
     const double xMm = m.captured(1).toDouble() * 25.4 / 72;
