@@ -11,6 +11,7 @@
 #include "tests/test_support.h"
 
 #include <QJsonArray>
+#include <QSqlRecord>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSqlQuery>
@@ -37,6 +38,56 @@ QStringList rowNumbers(const QString &path) {
   return rawColumnValues(path, QStringLiteral("SELECT rowid FROM D_Pardakht ORDER BY rowid")) +
          QStringList{QStringLiteral("|")} +
          rawColumnValues(path, QStringLiteral("SELECT ID FROM Skin ORDER BY ID"));
+}
+
+// The rows of `path` laid out as dumpDatabase lays out `reference`: each of
+// the reference's tables with only the reference's columns, so that a
+// destination of a newer schema (more tables or columns) compares equal when
+// everything the reference holds arrived. A table or column of the reference
+// that `path` lacks fails the query.
+QStringList dumpAs(const QString &path, const QString &reference) {
+  Database ref;
+  ref.open(reference, Database::Mode::ReadOnly);
+  Database db;
+  db.open(path, Database::Mode::ReadOnly);
+  QStringList lines;
+  QStringList tables = ref.tables();
+  tables.sort();
+  for (const QString &table : tables) {
+    const QStringList columns = ref.columns(table);
+    lines << QStringLiteral("table %1: %2").arg(table, columns.join(QLatin1Char(',')));
+    QStringList quoted;
+    for (const QString &c : columns)
+      quoted << Database::quoteName(c);
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                               .arg(quoted.join(QStringLiteral(", ")), Database::quoteName(table)));
+    while (q.next()) {
+      QStringList cells;
+      for (int i = 0; i < q.record().count(); ++i) {
+        const QVariant v = q.value(i);
+        cells << (v.isNull()                            ? QStringLiteral("<null>")
+                  : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                        : v.toString());
+      }
+      lines << cells.join(QLatin1Char('|'));
+    }
+  }
+  return lines;
+}
+
+// The tables of `path` that `reference` does not have, each with its rows.
+QStringList extraTables(const QString &path, const QString &reference) {
+  Database ref;
+  ref.open(reference, Database::Mode::ReadOnly);
+  Database db;
+  db.open(path, Database::Mode::ReadOnly);
+  QStringList extra;
+  for (const QString &table : db.tables())
+    if (!ref.hasTable(table))
+      extra << QStringLiteral("%1: %2").arg(table).arg(
+                   rawColumnValues(path, QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoteName(table)))
+                       .first());
+  return extra;
 }
 
 QMap<QString, qint64> counts(const QList<CopiedTable> &tables) {
@@ -68,10 +119,14 @@ private slots:
   }
 
   // A destination holding rows: refused and left as it was, unless
-  // --replace, which empties it in the copy's transaction.
+  // --replace, which empties it in the copy's transaction. The destination
+  // may be of a newer schema (Ch_In has an ID there); a column the source
+  // kept that the destination lacks is added to it with its values.
   void existingDestination() {
     TempHome home;
     const QString from = sourceRegister(home.path());
+    rawExec(from, {QStringLiteral("ALTER TABLE XY ADD COLUMN Extra nvarchar(10)"),
+                   QStringLiteral("UPDATE XY SET Extra = 'kept' || rowid")});
     const QString to = freshDatabase(home);
     rawExec(to, {QStringLiteral("INSERT INTO babat (Sharh) VALUES ('از قبل')")});
     const QStringList before = dumpDatabase(to);
@@ -85,17 +140,37 @@ private slots:
     QCOMPARE(dumpDatabase(to), before);
 
     copyDatabase(from, to, true);
-    QCOMPARE(dumpDatabase(to), dumpDatabase(from));
+    QCOMPARE(dumpAs(to, from), dumpDatabase(from));
+    QCOMPARE(rowNumbers(to), rowNumbers(from));
+    // What the source does not have was emptied, not left behind.
+    for (const QString &extra : extraTables(to, from))
+      QVERIFY2(extra.endsWith(QLatin1String(": 0")), qPrintable(extra));
   }
 
-  // A copy that fails part-way (the destination lacks a column of the
-  // source's last tables) leaves the destination exactly as it was.
+  // A copy that fails part-way (the destination refuses the rows of the
+  // source's last table holding any, after the earlier tables and the added
+  // column went in) leaves the destination exactly as it was.
   void failedCopyWritesNothing() {
     TempHome home;
     const QString from = sourceRegister(home.path());
     rawExec(from, {QStringLiteral("ALTER TABLE XY ADD COLUMN Extra nvarchar(10)")});
+    QString last;
+    {
+      Database src;
+      src.open(from, Database::Mode::ReadOnly);
+      for (const QString &t : src.tables())
+        if (rawColumnValues(from, QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoteName(t)))
+                .first()
+                .toLongLong() > 0)
+          last = t;
+      QVERIFY(!last.isEmpty());
+      QVERIFY2(src.tables().indexOf(last) > 0, "the refused table must not be the first one copied");
+    }
     const QString to = freshDatabase(home);
-    rawExec(to, {QStringLiteral("INSERT INTO babat (Sharh) VALUES ('از قبل')")});
+    rawExec(to, {QStringLiteral("INSERT INTO babat (Sharh) VALUES ('از قبل')"),
+                 QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, "
+                                "'refused'); END")
+                     .arg(Database::quoteName(last))});
     const QStringList before = dumpDatabase(to);
     QVERIFY_THROWS_EXCEPTION(Error, copyDatabase(from, to, true));
     QCOMPARE(dumpDatabase(to), before);
