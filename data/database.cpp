@@ -126,9 +126,11 @@ void Database::open(const QString &path, Mode mode) {
   }
   QSqlDatabase db = connection(mConnectionName, QStringLiteral("QSQLITE"));
   db.setDatabaseName(path);
+  // Another program writing to the same file holds its lock for milliseconds;
+  // a busy machine can stretch that, so we wait long before giving up.
   db.setConnectOptions(mode == Mode::ReadOnly
-                           ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
-                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+                           ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000")
+                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
   if (!db.open()) throw Error(db.lastError().text());
   mEngine = Engine::SQLite;
   mPath = path;
