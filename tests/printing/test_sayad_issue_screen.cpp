@@ -44,15 +44,21 @@ QString caption(const QAbstractButton *b) {
 // Answers the message boxes that open one after another with `buttons`, in
 // turn (an empty caption closes a box that only informs), and keeps each
 // box's text. A box beyond the list is left open for the test to fail on.
+// The step still waiting for a box when the answers go out of scope does
+// nothing, so a box of a later case is not answered from a dead list.
 class Answers {
 public:
   explicit Answers(QStringList buttons) : mButtons(std::move(buttons)) { armNext(); }
+  ~Answers() { *mAlive = false; }
+  Answers(const Answers &) = delete;
+  Answers &operator=(const Answers &) = delete;
   QStringList texts;
 
 private:
   void armNext() {
     test::onNextModal<QMessageBox>(
-        [this](QMessageBox *box) {
+        [this, alive = mAlive](QMessageBox *box) {
+          if (!*alive) return;
           texts << box->text();
           if (mButtons.isEmpty()) return;
           const QString button = mButtons.takeFirst();
@@ -67,6 +73,7 @@ private:
         100);
   }
   QStringList mButtons;
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 } // namespace
@@ -207,6 +214,9 @@ private Q_SLOTS:
       QTRY_COMPARE(ok.texts.size(), 1);
       QCOMPARE(ok.texts.first(), message);
     }
+    // The screen is made the active window again, as the window system does
+    // when the box closes; the offscreen one leaves no window active.
+    QApplication::setActiveWindow(mChap.get());
     QTRY_VERIFY(edit->hasFocus());
     // Printing refuses it as well, before anything is asked or recorded.
     edit->clear();
