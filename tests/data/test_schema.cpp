@@ -182,7 +182,9 @@ private slots:
     TempHome home;
     const QString path = home.file(QStringLiteral("Date/Cheek.mdb"));
     int whole = 0;
-    for (int delay = 0; delay <= 400; delay += 16) {
+    // Past 400 ms the steps grow until a run has finished before its kill, so
+    // a slow machine (or a sanitizer build) still reaches the end.
+    for (int delay = 0; delay <= 400 || (whole == 0 && delay <= 30000); delay += delay < 400 ? 16 : 250) {
       QProcess p;
       p.start(binary(QStringLiteral("tarvandctl")), {QStringLiteral("init-db"), path});
       QVERIFY(p.waitForStarted());
