@@ -202,7 +202,10 @@ private slots:
     copyDatabase(from, server.location(), false);
     const QString back = home.file(QStringLiteral("back.db"));
     copyDatabase(server.location(), back, false);
-    QCOMPARE(dumpDatabase(back), dumpDatabase(from));
+    // The server's tables follow our schema, which has columns an old
+    // register lacks (Ch_In.ID): they come back too, so compare on the
+    // source's columns.
+    QCOMPARE(dumpAs(back, from), dumpDatabase(from));
     QCOMPARE(rowNumbers(back), rowNumbers(from));
     // The server numbers its next customer after the copied ones.
     Database db;
