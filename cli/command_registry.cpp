@@ -1,5 +1,6 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
+#include "text/date_text.h"
 
 #include <cstdio>
 #include <map>
@@ -47,6 +48,13 @@ int fail(const QString &message) {
   const QByteArray bytes = QStringLiteral("tarvandctl: %1\n").arg(escapeControls(message)).toUtf8();
   std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
   return 2;
+}
+
+bool checkedDate(const QString &flag, const QString &value) {
+  const DateCheck check = checkDateText(value);
+  if (check.accepted) return true;
+  fail(QStringLiteral("%1 %2: %3").arg(flag, quotedInput(value), check.messages.join(QStringLiteral("; "))));
+  return false;
 }
 
 } // namespace tarvand::cli

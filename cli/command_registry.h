@@ -30,5 +30,8 @@ void outRaw(const QByteArray &bytes);
 // One line on standard error, prefixed with "tarvandctl: ", control
 // characters escaped (see quotedInput). Returns 2.
 int fail(const QString &message);
+// A date from the command line, checked as a date field checks it; a
+// refusal is told with fail() under the option's name.
+bool checkedDate(const QString &flag, const QString &value);
 
 } // namespace tarvand::cli

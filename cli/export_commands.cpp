@@ -21,14 +21,6 @@ using namespace tarvand::registers;
 const char *const kUsage = "usage: export --db PATH --register out|in [--from D] [--to D] [--status TEXT] "
                            "--out FILE.xlsx|FILE.csv";
 
-// A date from the command line, checked as a date field checks it.
-bool checkedDate(const QString &flag, const QString &value) {
-  const DateCheck check = checkDateText(value);
-  if (check.accepted) return true;
-  fail(QStringLiteral("%1 %2: %3").arg(flag, quotedInput(value), check.messages.join(QStringLiteral("; "))));
-  return false;
-}
-
 int exportRegister(const QStringList &args) {
   QString db, reg, from, to, outPath;
   std::optional<QString> status;

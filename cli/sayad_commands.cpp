@@ -52,13 +52,6 @@ int checkId(const QStringList &args) {
 const char *const kSheetUsage =
     "usage: sayad-sheet --db PATH --out FILE.xlsx|FILE.csv [--from D] [--to D] [--unregistered]";
 
-bool checkedDate(const QString &flag, const QString &value) {
-  const DateCheck check = checkDateText(value);
-  if (check.accepted) return true;
-  fail(QStringLiteral("%1 %2: %3").arg(flag, quotedInput(value), check.messages.join(QStringLiteral("; "))));
-  return false;
-}
-
 int sayadSheetCommand(const QStringList &args) {
   QString db, from, to, outPath;
   bool unregistered = false;
