@@ -18,9 +18,13 @@ QString asText(const QVariant &v) {
 }
 
 // The server gives a name back folded to lower case unless the query named
-// it otherwise; screens and grids know the schema's spelling.
-QString schemaSpelling(const Database &db, const QString &name) {
+// it otherwise; screens and grids know the schema's spelling. Tables spell
+// one name differently (XY's Name_Bank, OldBank's Name_bank), so the
+// queried table's own spelling comes first.
+QString schemaSpelling(const Database &db, const QString &table, const QString &name) {
   if (db.engine() != Database::Engine::PostgreSQL) return name;
+  if (const catalog::Table *own = catalog::table(table))
+    if (const catalog::Column *c = own->column(name)) return c->name;
   for (const catalog::Table &t : catalog::tables())
     if (const catalog::Column *c = t.column(name)) return c->name;
   return name;
@@ -110,7 +114,7 @@ void Dataset::open() {
   const QSqlRecord record = cursor->record();
   mColumnCount = record.count() - (identified ? 1 : 0);
   for (int i = 0; i < mColumnCount; ++i) {
-    mFieldNames << schemaSpelling(mDb, record.fieldName(i));
+    mFieldNames << schemaSpelling(mDb, identified ? identified->table : QString(), record.fieldName(i));
     mFieldIndex.insert(record.fieldName(i).toLower(), i);
   }
   for (const QString &declared : mDeclared) {

@@ -182,7 +182,8 @@ private slots:
     TDM_1 dm;
     dm.connectTo(path);
     Dataset *sum = dm.Sum();
-    sum->setSql(QStringLiteral("select sum(Mablagh) from D_Pardakht"));
+    // The amounts are texts: both engines add them once they are cast.
+    sum->setSql(QStringLiteral("select sum(cast(Mablagh as bigint)) from D_Pardakht"));
     sum->open();
     QCOMPARE(sum->field(sum->fieldNames().first()), QStringLiteral("1250"));
     QVERIFY(!sum->isUpdatable());
