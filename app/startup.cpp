@@ -63,9 +63,9 @@ StartPreparation prepareStart(const QString &shippedFolder) {
 
   const QString &backFile = start.settings.BackFile;
   const QString database = startupDatabasePath(start.settings);
-  if (!backFile.isEmpty() && database != backFile) {
+  if (!backFile.isEmpty() && database != backFile && !Database::isServerAddress(database)) {
     start.messages << QStringLiteral("فايل بانک اطلاعاتي %1 پيدا نشد؛ بانک اطلاعاتي اصلي %2 باز مي شود.")
-                          .arg(paths::quoted(backFile), paths::quoted(database));
+                          .arg(paths::quoted(backFile), paths::quoted(Database::displayLocation(database)));
   }
   if (Database::isServerAddress(database)) {
     if (serverNeedsTables(database)) {

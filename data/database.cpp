@@ -76,9 +76,16 @@ bool Database::isServerAddress(const QString &location) {
 
 QString Database::displayLocation(const QString &location) {
   if (!isServerAddress(location)) return location;
-  QUrl url(location);
-  url.setPassword(QString());
-  return url.toString();
+  // Cut by hand rather than through QUrl, which gives back an address it
+  // cannot parse (a password with a blank or an unencoded '@') as it was,
+  // password and all. The user information ends at the last '@'; everything
+  // after its first ':' is the password. The rest stays as typed.
+  const qsizetype start = location.indexOf(QLatin1String("://")) + 3;
+  const qsizetype at = location.lastIndexOf(u'@');
+  if (at < start) return location;
+  const qsizetype colon = location.indexOf(u':', start);
+  if (colon < 0 || colon > at) return location;
+  return location.left(colon) + location.mid(at);
 }
 
 void Database::openServer(const QString &address, Mode mode) {

@@ -2,8 +2,10 @@
 
 #include "core/error.h"
 #include "data/database.h"
+#include "data/document_counter.h"
 #include "data/legacy_import.h"
 #include "data/schema.h"
+#include "data/register_totals.h"
 #include "data/table_catalog.h"
 
 #include <QFileInfo>
@@ -22,6 +24,29 @@ bool onServer(const Database &db) {
 
 QString named(const Database &db, const QString &name) {
   return db.quote(name);
+}
+
+// The tables of the register, without the server's own: the shared document
+// counter (a file keeps its counter in Config.ini, so the counter is carried
+// only from server to server, see copyCounter) and the registers' kept
+// totals (the destination's triggers keep its own as the rows go in).
+QStringList registerTables(Database &db) {
+  QStringList tables = db.tables();
+  if (onServer(db))
+    tables.removeIf([](const QString &t) {
+      return t.compare(DocumentCounter::tableName(), Qt::CaseInsensitive) == 0 ||
+             t.compare(register_totals::tableName(), Qt::CaseInsensitive) == 0;
+    });
+  return tables;
+}
+
+// The destination's counter never goes back below the source's, so no number
+// the source handed out is handed out again.
+void copyCounter(Database &src, Database &dest) {
+  if (!onServer(src) || !onServer(dest) || !src.hasTable(DocumentCounter::tableName())) return;
+  const qint64 next = DocumentCounter(src, nullptr).next();
+  dest.exec(DocumentCounter::createTable());
+  DocumentCounter(dest, nullptr).raiseTo(next);
 }
 
 qint64 countRows(Database &db, const QString &table) {
@@ -149,8 +174,8 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
     dest.open(to);
   }
 
-  const QStringList sourceTables = src.tables();
-  const QStringList targetTables = dest.tables();
+  const QStringList sourceTables = registerTables(src);
+  const QStringList targetTables = registerTables(dest);
   QStringList pairedTargets;
   for (const QString &t : sourceTables) {
     const QString target = findTable(targetTables, t);
@@ -184,6 +209,7 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
                       .arg(written));
     copied.append({sourceTables.at(i), written});
   }
+  copyCounter(src, dest);
   transaction.commit();
   return copied;
 }

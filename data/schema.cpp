@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 #include "data/database.h"
+#include "data/document_counter.h"
+#include "data/register_totals.h"
 #include "data/table_catalog.h"
 
 #include <QDir>
@@ -185,7 +187,16 @@ void createOnServer(const QString &address, const std::function<void(const QStri
                         .arg(Database::displayLocation(address), t.name));
       made << t.name;
     }
-    db.execAll(createAllTables(Database::Engine::PostgreSQL));
+    // Beside the register, the counter the clerks share (a file keeps its
+    // counter in Config.ini).
+    QStringList statements = createAllTables(Database::Engine::PostgreSQL);
+    if (!present.contains(DocumentCounter::tableName(), Qt::CaseInsensitive)) {
+      statements << DocumentCounter::createTable();
+      made << DocumentCounter::tableName();
+    }
+    statements << register_totals::createStatements();
+    made << register_totals::tableName();
+    db.execAll(statements);
   }
   if (!fill) return;
   try {

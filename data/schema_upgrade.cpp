@@ -3,6 +3,8 @@
 #include "core/error.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/document_counter.h"
+#include "data/register_totals.h"
 #include "data/schema.h"
 #include "data/tdm_1.h"
 
@@ -113,6 +115,17 @@ void addLaterColumns(TDM_1 &dm) {
   if (xyWasOpen) xy->open();
 }
 
+void addSharedCounter(TDM_1 &dm) {
+  Database &db = dm.Connection();
+  if (db.engine() != Database::Engine::PostgreSQL || db.hasTable(DocumentCounter::tableName())) return;
+  try {
+    db.exec(DocumentCounter::createTable());
+  } catch (const Error &) {
+    // A read-only connection: the counter is made by the first clerk who may
+    // write; until then taking a number reports the missing table.
+  }
+}
+
 bool FindCulemn(const Dataset &dataset, const QString &column) {
   return dataset.fieldNames().contains(column, Qt::CaseInsensitive);
 }
@@ -138,6 +151,8 @@ void upgradeSchema(TDM_1 &dm, int &Update_db) {
   }
   addLaterColumns(dm);
   addRegisterIndexes(dm);
+  addSharedCounter(dm);
+  register_totals::ensure(dm.Connection());
 }
 
 } // namespace tarvand

@@ -27,13 +27,17 @@ void addRegisterIndexes(TDM_1 &dm);
 // column is there; a file that refuses them (read-only, locked) is used with
 // its older column set, which the datasets accept.
 void addLaterColumns(TDM_1 &dm);
+// On a server, makes the table of the counter the clerks share (see
+// DocumentCounter) when it is missing; nothing on a file, and nothing but a
+// later try when the server refuses it (a read-only connection).
+void addSharedCounter(TDM_1 &dm);
 // True when the dataset's current column list holds `column` (without case).
 bool FindCulemn(const Dataset &dataset, const QString &column);
 
 // The steps, in order, right after connecting and before the datasets are
 // opened: the messages table when missing; the widening when Update_db is 0;
 // the template columns when XY lacks M_A_Size; the later columns; the
-// registers' indexes. A failure of the first two throws (the later steps are
+// registers' indexes; the shared counter. A failure of the first two throws (the later steps are
 // then skipped); a failure of the template step is ignored, and opening the
 // template dataset then names the missing field; so is a failure of the later
 // columns and of the indexes.

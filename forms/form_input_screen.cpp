@@ -1,6 +1,7 @@
 #include "forms/form_input_screen.h"
 
 #include "data/dataset.h"
+#include "data/document_counter.h"
 #include "data/tdm_1.h"
 #include "forms/form_kind.h"
 #include "forms/form_preview.h"
@@ -228,14 +229,35 @@ void FormInputScreen::preview() {
       return;
     }
     beforePreview(input);
+    DocumentCounter counter(mDm.Connection(), mCounter);
+    const bool shared = counter.shared();
+    qint64 claimed = 0;
     FormPreviewWindow window(
         std::move(*prepared.report),
-        [this] {
+        [this, shared, &claimed] {
+          if (shared) {
+            // The claim has moved the server's counter past this number.
+            mNumber->setValue(double(claimed + 1));
+            return;
+          }
           DocumentNumber number(qint64(mNumber->value()), mCounter);
           number.printed();
           mNumber->setValue(double(number.shown()));
         },
         this);
+    if (shared) {
+      // Each printed job is a document of its own: it takes the box's number
+      // when no other clerk has, else the next free one, which the box and
+      // the sheet then show.
+      window.setClaim(
+          [this, &counter, &claimed](Report &report) {
+            claimed = counter.claim(qint64(mNumber->value()));
+            mNumber->setValue(double(claimed));
+            if (report.find(QStringLiteral("shsanad")))
+              report.setText(QStringLiteral("shsanad"), QString::number(claimed));
+          },
+          [&counter, &claimed] { counter.giveBack(claimed); });
+    }
     window.setWindowTitle(windowTitle());
     window.exec();
   });
@@ -260,7 +282,11 @@ void FormInputScreen::setVisible(bool visible) {
 
 void FormInputScreen::showEvent(QShowEvent *event) {
   KeyFirstDialog::showEvent(event);
-  if (mCounter) mNumber->setValue(double(*mCounter));
+  // On a server the number other clerks left; on a file the main window's.
+  ui::guarded(this, [this] {
+    const DocumentCounter counter(mDm.Connection(), mCounter);
+    if (mCounter || counter.shared()) mNumber->setValue(double(counter.next()));
+  });
   ui::guarded(this, [this] { mTemplates.ensureFallback(mKind); });
 }
 

@@ -106,10 +106,22 @@ FormPreviewWindow::FormPreviewWindow(Report report, std::function<void()> printe
 
 FormPreviewWindow::~FormPreviewWindow() = default;
 
+void FormPreviewWindow::setClaim(std::function<void(Report &)> claim, std::function<void()> unclaimed) {
+  mClaim = std::move(claim);
+  mUnclaimed = std::move(unclaimed);
+}
+
 bool FormPreviewWindow::print() {
   QPrinter &printer = printing::sessionPrinter();
   bool done = false;
+  bool claimed = false;
   ui::guarded(this, [&] {
+    if (mClaim) {
+      mClaim(mReport);
+      claimed = true;
+      // The sheet on screen shows what is printed.
+      mPreview->updatePreview();
+    }
     // The sheet is the form's own (its margins are in the design), and the
     // copies are painted by us, collated, so the printer must not repeat them.
     printer.setFullPage(true);
@@ -117,6 +129,7 @@ bool FormPreviewWindow::print() {
     printer.setDocName(windowTitle());
     done = printReport(printer, mReport, nullptr, mReport.page.copies, mPrinted);
   });
+  if (claimed && !done && mUnclaimed) ui::guarded(this, mUnclaimed);
   return done;
 }
 

@@ -29,6 +29,11 @@ public:
   QPushButton *printButton() const { return mPrint; }
   const Report &report() const { return mReport; }
 
+  // Runs before each job: `claim` may still change the report (the number
+  // the document bears); `unclaimed` runs when that job then did not print.
+  // A claim that throws prints nothing (its error is shown).
+  void setClaim(std::function<void(Report &)> claim, std::function<void()> unclaimed);
+
   // Prints the job on the session printer; false when nothing was printed
   // (the printer refused, shown in the error box).
   bool print();
@@ -41,6 +46,8 @@ private:
 
   Report mReport;
   std::function<void()> mPrinted;
+  std::function<void(Report &)> mClaim;
+  std::function<void()> mUnclaimed;
   std::unique_ptr<QPrinter> mPreviewPrinter;
   QPrintPreviewWidget *mPreview = nullptr;
   QPushButton *mPrint = nullptr;

@@ -17,6 +17,56 @@ class TestDatabase : public QObject {
   Q_OBJECT
 
 private slots:
+  // What titles and messages show of a location: never the password, the
+  // rest as typed.
+  void addressShownWithoutPassword_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("user and password") << QStringLiteral("postgresql://clerk:secret@db.office:5432/cheques")
+                                       << QStringLiteral("postgresql://clerk@db.office:5432/cheques");
+    QTest::newRow("no port") << QStringLiteral("postgres://clerk:secret@localhost/cheques")
+                             << QStringLiteral("postgres://clerk@localhost/cheques");
+    QTest::newRow("encoded colon and at in the password")
+        << QStringLiteral("postgresql://clerk:se%3Acr%40et@host:5433/cheques")
+        << QStringLiteral("postgresql://clerk@host:5433/cheques");
+    QTest::newRow("unencoded at and blank in the password")
+        << QStringLiteral("postgresql://clerk:se cr@et@host/cheques")
+        << QStringLiteral("postgresql://clerk@host/cheques");
+    QTest::newRow("empty password") << QStringLiteral("postgresql://clerk:@host/cheques")
+                                    << QStringLiteral("postgresql://clerk@host/cheques");
+    QTest::newRow("no password") << QStringLiteral("postgresql://clerk@host:5432/cheques")
+                                 << QStringLiteral("postgresql://clerk@host:5432/cheques");
+    QTest::newRow("no user") << QStringLiteral("postgresql://host:5432/cheques")
+                             << QStringLiteral("postgresql://host:5432/cheques");
+    QTest::newRow("a file") << QStringLiteral("/home/clerk/Date/Cheek.mdb")
+                            << QStringLiteral("/home/clerk/Date/Cheek.mdb");
+  }
+  void addressShownWithoutPassword() {
+    QFETCH(QString, location);
+    QFETCH(QString, shown);
+    QCOMPARE(Database::displayLocation(location), shown);
+  }
+
+  // Refusals and connection failures name the server without the password.
+  void failureTextsHoldNoPassword_data() {
+    QTest::addColumn<QString>("location");
+    QTest::newRow("no database name") << QStringLiteral("postgresql://clerk:s3cretpw@127.0.0.1:1/");
+    QTest::newRow("a name with a slash") << QStringLiteral("postgresql://clerk:s3cretpw@127.0.0.1:1/a/b");
+    // Port 1 on the loopback address: nothing listens there.
+    QTest::newRow("no server there") << QStringLiteral("postgresql://clerk:s3cretpw@127.0.0.1:1/cheques");
+  }
+  void failureTextsHoldNoPassword() {
+    QFETCH(QString, location);
+    Database db;
+    try {
+      db.open(location);
+      QFAIL("opened");
+    } catch (const Error &e) {
+      QVERIFY2(!e.message().isEmpty(), "no text");
+      QVERIFY2(!e.message().contains(QLatin1String("s3cretpw")), qPrintable(e.message()));
+    }
+  }
+
   void refusesWhatIsNotOurDatabase_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected"); // part of the message

@@ -1,0 +1,64 @@
+#include "data/document_counter.h"
+
+#include "core/error.h"
+#include "data/database.h"
+
+#include <QSqlQuery>
+
+namespace tarvand {
+
+namespace {
+
+const QString kName = QStringLiteral("shsanad");
+
+} // namespace
+
+DocumentCounter::DocumentCounter(Database &db, qint64 *local) : mDb(db), mLocal(local) {}
+
+QString DocumentCounter::tableName() {
+  return QStringLiteral("Tv_Setting");
+}
+
+QString DocumentCounter::createTable() {
+  return QStringLiteral("CREATE TABLE IF NOT EXISTS Tv_Setting (Name text COLLATE \"C\" PRIMARY KEY, "
+                        "Value bigint NOT NULL)");
+}
+
+bool DocumentCounter::shared() const {
+  return mDb.engine() == Database::Engine::PostgreSQL;
+}
+
+qint64 DocumentCounter::next() const {
+  if (!shared()) return mLocal ? *mLocal : 0;
+  QSqlQuery q = mDb.query(QStringLiteral("SELECT Value FROM Tv_Setting WHERE Name = ?"), {kName});
+  return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+qint64 DocumentCounter::claim(qint64 shown) {
+  if (!shared()) return shown;
+  // One statement: the row lock it takes makes a second clerk's claim wait
+  // for this one and then see the counter it left. A missing row is made.
+  emit mDb.aboutToModify();
+  QSqlQuery q = mDb.query(
+      QStringLiteral(
+          "INSERT INTO Tv_Setting AS s (Name, Value) VALUES (?, CAST(? AS bigint) + 1) ON CONFLICT (Name) DO "
+          "UPDATE SET Value = GREATEST(s.Value, EXCLUDED.Value - 1) + 1 RETURNING s.Value - 1"),
+      {kName, shown});
+  if (!q.next()) throw Error(QStringLiteral("The document number was not taken."));
+  return q.value(0).toLongLong();
+}
+
+void DocumentCounter::giveBack(qint64 claimed) {
+  if (!shared()) return;
+  mDb.exec(QStringLiteral("UPDATE Tv_Setting SET Value = ? WHERE Name = ? AND Value = ?"),
+           {claimed, kName, claimed + 1});
+}
+
+void DocumentCounter::raiseTo(qint64 next) {
+  if (!shared()) return;
+  mDb.exec(QStringLiteral("INSERT INTO Tv_Setting AS s (Name, Value) VALUES (?, ?) ON CONFLICT (Name) DO "
+                          "UPDATE SET Value = GREATEST(s.Value, EXCLUDED.Value)"),
+           {kName, next});
+}
+
+} // namespace tarvand
