@@ -1,6 +1,7 @@
 #include "registers/register_query.h"
 
 #include "data/database.h"
+#include "data/register_totals.h"
 #include "text/date_text.h"
 
 namespace tarvand::registers {
@@ -14,17 +15,13 @@ struct Columns {
   const char *amount; // the amount as a number, for totals
 };
 
-// The received cheques keep only the grouped amount; its number is the text
-// without the separators. An empty amount counts as nothing: PostgreSQL
-// refuses to read '' as a number, where SQLite read it as 0; both sum to the
-// same total, and a sum of no amounts is NULL, which totals() reads as 0.
 const Columns kOutgoing{"D_Pardakht", "DateSodorCheek",
                         "DateSodorCheek, Sh_Cheek, Babat, Darvajh, Condition, Bank, Mablagh_S, Mablagh",
-                        "CAST(NULLIF(TRIM(Mablagh), '') AS BIGINT)"};
+                        register_totals::kIssuedAmount};
 const Columns kIncoming{"CheekIn", "tarikhsodor",
                         "tarikhsodor, Sh_Ch, babate, Vajh, bank, mablagh_St, TakeCh, GiveCh, Shobe, IP, "
                         "Datacheek",
-                        "CAST(NULLIF(TRIM(REPLACE(mablagh_St, ',', '')), '') AS BIGINT)"};
+                        register_totals::kReceivedAmount};
 
 const Columns &columnsOf(Register reg) {
   return reg == Register::Outgoing ? kOutgoing : kIncoming;
@@ -234,7 +231,12 @@ RegisterSearch effectiveSearch(Database &db, const RegisterSearch &search) {
 }
 
 RegisterTotals totals(Database &db, const RegisterSearch &search) {
-  const BoundSql sql = totalsSql(effectiveSearch(db, search));
+  const RegisterSearch effective = effectiveSearch(db, search);
+  // The whole table's figures: a server keeps them as rows are written.
+  if (whereClause(effective).sql.isEmpty())
+    if (const auto kept = register_totals::read(db, QLatin1String(columnsOf(effective.reg).table)))
+      return {kept->count, kept->amount};
+  const BoundSql sql = totalsSql(effective);
   QSqlQuery q = db.query(sql.sql, sql.binds);
   RegisterTotals t;
   if (q.next()) {

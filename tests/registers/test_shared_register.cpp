@@ -52,6 +52,18 @@ RegisterRow onlyRow(Database &db, Register reg) {
   return rows.first();
 }
 
+RegisterRow onlyRowNumbered(Database &db, const QString &number) {
+  RegisterSearch byNumber;
+  byNumber.reg = Register::Outgoing;
+  byNumber.kind = SearchKind::Text;
+  byNumber.field = TextField::ChequeNumber;
+  byNumber.text = number;
+  const QList<RegisterRow> rows = allRows(db, byNumber);
+  if (rows.size() != 1)
+    throw Error(QStringLiteral("expected one cheque %1, found %2").arg(number).arg(rows.size()));
+  return rows.first();
+}
+
 enum class Action { Edit, Delete };
 
 } // namespace
@@ -253,6 +265,84 @@ private slots:
     QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 2 * kEach);
     const QStringList ids = rawColumnValues(path, QStringLiteral("SELECT rowid FROM D_Pardakht"));
     QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 2 * kEach);
+    // The register's top figures counted every cheque of both clerks.
+    Database db;
+    db.open(path);
+    const RegisterTotals all = tableTotals(db, Register::Outgoing);
+    QCOMPARE(all.count, qint64(2 * kEach));
+    QCOMPARE(all.amount, qint64(2 * (1000 + 1999) * kEach / 2));
+  }
+
+  // The whole register's count and total (which a server keeps as rows are
+  // written instead of summing them) follow every kind of write: recording,
+  // changing an amount, changing only a status, deleting, and writes made
+  // outside the program's own paths.
+  void wholeRegisterTotalsFollowEveryWrite() {
+    TempHome home;
+    const QString path = sharedRegister(home);
+    Database db;
+    db.open(path);
+    // The figures as the rows themselves give them, summed here.
+    auto expect = [&](Register reg) {
+      const QStringList amounts =
+          rawColumnValues(path, reg == Register::Outgoing ? QStringLiteral("SELECT Mablagh FROM D_Pardakht")
+                                                          : QStringLiteral("SELECT mablagh_St FROM CheekIn"));
+      RegisterTotals t;
+      t.count = amounts.size();
+      for (QString a : amounts)
+        t.amount += a.remove(u',').trimmed().toLongLong();
+      return t;
+    };
+    auto check = [&](const char *step) {
+      for (Register reg : {Register::Outgoing, Register::Incoming}) {
+        const RegisterTotals got = tableTotals(db, reg), want = expect(reg);
+        if (got.count != want.count || got.amount != want.amount)
+          QFAIL(qPrintable(
+              QStringLiteral("%1, %2: %3 cheques, %4 rials; the rows hold %5, %6")
+                  .arg(QLatin1String(step))
+                  .arg(reg == Register::Outgoing ? QStringLiteral("issued") : QStringLiteral("received"))
+                  .arg(got.count)
+                  .arg(got.amount)
+                  .arg(want.count)
+                  .arg(want.amount)));
+      }
+    };
+    check("as made");
+    Dataset issued(QStringLiteral("Dastorpardakht"), db);
+    issued.setSql(QStringLiteral("Select * from D_Pardakht where Sh_Cheek = ''"));
+    for (int i = 0; i < 3; ++i) {
+      printing::IssuedCheque c;
+      c.date = QStringLiteral("1402/08/0%1").arg(i + 1);
+      c.templateName = QStringLiteral("Melli");
+      c.plainDigits = QString::number(250000 * (i + 1));
+      c.grouped = c.plainDigits;
+      c.payee = QStringLiteral("شركت نمونه");
+      c.chequeNumber = QStringLiteral("20%1").arg(i);
+      printing::recordIssuedCheque(issued, c, QStringLiteral("1402/07/01"));
+    }
+    check("three recorded");
+    RegisterRow first = onlyRowNumbered(db, QStringLiteral("1001"));
+    RegisterRow bigger = first;
+    bigger.amount = QStringLiteral("9000000");
+    bigger.amountShown = QStringLiteral("9,000,000");
+    QCOMPARE(updateIssuedCheque(db, first, bigger), WriteOutcome::Written);
+    check("amount changed");
+    RegisterRow cashed = onlyRowNumbered(db, QStringLiteral("1001"));
+    RegisterRow status = cashed;
+    status.status = QStringLiteral("پاس شده ");
+    QCOMPARE(updateIssuedCheque(db, cashed, status), WriteOutcome::Written);
+    check("status changed");
+    QCOMPARE(deleteRegisterRow(db, Register::Incoming, onlyRow(db, Register::Incoming)),
+             WriteOutcome::Written);
+    QCOMPARE(deleteRegisterRow(db, Register::Outgoing, onlyRowNumbered(db, QStringLiteral("1001"))),
+             WriteOutcome::Written);
+    check("deleted");
+    rawExec(path, {QStringLiteral("UPDATE D_Pardakht SET Mablagh = '1' WHERE Sh_Cheek = '200'"),
+                   QStringLiteral("INSERT INTO CheekIn (mablagh_St) VALUES ('7,000'), (''), (NULL)"),
+                   QStringLiteral("DELETE FROM D_Pardakht WHERE Sh_Cheek = '201'")});
+    check("written outside");
+    rawExec(path, {QStringLiteral("DELETE FROM D_Pardakht"), QStringLiteral("DELETE FROM CheekIn")});
+    check("emptied");
   }
 };
 
