@@ -119,6 +119,18 @@ EngineDatabase::~EngineDatabase() {
     runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(mServerName));
 }
 
+QString runEngine() {
+  return qEnvironmentVariable("TARVAND_TEST_ENGINE") == QLatin1String("postgresql")
+             ? QStringLiteral("postgresql")
+             : QStringLiteral("sqlite");
+}
+
+std::unique_ptr<EngineDatabase> runDatabase(const TempHome &home) {
+  auto db = std::make_unique<EngineDatabase>(runEngine(), home);
+  if (!db->ready()) qFatal("%s", qPrintable(db->failure()));
+  return db;
+}
+
 void addEngineRows(const QString &prefix) {
   for (const char *engine : {"sqlite", "postgresql"})
     QTest::newRow(qPrintable(prefix + QLatin1String(engine))) << QString::fromLatin1(engine);

@@ -74,6 +74,15 @@ private:
   QString mServerName;
 };
 
+// The engine of this run: "postgresql" when TARVAND_TEST_ENGINE says so (the
+// _postgresql runs of tarvand_engine_test), else "sqlite".
+QString runEngine();
+
+// A fresh database on the run's engine for a fixture made outside a test
+// function, where no QSKIP can go: stops the run when the server cannot make
+// one (a run without a server is skipped before it starts).
+std::unique_ptr<EngineDatabase> runDatabase(const TempHome &home);
+
 // Adds the rows "sqlite" and "postgresql" to a _data() table that has a
 // QString column "engine"; `prefix` names the case ("search/").
 void addEngineRows(const QString &prefix = QString());

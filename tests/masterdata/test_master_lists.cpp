@@ -81,14 +81,15 @@ class TestMasterLists : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<test::EngineDatabase> mDb;
   std::unique_ptr<TDM_1> mDm;
 
   void makeDatabase(const QString &kind, const QList<QStringList> &rows) {
     mHome = std::make_unique<test::TempHome>();
-    const QString path = mHome->file(QStringLiteral("Date/Cheek.mdb"));
-    schema::createEmptyDatabase(path);
+    mDb = test::runDatabase(*mHome);
+    schema::createEmptyDatabase(mDb->location());
     mDm = std::make_unique<TDM_1>();
-    mDm->connectTo(path);
+    mDm->connectTo(mDb->location());
     const Kind k = kindOf(kind);
     for (const QStringList &row : rows) {
       QVariantList binds;
@@ -149,6 +150,7 @@ private Q_SLOTS:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void cleanup() {
     mDm.reset();
+    mDb.reset();
     mHome.reset();
   }
 

@@ -48,15 +48,16 @@ class TestSettingsScreen : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<test::EngineDatabase> mDb;
   std::unique_ptr<TDM_1> mDm;
   Settings mSettings;
 
   void makeDatabase() {
     mHome = std::make_unique<test::TempHome>();
-    const QString path = mHome->file(QStringLiteral("Date/Cheek.mdb"));
-    schema::createEmptyDatabase(path);
+    mDb = test::runDatabase(*mHome);
+    schema::createEmptyDatabase(mDb->location());
     mDm = std::make_unique<TDM_1>();
-    mDm->connectTo(path);
+    mDm->connectTo(mDb->location());
     mDm->openDatasets();
     mSettings = Settings();
   }
@@ -75,8 +76,11 @@ class TestSettingsScreen : public QObject {
         out << q.value(i);
     return out;
   }
+  // The password column: User is a word of the server's own SQL, so it goes
+  // quoted as the engine wants it.
+  QString userColumn() { return mDm->Connection().quote(QStringLiteral("User")); }
   QString storedPassword() {
-    QSqlQuery q = mDm->Connection().query(QStringLiteral("select User from Pass"));
+    QSqlQuery q = mDm->Connection().query(QStringLiteral("select %1 from Pass").arg(userColumn()));
     return q.next() ? q.value(0).toString() : QString();
   }
   QString writeFile(const QString &name, const QByteArray &bytes) {
@@ -92,6 +96,7 @@ private Q_SLOTS:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void cleanup() {
     mDm.reset();
+    mDb.reset();
     mHome.reset();
   }
 
@@ -200,7 +205,7 @@ private Q_SLOTS:
     QFETCH(QString, message);
     QFETCH(QString, valid);
     makeDatabase();
-    mDm->Connection().exec(QStringLiteral("insert into Pass (User) values (?)"), {stored});
+    mDm->Connection().exec(QStringLiteral("insert into Pass (%1) values (?)").arg(userColumn()), {stored});
     TSett screen(*mDm, mSettings);
     screen.show();
     auto *tabs = screen.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));

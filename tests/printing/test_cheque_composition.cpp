@@ -32,11 +32,11 @@ const QString kSlash = QStringLiteral("/");
 // data module connected to it.
 struct Register {
   test::TempHome home;
+  std::unique_ptr<test::EngineDatabase> db = test::runDatabase(home);
   TDM_1 dm;
   Register() {
-    const QString path = home.file(QStringLiteral("Date/Cheek.mdb"));
-    templates::createDatabaseWithSample(path);
-    dm.connectTo(path);
+    templates::createDatabaseWithSample(db->location());
+    dm.connectTo(db->location());
   }
   void set(const QString &column, const QVariant &value) {
     dm.Connection().exec(QStringLiteral("update XY set %1 = ? where Name_Bank = ?").arg(column),

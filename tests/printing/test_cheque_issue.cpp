@@ -27,19 +27,21 @@ class TestChequeIssue final : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<test::EngineDatabase> mDb;
   std::unique_ptr<TDM_1> mDm;
 
 private Q_SLOTS:
   void init() {
     mHome = std::make_unique<test::TempHome>();
-    const QString db = mHome->file(QStringLiteral("Date/Cheek.mdb"));
-    templates::createDatabaseWithSample(db);
+    mDb = test::runDatabase(*mHome);
+    templates::createDatabaseWithSample(mDb->location());
     mDm = std::make_unique<TDM_1>();
-    mDm->connectTo(db);
+    mDm->connectTo(mDb->location());
     mDm->openDatasets();
   }
   void cleanup() {
     mDm.reset();
+    mDb.reset();
     mHome.reset();
   }
 

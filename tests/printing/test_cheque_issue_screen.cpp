@@ -98,6 +98,7 @@ class TestChequeIssueScreen : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<test::EngineDatabase> mDb;
   std::unique_ptr<TDM_1> mDm;
   Settings mSettings;
   std::unique_ptr<TChap> mChap;
@@ -123,10 +124,10 @@ private Q_SLOTS:
   void init() {
     qputenv("TARVAND_TODAY", "2026-12-16"); // 1405/09/25
     mHome = std::make_unique<test::TempHome>();
-    const QString db = mHome->file(QStringLiteral("Date/Cheek.mdb"));
-    templates::createDatabaseWithSample(db);
+    mDb = test::runDatabase(*mHome);
+    templates::createDatabaseWithSample(mDb->location());
     mDm = std::make_unique<TDM_1>();
-    mDm->connectTo(db);
+    mDm->connectTo(mDb->location());
     mDm->openDatasets();
     mSettings = Settings();
     mSettings.chap.P_mablagh = mSettings.chap.P_Date = true;
@@ -138,6 +139,7 @@ private Q_SLOTS:
   void cleanup() {
     mChap.reset();
     mDm.reset();
+    mDb.reset();
     mHome.reset();
     qunsetenv("TARVAND_TODAY");
   }
