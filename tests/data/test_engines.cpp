@@ -93,6 +93,9 @@ void TestEngines::schemaMatchesCatalog() {
   QStringList expectedTables;
   for (const catalog::Table &t : catalog::tables())
     expectedTables << t.name;
+  // The clerks' shared document counter, as the server spells it; a file
+  // keeps its counter in Config.ini.
+  if (engine == QLatin1String("postgresql")) expectedTables << QStringLiteral("tv_setting");
   std::sort(expectedTables.begin(), expectedTables.end());
   QCOMPARE(db.tables(), expectedTables);
   for (const catalog::Table &t : catalog::tables()) {
