@@ -93,9 +93,11 @@ void TestEngines::schemaMatchesCatalog() {
   QStringList expectedTables;
   for (const catalog::Table &t : catalog::tables())
     expectedTables << t.name;
-  // The clerks' shared document counter, as the server spells it; a file
-  // keeps its counter in Config.ini.
-  if (engine == QLatin1String("postgresql")) expectedTables << QStringLiteral("tv_setting");
+  // The clerks' shared document counter and the registers' kept totals, as
+  // the server spells them; a file keeps its counter in Config.ini and sums
+  // its registers.
+  if (engine == QLatin1String("postgresql"))
+    expectedTables << QStringLiteral("tv_setting") << QStringLiteral("tv_totals");
   std::sort(expectedTables.begin(), expectedTables.end());
   QCOMPARE(db.tables(), expectedTables);
   for (const catalog::Table &t : catalog::tables()) {
