@@ -187,6 +187,7 @@ class TestCalibration : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<test::EngineDatabase> mEngineDb;
   QString mDb;
 
   void placeNationalId(bool placed) {
@@ -234,9 +235,11 @@ private Q_SLOTS:
       if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
         QSKIP("poppler-utils is not installed");
     // The last case's home goes first: it puts back the environment it found.
+    mEngineDb.reset();
     mHome.reset();
     mHome = std::make_unique<test::TempHome>();
-    mDb = mHome->file(QStringLiteral("Date/Cheek.mdb"));
+    mEngineDb = test::runDatabase(*mHome);
+    mDb = mEngineDb->location();
     templates::createDatabaseWithSample(mDb);
     Database db;
     db.open(mDb);

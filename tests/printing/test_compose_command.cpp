@@ -72,6 +72,7 @@ class TestComposeCommand : public QObject {
 
   QString mDb;
   std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<test::EngineDatabase> mEngineDb;
 
   QStringList chequeArgs(const QString &out) const {
     return {QStringLiteral("compose"),
@@ -93,8 +94,10 @@ private Q_SLOTS:
   void init() {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
       QSKIP("pdftotext (poppler-utils) is not installed");
+    mEngineDb.reset();
     mHome = std::make_unique<test::TempHome>();
-    mDb = mHome->file(QStringLiteral("Date/Cheek.mdb"));
+    mEngineDb = test::runDatabase(*mHome);
+    mDb = mEngineDb->location();
     templates::createDatabaseWithSample(mDb);
     // The date in digits at canvas left 118: 38 px, 10.05 mm, right of the leaf's edge.
     Database db;

@@ -82,6 +82,7 @@ class TestSayadIssueScreen : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::TempHome> mHome;
+  std::unique_ptr<test::EngineDatabase> mDb;
   std::unique_ptr<TDM_1> mDm;
   Settings mSettings;
   std::unique_ptr<Tmoshtari> mCustomers;
@@ -133,10 +134,10 @@ private Q_SLOTS:
   void init() {
     qputenv("TARVAND_TODAY", "2026-12-16"); // 1405/09/25
     mHome = std::make_unique<test::TempHome>();
-    const QString path = mHome->file(QStringLiteral("Date/Cheek.mdb"));
-    templates::createDatabaseWithSample(path);
+    mDb = test::runDatabase(*mHome);
+    templates::createDatabaseWithSample(mDb->location());
     mDm = std::make_unique<TDM_1>();
-    mDm->connectTo(path);
+    mDm->connectTo(mDb->location());
     mDm->openDatasets();
     db().exec(QStringLiteral("insert into Skin (skin, CodeMelli) values (?, ?)"),
               {QStringLiteral("شرکت آلفا"), kCompany});
@@ -153,6 +154,7 @@ private Q_SLOTS:
     mChap.reset();
     mCustomers.reset();
     mDm.reset();
+    mDb.reset();
     mHome.reset();
     qunsetenv("TARVAND_TODAY");
   }
