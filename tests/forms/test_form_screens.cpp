@@ -1,4 +1,5 @@
 #include "data/dataset.h"
+#include "data/document_counter.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "forms/cash_receipt_screen.h"
@@ -484,6 +485,66 @@ private Q_SLOTS:
     QCOMPARE(pages.size(), s->copies() ? 3 : preview.report.page.copies);
     for (const QString &page : pages)
       QCOMPARE(test::occurrences(page, QStringLiteral("7731")), 1);
+  }
+
+  // On a server the box shows the database's counter, and each printed job
+  // bears the number it claimed there: the box's while no other clerk has
+  // had it, else the next free one. The main window's counter (Config.ini)
+  // stays as it was.
+  void sharedCounterOnServer_data() {
+    QTest::addColumn<int>("takenMeanwhile"); // by another clerk after the screen showed
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("closed unprinted") << 0 << 0;
+    QTest::newRow("box still free") << 0 << 1;
+    QTest::newRow("box taken meanwhile") << 2 << 1;
+    QTest::newRow("two jobs, one taken meanwhile") << 1 << 2;
+  }
+  void sharedCounterOnServer() {
+    QFETCH(int, takenMeanwhile);
+    QFETCH(int, jobs);
+    test::EngineDatabase server(QStringLiteral("postgresql"), *mHome);
+    TARVAND_REQUIRE_DATABASE(server);
+    templates::createDatabaseWithSample(server.location());
+    TDM_1 dm;
+    dm.connectTo(server.location());
+    dm.openDatasets();
+    Database otherClerk;
+    otherClerk.open(server.location());
+    DocumentCounter(otherClerk, nullptr).raiseTo(500);
+
+    const QString pdf = mHome->file(QStringLiteral("shared.pdf"));
+    QPrinter &printer = printing::sessionPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    qint64 local = 7731;
+    TResidN s(dm, &local, nullptr);
+    showScreen(&s);
+    QCOMPARE(s.documentNumber()->value(), 500.0);
+    for (int i = 0; i < takenMeanwhile; ++i)
+      DocumentCounter(otherClerk, nullptr).claim(500 + i);
+    const QList<std::pair<const char *, QString>> values{{"sDateEdit1", kToday},
+                                                         {"sEdit1", QStringLiteral("نامه 12")},
+                                                         {"RIYALIEDIT1", QStringLiteral("1250000")},
+                                                         {"sEdit2", QStringLiteral("تنخواه")},
+                                                         {"sEdit3", QStringLiteral("علي رضايي")}};
+    for (const auto &[name, value] : values)
+      setInput(input(&s, QString::fromLatin1(name)), value);
+    Preview preview(jobs);
+    QTest::keyClick(&s, Qt::Key_F2);
+    QVERIFY(preview.seen());
+
+    const qint64 first = 500 + takenMeanwhile;
+    const qint64 next = jobs > 0 ? first + jobs : first;
+    QCOMPARE(DocumentCounter(otherClerk, nullptr).next(), next);
+    QCOMPARE(s.documentNumber()->value(), jobs > 0 ? double(next) : 500.0);
+    QCOMPARE(local, qint64(7731));
+    QCOMPARE(QFile::exists(pdf), jobs > 0);
+    if (jobs == 0) return;
+    // The last job's sheets bear its own number.
+    const QStringList pages = test::pdfPages(pdf);
+    QVERIFY(!pages.isEmpty());
+    for (const QString &page : pages)
+      QCOMPARE(test::occurrences(page, QString::number(next - 1)), 1);
   }
 
   // Leaving a date field that is not blank checks it; a wrong date keeps
