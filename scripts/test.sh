@@ -15,4 +15,4 @@ PGPORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)
 export PGPORT TARVAND_REQUIRE_PG=1
 # -t: the temporary folder even as root; the server's password is in PGPASSWORD.
 pg_virtualenv -t -o "listen_addresses=localhost" sh -c \
-  'TARVAND_TEST_PG="postgresql://$PGUSER@localhost:$PGPORT/postgres" QT_QPA_PLATFORM=offscreen exec ctest --output-on-failure -j 2'
+  'TARVAND_TEST_PG="postgresql://$PGUSER@localhost:$PGPORT/postgres" TARVAND_TEST_PG_CLUSTER="$PGVERSION regress" QT_QPA_PLATFORM=offscreen exec ctest --output-on-failure -j 2'

@@ -8,6 +8,8 @@
 #include "data/schema.h"
 #include "tests/test_support.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -66,6 +68,57 @@ private slots:
     cut(db, admin);
     QVERIFY_THROWS_EXCEPTION(Error, scalar(db, QStringLiteral("SELECT COUNT(*) FROM babat")));
     QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM babat")), 1);
+  }
+
+  // The server itself stopped and started again (TARVAND_TEST_PG_CLUSTER
+  // names the test server's cluster to pg_ctlcluster; this test runs alone,
+  // as the other tests share that server): while it is down each operation
+  // fails with one error and writes nothing; once it is back the same
+  // connection works again.
+  void stoppedServerComesBack() {
+    const QStringList cluster =
+        qEnvironmentVariable("TARVAND_TEST_PG_CLUSTER").split(u' ', Qt::SkipEmptyParts);
+    if (cluster.size() != 2) {
+      if (qEnvironmentVariableIsSet("TARVAND_REQUIRE_PG")) QFAIL("TARVAND_TEST_PG_CLUSTER is not set");
+      QSKIP("no cluster to stop (scripts/test.sh names it)");
+    }
+    TempHome home;
+    EngineDatabase server(QStringLiteral("postgresql"), home);
+    TARVAND_REQUIRE_DATABASE(server);
+    schema::createEmptyDatabase(server.location());
+    Database db;
+    db.open(server.location());
+    db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES ('يک')"));
+
+    auto ctl = [&](const QString &action) {
+      QProcess p;
+      p.start(QStringLiteral("pg_ctlcluster"),
+              cluster + QStringList{action, QStringLiteral("-m"), QStringLiteral("fast")});
+      return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    QVERIFY(ctl(QStringLiteral("stop")));
+    bool restarted = false;
+    auto startAgain = qScopeGuard([&] {
+      if (!restarted) ctl(QStringLiteral("start"));
+    });
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      QString failure;
+      try {
+        Transaction t(db);
+        db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES ('دو')"));
+        db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES ('سه')"));
+        t.commit();
+      } catch (const Error &e) {
+        failure = e.message();
+      }
+      QVERIFY2(!failure.isEmpty(), "a write to a stopped server reported no error");
+      QVERIFY(!db.inTransaction());
+    }
+    restarted = ctl(QStringLiteral("start"));
+    QVERIFY(restarted);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM babat")), 1);
+    db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES ('چهار')"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM babat")), 2);
   }
 
   // A statement that fails for its own reasons does not cost a reconnection:
