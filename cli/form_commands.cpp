@@ -5,6 +5,7 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
 #include "data/database.h"
+#include "data/document_counter.h"
 #include "data/settings.h"
 #include "forms/form_fill.h"
 #include "forms/form_kind.h"
@@ -76,10 +77,18 @@ int form(const QStringList &args) {
   if (!Database::isServerAddress(db) && !QFileInfo::exists(db))
     return fail(QStringLiteral("%1: no such database").arg(db));
 
-  // The document number the screens would show: the counter of Config.ini.
+  // The document number the screens would show: on a server the clerks'
+  // shared counter, on a file the counter of Config.ini.
   const QString config = configPath();
-  if (!fields.contains(QStringLiteral("shsanad")) && QFile::exists(config))
-    fields.insert(QStringLiteral("shsanad"), QString::number(Settings::load(config).shsanad));
+  if (!fields.contains(QStringLiteral("shsanad"))) {
+    if (Database::isServerAddress(db)) {
+      Database shared;
+      shared.open(db, Database::Mode::ReadOnly);
+      fields.insert(QStringLiteral("shsanad"), QString::number(DocumentCounter(shared, nullptr).next()));
+    } else if (QFile::exists(config)) {
+      fields.insert(QStringLiteral("shsanad"), QString::number(Settings::load(config).shsanad));
+    }
+  }
 
   fonts::loadWorkingFolderFonts();
   const forms::FormTemplates templates(paths::workingFolder());

@@ -30,6 +30,8 @@ bool DocumentCounter::shared() const {
 
 qint64 DocumentCounter::next() const {
   if (!shared()) return mLocal ? *mLocal : 0;
+  // A database made before the counter moved there, not yet upgraded.
+  if (!mDb.hasTable(tableName())) return 0;
   QSqlQuery q = mDb.query(QStringLiteral("SELECT Value FROM Tv_Setting WHERE Name = ?"), {kName});
   return q.next() ? q.value(0).toLongLong() : 0;
 }

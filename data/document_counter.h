@@ -26,7 +26,8 @@ public:
   static QString createTable();
 
   bool shared() const;
-  // The number the screens show: the next one to hand out.
+  // The number the screens show: the next one to hand out (0 on a server
+  // whose database does not have the table yet).
   qint64 next() const;
   // Called just before a document bearing `shown` is printed. On a server the
   // document gets `shown` when no one has had it yet, else the next free

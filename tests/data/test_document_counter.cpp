@@ -131,7 +131,12 @@ private slots:
     Database probe;
     probe.open(location);
     QCOMPARE(probe.hasTable(QStringLiteral("Tv_Setting")), onServer());
-    if (onServer()) probe.exec(QStringLiteral("DROP TABLE Tv_Setting"));
+    if (onServer()) {
+      DocumentCounter(probe, nullptr).raiseTo(12);
+      probe.exec(QStringLiteral("DROP TABLE Tv_Setting"));
+      // A database not upgraded yet shows 0 rather than failing the screen.
+      QCOMPARE(DocumentCounter(probe, nullptr).next(), qint64(0));
+    }
     probe.close();
     TDM_1 dm;
     dm.connectTo(location);

@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/document_counter.h"
 #include "forms/form_kind.h"
 #include "forms/form_templates.h"
 #include "forms/report.h"
@@ -211,6 +212,38 @@ private Q_SLOTS:
   }
 
   // A damaged working copy is kept and replaced; the form is not written.
+  // Without a number given, the form bears the one the screens would show:
+  // on a file the counter of Config.ini, on a server the clerks' shared one.
+  void numberWhenNotGiven_data() {
+    QTest::addColumn<bool>("server");
+    QTest::newRow("file") << false;
+    QTest::newRow("server") << true;
+  }
+  void numberWhenNotGiven() {
+    QFETCH(bool, server);
+    mHome->write(QStringLiteral("Config.ini"), "[Setting-sanad]\r\nshsanad=7731\r\n");
+    std::unique_ptr<test::EngineDatabase> shared;
+    if (server) {
+      shared = std::make_unique<test::EngineDatabase>(QStringLiteral("postgresql"), *mHome);
+      TARVAND_REQUIRE_DATABASE(*shared);
+      templates::createDatabaseWithSample(shared->location());
+      Database db;
+      db.open(shared->location());
+      DocumentCounter(db, nullptr).raiseTo(4321);
+      mDb = shared->location();
+    }
+    const QString pdf = mHome->file(QStringLiteral("numbered.pdf"));
+    const Run r = tarvandctl(args(QStringLiteral("RSN"),
+                                  {{QStringLiteral("Date"), QStringLiteral("1403/05/12")},
+                                   {QStringLiteral("jamecheek"), QStringLiteral("3,456,000")},
+                                   {QStringLiteral("babat"), QStringLiteral("اجاره دفتر")}},
+                                  pdf));
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QString text = test::pdfPages(pdf).join(QLatin1Char('\n'));
+    QVERIFY(test::occurrences(text, server ? QStringLiteral("4321") : QStringLiteral("7731")) > 0);
+    QCOMPARE(test::occurrences(text, server ? QStringLiteral("7731") : QStringLiteral("4321")), 0);
+  }
+
   void damagedWorkingCopyIsRecovered() {
     mHome->write(QStringLiteral("Rep/RSN.fr3"), "<?xml version=\"1.0\"?><note/>");
     const QString pdf = mHome->file(QStringLiteral("form.pdf"));
