@@ -8,6 +8,7 @@
 #include "data/install_settings.h"
 #include "data/login_check.h"
 #include "data/tdm_1.h"
+#include "platform/secret_box.h"
 #include "tests/test_support.h"
 
 #include <QDir>
@@ -148,6 +149,25 @@ private Q_SLOTS:
     QCOMPARE(startupDatabasePath(start.settings), db);
     QCOMPARE(templateNames(db), QStringList{QStringLiteral("چک نمونه")});
     QVERIFY(!QFileInfo::exists(missing));
+  }
+
+  // A register on a server: the backup file Config.ini names is not what
+  // opens, so it is not reported missing, and nothing at start shows the
+  // server's password.
+  void serverAtStartShowsNoPassword() {
+    test::TempHome home;
+    const QString missing = home.file(QStringLiteral("gone/Backup.mdb"));
+    // Port 1 on the loopback address: no server answers, as when it is down.
+    home.write(QStringLiteral("Config.ini"),
+               "[Backup]\r\nBackFile=" + missing.toUtf8() +
+                   "\r\n[Database]\r\nEngine=postgresql\r\nHost=127.0.0.1\r\nPort=1\r\nDatabase=cheques\r\n"
+                   "User=clerk\r\nPassword=" +
+                   secrets::protect(QStringLiteral("s3cretpw")).toUtf8() + "\r\n");
+    const StartPreparation start = prepareStart(shipped());
+    QVERIFY(startupDatabasePath(start.settings).contains(QLatin1String("s3cretpw")));
+    QCOMPARE(start.messages, QStringList());
+    QCOMPARE(Database::displayLocation(startupDatabasePath(start.settings)),
+             QStringLiteral("postgresql://clerk@127.0.0.1:1/cheques"));
   }
 
   void unreadableSettingsAreReportedAndNeverWrittenOver_data() {
