@@ -195,6 +195,7 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
 
   QList<CopiedTable> copied;
   Transaction transaction(dest);
+  const bool bulk = register_totals::beginBulkWrite(dest);
   if (replace)
     for (const QString &t : targetTables)
       dest.exec(QStringLiteral("DELETE FROM %1").arg(named(dest, t)));
@@ -209,6 +210,7 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
                       .arg(written));
     copied.append({sourceTables.at(i), written});
   }
+  if (bulk) register_totals::endBulkWrite(dest);
   copyCounter(src, dest);
   transaction.commit();
   return copied;

@@ -29,6 +29,9 @@ QStringList tableStatements(const Kept &k) {
   s << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
                       "DECLARE dc bigint := 0; da numeric := 0; c bigint; a numeric;\n"
                       "BEGIN\n"
+                      "  IF current_setting('tarvand.kept_totals', true) = 'off' THEN\n"
+                      "    RETURN NULL;\n"
+                      "  END IF;\n"
                       "  IF TG_OP = 'TRUNCATE' THEN\n"
                       "    UPDATE Tv_Totals SET Cnt = 0, Amount = 0 WHERE Tbl = '%2';\n"
                       "    RETURN NULL;\n"
@@ -60,11 +63,17 @@ QStringList tableStatements(const Kept &k) {
       << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 %4 FOR EACH STATEMENT EXECUTE FUNCTION %5()")
              .arg(name, QLatin1String(t.event), table, QLatin1String(t.referencing), function);
   }
-  s << QStringLiteral("INSERT INTO Tv_Totals (Tbl, Cnt, Amount) SELECT '%1', COUNT(*), COALESCE(SUM(%2), 0) "
-                      "FROM %1 ON CONFLICT (Tbl) DO UPDATE SET Cnt = EXCLUDED.Cnt, Amount = EXCLUDED.Amount")
-           .arg(table, amount);
   return s;
 }
+
+QString recountStatement(const Kept &k) {
+  return QStringLiteral(
+             "INSERT INTO Tv_Totals (Tbl, Cnt, Amount) SELECT '%1', COUNT(*), COALESCE(SUM(%2), 0) "
+             "FROM %1 ON CONFLICT (Tbl) DO UPDATE SET Cnt = EXCLUDED.Cnt, Amount = EXCLUDED.Amount")
+      .arg(QLatin1String(k.table), QLatin1String(k.amount));
+}
+
+const QString kLock = QStringLiteral("LOCK TABLE d_pardakht, cheekin IN SHARE ROW EXCLUSIVE MODE");
 
 bool onServer(const Database &db) {
   return db.engine() == Database::Engine::PostgreSQL;
@@ -77,12 +86,25 @@ QString tableName() {
 }
 
 QStringList createStatements() {
-  QStringList s{QStringLiteral("LOCK TABLE d_pardakht, cheekin IN SHARE ROW EXCLUSIVE MODE"),
+  QStringList s{kLock,
                 QStringLiteral("CREATE TABLE IF NOT EXISTS Tv_Totals (Tbl text COLLATE \"C\" PRIMARY KEY, "
                                "Cnt bigint NOT NULL, Amount numeric NOT NULL)")};
   for (const Kept &k : kKept)
-    s << tableStatements(k);
+    s << tableStatements(k) << recountStatement(k);
   return s;
+}
+
+bool beginBulkWrite(Database &db) {
+  if (!onServer(db) || !db.hasTable(tableName())) return false;
+  db.exec(kLock);
+  db.exec(QStringLiteral("SET LOCAL tarvand.kept_totals = 'off'"));
+  return true;
+}
+
+void endBulkWrite(Database &db) {
+  for (const Kept &k : kKept)
+    db.exec(recountStatement(k));
+  db.exec(QStringLiteral("SET LOCAL tarvand.kept_totals = 'on'"));
 }
 
 void ensure(Database &db) {

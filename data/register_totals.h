@@ -40,6 +40,16 @@ QStringList createStatements();
 // leaves them to the first that may: until then the totals are summed.
 void ensure(Database &db);
 
+// A write of many rows in one transaction (a copy of a whole register): a
+// trigger moving the figures once per inserted row would make it crawl, so
+// for the rest of the transaction the triggers stand aside, the register
+// tables are locked against other writers (readers go on), and
+// endBulkWrite() counts the figures afresh before the commit. Both run inside
+// the caller's transaction; beginBulkWrite() says whether there is anything
+// to end (nothing on a file or on a server without the figures).
+bool beginBulkWrite(Database &db);
+void endBulkWrite(Database &db);
+
 struct Figures {
   qint64 count = 0;
   qint64 amount = 0;

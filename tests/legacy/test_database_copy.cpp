@@ -6,15 +6,16 @@
 #include "data/database.h"
 #include "data/database_copy.h"
 #include "data/legacy_import.h"
+#include "data/register_totals.h"
 #include "tests/data/data_fixtures.h"
 #include "tests/legacy/legacy_fixtures.h"
 #include "tests/test_support.h"
 
 #include <QJsonArray>
-#include <QSqlRecord>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace tarvand;
@@ -85,8 +86,8 @@ QStringList extraTables(const QString &path, const QString &reference) {
   for (const QString &table : db.tables())
     if (!ref.hasTable(table))
       extra << QStringLiteral("%1: %2").arg(table).arg(
-                   rawColumnValues(path, QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoteName(table)))
-                       .first());
+          rawColumnValues(path, QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoteName(table)))
+              .first());
   return extra;
 }
 
@@ -214,6 +215,24 @@ private slots:
     QSqlQuery q = db.query(QStringLiteral("SELECT MAX(ID), COUNT(*) FROM Skin"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), rowNumbers(from).last().toLongLong() + 1);
+
+    // The registers' kept figures match the copied rows, also after a copy
+    // over a register that held other rows.
+    db.exec(QStringLiteral("INSERT INTO D_Pardakht (Mablagh) VALUES ('123')"));
+    copyDatabase(from, server.location(), true);
+    for (const QString &table : {QStringLiteral("D_Pardakht"), QStringLiteral("CheekIn")}) {
+      const auto kept = register_totals::read(db, table);
+      QVERIFY(kept);
+      const QString amount =
+          QLatin1String(table == QLatin1String("D_Pardakht") ? register_totals::kIssuedAmount
+                                                             : register_totals::kReceivedAmount);
+      QSqlQuery rows =
+          db.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM %2").arg(amount, table));
+      QVERIFY(rows.next());
+      QCOMPARE(kept->count, rows.value(0).toLongLong());
+      QCOMPARE(kept->amount, rows.value(1).toLongLong());
+      QVERIFY(kept->count > 0);
+    }
   }
 
   // The command prints each table with its rows, and says why it refuses.
