@@ -143,7 +143,13 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mChooser = new TCheckEditor(mDm, *mDesigner, this);
   mInstaller = new TFChIn(mDm, this);
   mChooser->setInstaller(mInstaller);
-  mBackup = new TBackSave([this] { return mPathField->text(); }, this);
+  // The field shows a server's address without its password: the backup
+  // takes the connection's own.
+  mBackup = new TBackSave(
+      [this] {
+        return Database::isServerAddress(mPathField->text()) ? mDm.Connection().path() : mPathField->text();
+      },
+      this);
   mRestore = new TUseback(mDm, this);
   mRestore->setDatabasePath = [this](const QString &p) { mPathField->setText(p); };
   mRestore->connectDatabase = [this] { connectPathDatabase(); };

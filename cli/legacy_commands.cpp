@@ -68,7 +68,7 @@ int restoreCommand(const QStringList &args) {
     return fail(QStringLiteral("usage: restore --db PATH FILE"));
   const Restore restored = restoreDatabase(rest.at(0), db, progressOnStderr());
   if (restored.imported) printCounts(restored.import);
-  out(db);
+  out(Database::displayLocation(db));
   return 0;
 }
 
@@ -102,13 +102,13 @@ const CommandRegistrar
                "(DEST = SRC replaces it, keeping the original beside it); prints row counts",
                importCommand});
 const CommandRegistrar regBackup({"backup",
-                                  "backup --db PATH FOLDER   write a consistent copy of the database to "
-                                  "FOLDER/Cheek.mdb",
+                                  "backup --db PATH FOLDER   write a consistent copy of the database (a "
+                                  "file or postgresql://...) to FOLDER/Cheek.mdb",
                                   backupCommand});
 const CommandRegistrar
     regRestore({"restore",
-                "restore --db PATH FILE    replace the database with FILE (ours, or an Access "
-                "file, which is imported)",
+                "restore --db PATH FILE    replace the database (a file, or a server's rows in "
+                "one transaction) with FILE (ours, or an Access file, which is imported)",
                 restoreCommand});
 const CommandRegistrar regInstallPackage({"install-package",
                                           "install-package --db PATH FILE.zip   add the template of a "

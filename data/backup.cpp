@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "data/database.h"
+#include "data/database_copy.h"
 #include "data/table_catalog.h"
 #include "platform/app_paths.h"
 #include "platform/file_sync.h"
@@ -106,7 +107,7 @@ void copyPages(const QString &source, const QString &temp, const CopyProgress &p
 
 // Makes `target` a copy of the database `source`: written under a temporary
 // name beside it, flushed, then renamed over it.
-void copyDatabase(const QString &source, const QString &target, const CopyProgress &progress) {
+void copyFileDatabase(const QString &source, const QString &target, const CopyProgress &progress) {
   const QFileInfo info(target);
   QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.tarvand-copy-XXXXXX.db"));
   if (!temp.open())
@@ -127,6 +128,69 @@ void copyDatabase(const QString &source, const QString &target, const CopyProgre
     throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
   temp.setAutoRemove(false);
   platform::flushFolder(info.absolutePath());
+}
+
+QString notOurDatabase(const QString &location) {
+  return QStringLiteral("فايل %1 بانک اطلاعاتي اين برنامه نيست.")
+      .arg(paths::quoted(Database::displayLocation(location)));
+}
+
+// A server's register has no pages to follow: the copy runs as one
+// statement stream, so its progress is a start (where it may still be
+// stopped) and an end.
+bool reportStart(const CopyProgress &progress) {
+  return !progress || progress(0, 1);
+}
+
+// The register on the server at `address` copied into `folder`/Cheek.mdb as
+// a file of ours: made in a private folder beside the target, flushed, then
+// renamed over the old backup.
+QString backupServer(const QString &address, const QString &folder, const CopyProgress &progress) {
+  const QString target = QDir(folder).filePath(backupFileName());
+  QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".tarvand-backup-XXXXXX")));
+  if (!work.isValid())
+    throw Error(QStringLiteral("Cannot write in '%1': %2").arg(folder, work.errorString()));
+  if (!reportStart(progress)) throw Error(stoppedText());
+  const QString made = work.filePath(backupFileName());
+  copyDatabase(address, made, false);
+  platform::flushFile(made);
+  if (progress && !progress(1, 1)) throw Error(stoppedText());
+  QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(target).constData()) != 0)
+    throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
+  platform::flushFolder(folder);
+  return target;
+}
+
+// The rows of the register on the server at `address` replaced by those of
+// the file `chosen`, in one transaction there: a refusal or a failure leaves
+// the server's rows as they were.
+Restore restoreServer(const QString &chosen, const QString &address, const CopyProgress &progress) {
+  Restore done;
+  QTemporaryDir work;
+  QString source = chosen;
+  switch (Database::fileKind(chosen)) {
+  case Database::FileKind::Jet:
+    // Imported into a file of ours first; the chosen Access file is only read.
+    if (!work.isValid())
+      throw Error(QStringLiteral("Cannot make a temporary folder: %1").arg(work.errorString()));
+    if (!reportStart(progress)) throw Error(stoppedText());
+    source = work.filePath(backupFileName());
+    done.import = importAccessDatabase(chosen, source);
+    done.imported = true;
+    break;
+  case Database::FileKind::SQLite:
+    checkOurDatabase(chosen);
+    if (!reportStart(progress)) throw Error(stoppedText());
+    break;
+  case Database::FileKind::Missing:
+  case Database::FileKind::Other:
+    throw Error(notOurDatabase(chosen));
+  }
+  copyDatabase(source, address, true);
+  // The rows are in: the end is only told, it can no longer be stopped.
+  if (progress) progress(1, 1);
+  return done;
 }
 
 } // namespace
@@ -177,22 +241,25 @@ void checkOurDatabase(const QString &path) {
 }
 
 QString backupDatabase(const QString &database, const QString &folder, const CopyProgress &progress) {
-  if (Database::fileKind(database) != Database::FileKind::SQLite)
-    throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي اين برنامه نيست.").arg(paths::quoted(database)));
+  const bool server = Database::isServerAddress(database);
+  if (!server && Database::fileKind(database) != Database::FileKind::SQLite)
+    throw Error(notOurDatabase(database));
   const QFileInfo dir(folder);
   if (!dir.isDir()) throw Error(QStringLiteral("پوشه %1 پيدا نشد.").arg(paths::quoted(folder)));
+  if (server) return backupServer(database, dir.absoluteFilePath(), progress);
   // Refused before anything is written: the backup would take the place of
   // the database it copies.
   if (sameFile(dir.absoluteFilePath(), QFileInfo(database).absolutePath()))
     throw Error(
         QStringLiteral("فايل پشتيبان را نمي توان در پوشه بانک اطلاعاتي جاري ساخت؛ پوشه ديگري انتخاب کنيد."));
   const QString target = QDir(dir.absoluteFilePath()).filePath(backupFileName());
-  copyDatabase(database, target, progress);
+  copyFileDatabase(database, target, progress);
   return target;
 }
 
 Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress) {
   if (!QFileInfo(chosen).isFile()) throw Error(QStringLiteral("فايل مورد نظر پيدا نشد"));
+  if (Database::isServerAddress(target)) return restoreServer(chosen, target, progress);
   if (sameFile(chosen, target))
     throw Error(QStringLiteral("فايل انتخاب شده همان بانک اطلاعاتي جاري است و جايگزين خودش نمي شود."));
   const QFileInfo info(target);
@@ -220,13 +287,13 @@ Restore restoreDatabase(const QString &chosen, const QString &target, const Copy
   }
   case Database::FileKind::SQLite:
     checkOurDatabase(chosen);
-    copyDatabase(chosen, target, progress);
+    copyFileDatabase(chosen, target, progress);
     return done;
   case Database::FileKind::Missing:
   case Database::FileKind::Other:
     break;
   }
-  throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي اين برنامه نيست.").arg(paths::quoted(chosen)));
+  throw Error(notOurDatabase(chosen));
 }
 
 } // namespace tarvand

@@ -22,7 +22,14 @@ QString backupFileName();
 // use), made under a temporary name in `folder`, flushed to disk and renamed
 // over the old backup: a copy that fails or is stopped part-way leaves the old
 // backup whole. A folder that holds the database itself is refused before
-// anything is written. Throws Error.
+// anything is written.
+//
+// `database` may be a server's address (postgresql://...): its register is
+// then copied table by table into a new file of ours in one read, made in a
+// private folder in `folder` and renamed over the old backup likewise, so the
+// backup restores into a file or a server alike. That copy has no byte
+// progress: `progress` hears (0, 1) at the start and (1, 1) at the end.
+// Throws Error.
 QString backupDatabase(const QString &database, const QString &folder, const CopyProgress &progress = {});
 
 // What a restore did.
@@ -37,7 +44,12 @@ struct Restore {
 // rename at the end, so a refusal or a failure leaves `target` as it was (an
 // open connection to it stays usable; reconnect after a restore to see the new
 // file). Refused: `chosen` being `target` itself, a missing file, a file that
-// is not a database of ours. Throws Error.
+// is not a database of ours.
+//
+// `target` may be a server's address: its rows are then replaced by those of
+// `chosen` (an Access file imported into a temporary file first) in one
+// transaction on the server, so a refusal or a failure leaves them as they
+// were; `progress` hears a start and an end only. Throws Error.
 Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress = {});
 
 // The checks of the connect button before the connection is touched: a

@@ -2,6 +2,7 @@
 
 #include "data/backup.h"
 #include "data/backup_texts.h"
+#include "data/database.h"
 #include "widgets/alert_window.h"
 #include "widgets/help_window.h"
 #include "widgets/message_dialog.h"
@@ -140,8 +141,11 @@ bool TBackSave::create() {
                      static_cast<QWidget *>(mBrowse), static_cast<QWidget *>(mFolder)})
     w->setEnabled(false);
   auto bar = mRunner->progress();
+  const QString connected = mConnectedPath();
+  const QString database =
+      Database::isServerAddress(connected) ? connected : QDir::fromNativeSeparators(connected);
   const bool written = ui::guarded(this, [&] {
-    backupDatabase(QDir::fromNativeSeparators(mConnectedPath()), folder, [&](qint64 done, qint64 total) {
+    backupDatabase(database, folder, [&](qint64 done, qint64 total) {
       if (onProgress) onProgress(done, total);
       return bar(done, total);
     });

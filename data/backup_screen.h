@@ -55,7 +55,8 @@ CopyScreenParts buildCopyScreen(QDialog *screen, const QString &pathLabel, const
 class TBackSave final : public KeyFirstDialog {
   Q_OBJECT
 public:
-  // `connectedPath` gives the main window's path field: the database copied.
+  // `connectedPath` gives the database copied: the main window's path field,
+  // or a server's full address when the program works on one.
   TBackSave(std::function<QString()> connectedPath, QWidget *parent = nullptr);
   ~TBackSave() override;
   TBackSave(const TBackSave &) = delete;

@@ -4,8 +4,8 @@
 #include "data/database.h"
 #include "data/document_counter.h"
 #include "data/legacy_import.h"
-#include "data/schema.h"
 #include "data/register_totals.h"
+#include "data/schema.h"
 #include "data/table_catalog.h"
 
 #include <QFileInfo>
@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace tarvand {
 
@@ -142,6 +144,13 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
 
   Database src;
   src.open(source, Database::Mode::ReadOnly);
+  // A server's register is read in one snapshot: a copy taken while clerks
+  // work holds every cheque together with the rows that go with it.
+  std::optional<Transaction> snapshot;
+  if (onServer(src)) {
+    snapshot.emplace(src);
+    src.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+  }
   if (!Database::isServerAddress(to) && !QFileInfo::exists(to)) {
     if (src.engine() == Database::Engine::SQLite) {
       // A new file gets the source's own tables and indexes, column for column.

@@ -3,6 +3,7 @@
 #include "data/backup.h"
 #include "data/backup_screen.h"
 #include "data/backup_texts.h"
+#include "data/database.h"
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
 #include "widgets/help_window.h"
@@ -75,9 +76,11 @@ bool TUseback::restore() {
   if (mRunner->running()) return false;
   const QString chosen = QDir::fromNativeSeparators(mFile->text().trimmed());
   if (chosen.isEmpty()) return false;
-  const QString target = standardDatabase();
   const QString previous = mDm.Connection().path();
   const bool wasOpen = mDm.Connection().isOpen();
+  // On a server the register connected is the one replaced, in place.
+  const bool server = wasOpen && Database::isServerAddress(previous);
+  const QString target = server ? previous : standardDatabase();
 
   // The file is replaced with nobody holding it open; the core checks the
   // chosen file whole before it touches the target.
@@ -101,7 +104,16 @@ bool TUseback::restore() {
     return false;
   }
   mRestored = true;
-  if (setDatabasePath) setDatabasePath(QDir::toNativeSeparators(target));
+  if (server) {
+    // The same server at once, with the rows just put there; the path field
+    // and the file setting stay as they were.
+    ui::guarded(this, [&] {
+      mDm.connectTo(previous);
+      mDm.openDatasets();
+    });
+  } else if (setDatabasePath) {
+    setDatabasePath(QDir::toNativeSeparators(target));
+  }
   if (done.imported) ui::inform(this, done.import.message());
   return true;
 }

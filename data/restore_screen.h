@@ -20,6 +20,10 @@ class TDM_1;
 // the copy; a refused or failed restore connects the database it had again,
 // a completed one is connected by Connect when the screen is left. Created
 // once, shown modally.
+//
+// When the program works on a server, the chosen file's rows replace that
+// server's in one transaction instead, and the screen connects the same
+// address again at once; the path field and the file setting are left alone.
 class TUseback final : public KeyFirstDialog {
   Q_OBJECT
 public:

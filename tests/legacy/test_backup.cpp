@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "data/backup.h"
 #include "data/database.h"
+#include "data/database_copy.h"
 #include "data/legacy_import.h"
 
 #include <QDir>
@@ -41,6 +42,21 @@ QByteArray readFile(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every row of a server's register, through a copy into a new file.
+QStringList dumpServer(const QString &address, const TempHome &home) {
+  static int n = 0;
+  const QString file = home.file(QStringLiteral("dump-%1.db").arg(++n));
+  copyDatabase(address, file, false);
+  return dumpDatabase(file);
+}
+
+qint64 rowCount(const QString &location, const QString &table) {
+  Database db;
+  db.open(location, Database::Mode::ReadOnly);
+  QSqlQuery q = db.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db.quote(table)));
+  return q.next() ? q.value(0).toLongLong() : -1;
+}
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -58,6 +74,10 @@ private slots:
   void connectChecksTheFileFirst_data();
   void connectChecksTheFileFirst();
   void commandLine();
+  void serverBackupAndRestore();
+  void failedServerRestoreKeepsItsRows_data();
+  void failedServerRestoreKeepsItsRows();
+  void serverMessagesHideThePassword();
 };
 
 void TestBackup::roundTripGivesIdenticalRows() {
@@ -320,6 +340,119 @@ void TestBackup::commandLine() {
                 dir.filePath(QStringLiteral("usb/Cheek.mdb"))}),
            0);
   QCOMPARE(dumpDatabase(db), rows);
+}
+
+// A server's register backed up into an ordinary file of ours and restored
+// over changed rows, by the core and by the command.
+void TestBackup::serverBackupAndRestore() {
+  TempHome home;
+  EngineDatabase server(QStringLiteral("postgresql"), home);
+  TARVAND_REQUIRE_DATABASE(server);
+  const QString source = makeDatabase(home.file(QStringLiteral("source")));
+  copyDatabase(source, server.location(), true);
+  writeFile(home.file(QStringLiteral("usb/Cheek.mdb")), "stale");
+
+  QList<qint64> reported;
+  const QString backup =
+      backupDatabase(server.location(), home.file(QStringLiteral("usb")), [&](qint64 done, qint64 total) {
+        reported << done << total;
+        return true;
+      });
+  QCOMPARE(backup, home.file(QStringLiteral("usb/Cheek.mdb")));
+  QCOMPARE(filesIn(home.file(QStringLiteral("usb"))), QStringList{"Cheek.mdb"});
+  QCOMPARE(reported, (QList<qint64>{0, 1, 1, 1}));
+  checkOurDatabase(backup);
+  for (const QString &table : {QStringLiteral("D_Pardakht"), QStringLiteral("XY"), QStringLiteral("Skin")})
+    QCOMPARE(rowCount(backup, table), rowCount(source, table));
+  const QStringList taken = dumpDatabase(backup);
+
+  {
+    Database db;
+    db.open(server.location());
+    db.exec(QStringLiteral("DELETE FROM D_Pardakht"));
+    db.exec(QStringLiteral("UPDATE XY SET Image = NULL"));
+    db.exec(QStringLiteral("INSERT INTO babat (Sharh) VALUES ('after the backup')"));
+  }
+  QVERIFY(dumpServer(server.location(), home) != taken);
+  const Restore restored = restoreDatabase(backup, server.location());
+  QVERIFY(!restored.imported);
+  QCOMPARE(dumpServer(server.location(), home), taken);
+
+  // The command, its --db a server: the rows come back again, and the
+  // address it prints carries no password.
+  {
+    Database db;
+    db.open(server.location());
+    db.exec(QStringLiteral("DELETE FROM Skin"));
+  }
+  QProcess p;
+  p.start(binary(QStringLiteral("tarvandctl")),
+          {QStringLiteral("restore"), QStringLiteral("--db"), server.location(), backup});
+  QVERIFY(p.waitForFinished(60000));
+  QCOMPARE(p.exitCode(), 0);
+  QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+           Database::displayLocation(server.location()));
+  QCOMPARE(dumpServer(server.location(), home), taken);
+  p.start(binary(QStringLiteral("tarvandctl")), {QStringLiteral("backup"), QStringLiteral("--db"),
+                                                 server.location(), home.file(QStringLiteral("usb"))});
+  QVERIFY(p.waitForFinished(60000));
+  QCOMPARE(p.exitCode(), 0);
+  QCOMPARE(dumpDatabase(backup), taken);
+}
+
+void TestBackup::failedServerRestoreKeepsItsRows_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("a file that is no register") << "text";
+  QTest::newRow("a register the server refuses part-way") << "bad value";
+  QTest::newRow("a missing file") << "missing";
+}
+
+void TestBackup::failedServerRestoreKeepsItsRows() {
+  QFETCH(QString, kind);
+  TempHome home;
+  EngineDatabase server(QStringLiteral("postgresql"), home);
+  TARVAND_REQUIRE_DATABASE(server);
+  copyDatabase(makeDatabase(home.file(QStringLiteral("source"))), server.location(), true);
+  const QString chosen = home.file(QStringLiteral("usb/Cheek.mdb"));
+  if (kind == QLatin1String("text")) {
+    writeFile(chosen, "not a database");
+  } else if (kind == QLatin1String("bad value")) {
+    // A register of ours whose template holds a word where a number goes:
+    // the file takes it, the server refuses it after the old rows are gone
+    // inside the copy's transaction.
+    QDir().mkpath(home.file(QStringLiteral("usb")));
+    QCOMPARE(backupDatabase(server.location(), home.file(QStringLiteral("usb"))), chosen);
+    Database file;
+    file.open(chosen);
+    file.exec(QStringLiteral("DELETE FROM D_Pardakht"));
+    file.exec(QStringLiteral("UPDATE XY SET Date_x = 'left'"));
+  }
+  const QStringList before = dumpServer(server.location(), home);
+  QVERIFY(rowCount(server.location(), QStringLiteral("D_Pardakht")) > 0);
+  QVERIFY_THROWS_EXCEPTION(Error, restoreDatabase(chosen, server.location()));
+  QCOMPARE(dumpServer(server.location(), home), before);
+}
+
+// A refused server: neither the backup nor the restore repeats its password.
+void TestBackup::serverMessagesHideThePassword() {
+  TempHome home;
+  const QString address = QStringLiteral("postgresql://clerk:s3cret-word@127.0.0.1:1/register");
+  const QString backupCopy = makeDatabase(home.file(QStringLiteral("usb")));
+  QDir().mkpath(home.file(QStringLiteral("out")));
+  const QList<std::function<void()>> operations{
+      [&] { backupDatabase(address, home.file(QStringLiteral("out"))); },
+      [&] { restoreDatabase(backupCopy, address); }};
+  for (const auto &operation : operations) {
+    QString message;
+    try {
+      operation();
+    } catch (const Error &e) {
+      message = e.message();
+    }
+    QVERIFY(!message.isEmpty());
+    QVERIFY2(!message.contains(QLatin1String("s3cret")), qPrintable(message));
+  }
+  QCOMPARE(filesIn(home.file(QStringLiteral("out"))), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -4,7 +4,9 @@
 
 #include "app/session.h"
 #include "core/error.h"
+#include "data/backup.h"
 #include "data/backup_screen.h"
+#include "data/database_copy.h"
 #include "data/dataset.h"
 #include "data/legacy_import.h"
 #include "data/restore_screen.h"
@@ -62,6 +64,31 @@ struct Register {
   TDM_1 dm;
 };
 
+// A register on the test server (the legacy fixture copied there), connected
+// with its datasets open; without a server, `server` is not ready.
+struct ServerRegister {
+  ServerRegister() : server(QStringLiteral("postgresql"), home) {
+    if (!server.ready()) return;
+    copyDatabase(legacyFixture(QStringLiteral("Cheek-new.mdb")), server.location(), true);
+    dm.connectTo(server.location());
+    dm.openDatasets();
+  }
+  int rows(const QString &table) {
+    QSqlQuery q = dm.Connection().query(QStringLiteral("select count(*) from %1").arg(table));
+    return q.next() ? q.value(0).toInt() : -1;
+  }
+  // Every row on the server, through a copy into a new file.
+  QStringList dump() {
+    const QString file = home.file(QStringLiteral("dump-%1.db").arg(++dumps));
+    copyDatabase(server.location(), file, false);
+    return dumpDatabase(file);
+  }
+  TempHome home;
+  EngineDatabase server;
+  TDM_1 dm;
+  int dumps = 0;
+};
+
 } // namespace
 
 class TestBackupScreens final : public QObject {
@@ -77,6 +104,8 @@ private slots:
   void refusedRestoreKeepsTheDatabase();
   void connectRefusesAndKeepsTheDatabase_data();
   void connectRefusesAndKeepsTheDatabase();
+  void screensWorkOnAServer();
+  void refusedRestoreKeepsTheServersRows();
 };
 
 // The bar follows the copy block by block up to its whole size; the copy is
@@ -303,6 +332,75 @@ void TestBackupScreens::connectRefusesAndKeepsTheDatabase() {
   QVERIFY(r.dm.xy()->isOpen());
   QCOMPARE(r.rows(QStringLiteral("babat")), purposes);
   QCOMPARE(readFile(path), chosenBefore);
+}
+
+// On a server the backup screen writes an ordinary Cheek.mdb of the server's
+// rows, and the restore screen puts that file's rows back on the server and
+// connects the same address again, the standard file and the path field
+// untouched.
+void TestBackupScreens::screensWorkOnAServer() {
+  ServerRegister r;
+  TARVAND_REQUIRE_DATABASE(r.server);
+  const QStringList original = r.dump();
+  const QString folder = r.home.file(QStringLiteral("backups"));
+  QDir().mkpath(folder);
+  TBackSave backup([&r] { return r.server.location(); });
+  backup.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&backup));
+  backup.folderEdit()->setText(QDir::toNativeSeparators(folder));
+  QTest::keyClick(backup.folderEdit(), Qt::Key_F3);
+  const QString file = QDir(folder).filePath(QStringLiteral("Cheek.mdb"));
+  QCOMPARE(filesIn(folder), QStringList{QStringLiteral("Cheek.mdb")});
+  QCOMPARE(alertWindow().text(), QStringLiteral("اطلاعات با موفقيت ثبت شد"));
+  QCOMPARE(backup.progressBar()->value(), backup.progressBar()->maximum());
+  checkOurDatabase(file);
+  QCOMPARE(dumpDatabase(file), original);
+  backup.backButton()->click();
+
+  const int cheques = r.rows(QStringLiteral("D_Pardakht"));
+  QVERIFY(cheques > 0);
+  r.dm.Connection().exec(QStringLiteral("delete from D_Pardakht"));
+  TUseback restore(r.dm);
+  int connects = 0;
+  QString pathField = QStringLiteral("as it was");
+  restore.setDatabasePath = [&](const QString &p) { pathField = p; };
+  restore.connectDatabase = [&] { ++connects; };
+  restore.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&restore));
+  restore.fileEdit()->setText(QDir::toNativeSeparators(file));
+  QVERIFY(restore.restore());
+  QVERIFY(r.dm.Connection().isOpen());
+  QCOMPARE(r.dm.Connection().path(), r.server.location());
+  QVERIFY(r.dm.xy()->isOpen());
+  QCOMPARE(r.rows(QStringLiteral("D_Pardakht")), cheques);
+  QCOMPARE(pathField, QStringLiteral("as it was"));
+  QVERIFY(!QFileInfo::exists(TUseback::standardDatabase()));
+  QCOMPARE(r.dump(), original);
+  restore.backButton()->click();
+  QCOMPARE(connects, 1);
+}
+
+void TestBackupScreens::refusedRestoreKeepsTheServersRows() {
+  ServerRegister r;
+  TARVAND_REQUIRE_DATABASE(r.server);
+  const QStringList before = r.dump();
+  const QString chosen = r.home.file(QStringLiteral("elsewhere/Cheek.mdb"));
+  writeFile(chosen, "not a database at all");
+  TUseback restore(r.dm);
+  int connects = 0;
+  restore.connectDatabase = [&] { ++connects; };
+  restore.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&restore));
+  restore.fileEdit()->setText(chosen);
+  answerNextDialog(QStringLiteral("OK"));
+  QVERIFY(!restore.restore());
+  QVERIFY2(lastDialogText().contains(QStringLiteral("بانک اطلاعاتي اين برنامه نيست")),
+           qPrintable(lastDialogText()));
+  QCOMPARE(r.dm.Connection().path(), r.server.location());
+  QVERIFY(r.dm.xy()->isOpen());
+  QCOMPARE(r.dump(), before);
+  restore.backButton()->click();
+  QCOMPARE(connects, 0);
 }
 
 int main(int argc, char *argv[]) {
