@@ -77,6 +77,7 @@ private slots:
   void serverBackupAndRestore();
   void failedServerRestoreKeepsItsRows_data();
   void failedServerRestoreKeepsItsRows();
+  void serverRestoreImportsAnAccessFile();
   void serverMessagesHideThePassword();
 };
 
@@ -431,6 +432,22 @@ void TestBackup::failedServerRestoreKeepsItsRows() {
   QVERIFY(rowCount(server.location(), QStringLiteral("D_Pardakht")) > 0);
   QVERIFY_THROWS_EXCEPTION(Error, restoreDatabase(chosen, server.location()));
   QCOMPARE(dumpServer(server.location(), home), before);
+}
+
+void TestBackup::serverRestoreImportsAnAccessFile() {
+  TempHome home;
+  EngineDatabase server(QStringLiteral("postgresql"), home);
+  TARVAND_REQUIRE_DATABASE(server);
+  copyDatabase(makeDatabase(home.file(QStringLiteral("source"))), server.location(), true);
+  const QString chosen = legacyFixture(QStringLiteral("Cheek-old.mdb"));
+  const QByteArray chosenHash = fileSha256Hex(chosen);
+  const Restore restored = restoreDatabase(chosen, server.location());
+  QVERIFY(restored.imported);
+  QVERIFY(restored.import.tables.size() > 5);
+  for (const LegacyImport::Table &t : restored.import.tables)
+    QCOMPARE(rowCount(server.location(), t.name), t.rows);
+  QCOMPARE(rowCount(server.location(), QStringLiteral("D_Pardakht")), 25);
+  QCOMPARE(fileSha256Hex(chosen), chosenHash);
 }
 
 // A refused server: neither the backup nor the restore repeats its password.
