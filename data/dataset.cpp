@@ -6,6 +6,7 @@
 #include "data/dataset_model.h"
 #include "data/table_catalog.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -106,7 +107,16 @@ void Dataset::open() {
   mRows.clear();
   mTable.reset();
   const std::optional<Database::IdentifiedSelect> identified = mDb.withRowIdentity(mSql);
-  auto cursor = std::make_unique<QSqlQuery>(mDb.query(identified ? identified->sql : mSql, mParams));
+  QString sql = identified ? identified->sql : mSql;
+  // SQLite reads a table in the order its rows were entered; the server has
+  // no order of its own and moves a changed row to the end, so a list would
+  // shuffle after every edit. A list without an order of its own gets the
+  // entry order said out loud.
+  static const QRegularExpression ordered(QStringLiteral(R"(\border\s+by\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  if (identified && mDb.engine() == Database::Engine::PostgreSQL && !mSql.contains(ordered))
+    sql += QStringLiteral(" ORDER BY rowid");
+  auto cursor = std::make_unique<QSqlQuery>(mDb.query(sql, mParams));
   if (!cursor->isSelect()) {
     cursor->finish();
     throw Error(QStringLiteral("%1: CommandText does not return a result set").arg(name()));

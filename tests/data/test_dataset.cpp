@@ -45,6 +45,27 @@ private slots:
     QCOMPARE(order, (QStringList{"a", "b", "c"}));
   }
 
+  // A list without an order of its own shows its rows as they were entered,
+  // also once one of them has been changed.
+  void listWithoutOrderKeepsEntryOrder() {
+    TempHome home;
+    const QString path = freshDatabase(home);
+    rawExec(path, {QStringLiteral("INSERT INTO babat VALUES ('a'), ('b'), ('c')")});
+    TDM_1 dm;
+    dm.connectTo(path);
+    Dataset *d = dm.ADObabat();
+    d->open();
+    d->edit();
+    d->setField(QStringLiteral("Sharh"), QStringLiteral("A"));
+    d->post();
+    d->close();
+    d->open();
+    QStringList order;
+    for (; !d->eof(); d->next())
+      order << d->field(QStringLiteral("Sharh"));
+    QCOMPARE(order, (QStringList{"A", "b", "c"}));
+  }
+
   void numIsZeroWithoutACurrentRow() {
     TempHome home;
     TDM_1 dm;
