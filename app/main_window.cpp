@@ -143,16 +143,20 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mChooser = new TCheckEditor(mDm, *mDesigner, this);
   mInstaller = new TFChIn(mDm, this);
   mChooser->setInstaller(mInstaller);
-  // The field shows a server's address without its password: the backup
-  // takes the connection's own.
+  // The field shows a server's address without its password: the backup and
+  // the restore take the settings' full one, as Connect does.
   mBackup = new TBackSave(
       [this] {
-        return Database::isServerAddress(mPathField->text()) ? mDm.Connection().path() : mPathField->text();
+        return Database::isServerAddress(mPathField->text()) ? startupDatabasePath(mSettings)
+                                                             : mPathField->text();
       },
       this);
   mRestore = new TUseback(mDm, this);
   mRestore->setDatabasePath = [this](const QString &p) { mPathField->setText(p); };
   mRestore->connectDatabase = [this] { connectPathDatabase(); };
+  mRestore->serverAddress = [this] {
+    return Database::isServerAddress(mPathField->text()) ? startupDatabasePath(mSettings) : QString();
+  };
   mChap = new TChap(mDm, mSettings, mDesigner, mMoshtari, mBabat, this);
   mSearchCh = new TSearchCh(mDm.Connection(), mMoshtari, mBabat, this);
   mSearchIn = new TSearch_Ch_Out(mDm.Connection(), this);

@@ -78,9 +78,11 @@ bool TUseback::restore() {
   if (chosen.isEmpty()) return false;
   const QString previous = mDm.Connection().path();
   const bool wasOpen = mDm.Connection().isOpen();
-  // On a server the register connected is the one replaced, in place.
-  const bool server = wasOpen && Database::isServerAddress(previous);
-  const QString target = server ? previous : standardDatabase();
+  // On a server the register connected is the one replaced, in place; the
+  // program's own server when it has lost its connection.
+  QString server = wasOpen && Database::isServerAddress(previous) ? previous : QString();
+  if (server.isEmpty() && serverAddress) server = serverAddress();
+  const QString target = server.isEmpty() ? standardDatabase() : server;
 
   // The file is replaced with nobody holding it open; the core checks the
   // chosen file whole before it touches the target.
@@ -104,11 +106,11 @@ bool TUseback::restore() {
     return false;
   }
   mRestored = true;
-  if (server) {
+  if (!server.isEmpty()) {
     // The same server at once, with the rows just put there; the path field
     // and the file setting stay as they were.
     ui::guarded(this, [&] {
-      mDm.connectTo(previous);
+      mDm.connectTo(server);
       mDm.openDatasets();
     });
   } else if (setDatabasePath) {

@@ -48,6 +48,9 @@ public:
   // and runs after a restore.
   std::function<void(const QString &path)> setDatabasePath;
   std::function<void()> connectDatabase;
+  // The server's full address when the program works on one (empty for a
+  // file): the register a restore replaces even while its connection is lost.
+  std::function<QString()> serverAddress;
   // How the file is asked for; the program shows the file dialog, tests give
   // a path (empty: cancelled).
   std::function<QString()> askFile;

@@ -378,6 +378,20 @@ void TestBackupScreens::screensWorkOnAServer() {
   QCOMPARE(r.dump(), original);
   restore.backButton()->click();
   QCOMPARE(connects, 1);
+
+  // With its connection lost, the program's server is still the one restored.
+  r.dm.Connection().exec(QStringLiteral("delete from D_Pardakht"));
+  r.dm.closeDatasets();
+  r.dm.Connection().close();
+  restore.serverAddress = [&r] { return r.server.location(); };
+  restore.show();
+  restore.fileEdit()->setText(QDir::toNativeSeparators(file));
+  QVERIFY(restore.restore());
+  QCOMPARE(r.dm.Connection().path(), r.server.location());
+  QCOMPARE(r.rows(QStringLiteral("D_Pardakht")), cheques);
+  QVERIFY(!QFileInfo::exists(TUseback::standardDatabase()));
+  QCOMPARE(pathField, QStringLiteral("as it was"));
+  restore.backButton()->click();
 }
 
 void TestBackupScreens::refusedRestoreKeepsTheServersRows() {
