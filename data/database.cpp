@@ -144,6 +144,9 @@ void Database::open(const QString &path, Mode mode) {
   // A header alone does not make a database: reading the catalog does.
   try {
     query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    // Searches find a Latin name as it is written, as LIKE does on the
+    // server: SQLite would otherwise take "ali" for "Ali".
+    query(QStringLiteral("PRAGMA case_sensitive_like = ON"));
   } catch (const Error &) {
     close();
     throw;

@@ -214,6 +214,40 @@ private Q_SLOTS:
     QCOMPARE(shownColumn(*list, 0), numbers);
   }
 
+  // What the user types is a LIKE pattern: "%" and "_" stay wildcards, a
+  // backslash is only a backslash, the two YEHs are different letters and a
+  // Latin letter keeps its case, on either engine.
+  void searchPatterns_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("underscore is one letter")
+        << QStringLiteral("اجاره_د")
+        << QStringList{QStringLiteral("اجاره_دفتر"), QStringLiteral("اجاره دفتر")};
+    QTest::newRow("percent is any text")
+        << QStringLiteral("سود%5") << QStringList{QStringLiteral("سود 5%"), QStringLiteral("سود 50")};
+    QTest::newRow("backslash is itself") << QStringLiteral("\\t") << QStringList{QStringLiteral("C:\\temp")};
+    QTest::newRow("arabic yeh") << QStringLiteral("علي") << QStringList{QStringLiteral("علي")};
+    QTest::newRow("persian yeh") << QStringLiteral("علی") << QStringList{QStringLiteral("علی")};
+    QTest::newRow("latin case") << QStringLiteral("tab") << QStringList{QStringLiteral("tab")};
+  }
+  void searchPatterns() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    makeDatabase(QStringLiteral("descriptions"), {{QStringLiteral("اجاره_دفتر")},
+                                                  {QStringLiteral("اجاره دفتر")},
+                                                  {QStringLiteral("سود 5%")},
+                                                  {QStringLiteral("سود 50")},
+                                                  {QStringLiteral("C:\\temp")},
+                                                  {QStringLiteral("tab")},
+                                                  {QStringLiteral("TAB")},
+                                                  {QStringLiteral("علي")},
+                                                  {QStringLiteral("علی")}});
+    auto list = makeList(QStringLiteral("descriptions"));
+    typeText(list->searchField(), typed);
+    QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("SearchButton")), Qt::LeftButton);
+    QCOMPARE(shownColumn(*list, 1), expected);
+  }
+
   void saveNeedsEveryInput_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("typed");
