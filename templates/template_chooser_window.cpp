@@ -1,5 +1,6 @@
 #include "templates/template_chooser_window.h"
 
+#include "data/database.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/install_settings.h"
@@ -164,6 +165,10 @@ void TCheckEditor::search() {
   // statement's text is the one every template list is known by.
   QString pattern = QLatin1Char('%') + mSearch->text() + QLatin1Char('%');
   pattern.replace(QLatin1Char('\''), QStringLiteral("''"));
+  // The server reads a backslash in a LIKE pattern as an escape, SQLite as
+  // a letter: doubled there, a typed backslash stays a backslash.
+  if (mDm.Connection().engine() == Database::Engine::PostgreSQL)
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
   ui::guarded(this, [&] {
     list->close();
     list->setSql(tx::kSelectLike + QStringLiteral(" '") + pattern + QLatin1Char('\''));

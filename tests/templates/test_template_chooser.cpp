@@ -24,16 +24,23 @@ namespace {
 const QString kMellat = QStringLiteral("ملت شعبه مرکزي");
 const QString kSaderat = QStringLiteral("صادرات");
 const QString kQuoted = QStringLiteral("O'Brien bank");
+const QString kBackslash = QStringLiteral("C:\\bank");
 
 struct Fixture {
   Fixture() {
-    path = home.file("Date/Cheek.mdb");
-    createDatabaseWithSample(path);
-    dm.connectTo(path);
+    createDatabaseWithSample(db->location());
+    dm.connectTo(db->location());
     // Copies of the sample under other names: complete rows that load cleanly.
-    for (const QString &name : {kMellat, kSaderat, kQuoted}) {
-      dm.Connection().exec(QStringLiteral("insert into XY select * from XY where Name_Bank = ?"),
-                           {tt::kSampleTemplateName});
+    // The columns are named, since the server's table has a row id of its
+    // own beside them.
+    QStringList columns;
+    for (const QString &c : dm.Connection().columns(QStringLiteral("XY")))
+      columns << dm.Connection().quote(c);
+    const QString list = columns.join(QLatin1Char(','));
+    for (const QString &name : {kMellat, kSaderat, kQuoted, kBackslash}) {
+      dm.Connection().exec(
+          QStringLiteral("insert into XY (%1) select %1 from XY where Name_Bank = ?").arg(list),
+          {tt::kSampleTemplateName});
       dm.Connection().exec(
           QStringLiteral("update XY set Name_Bank = ? where rowid = (select max(rowid) from XY)"), {name});
     }
@@ -69,7 +76,7 @@ struct Fixture {
     return q.next() ? q.value(0).toInt() : -1;
   }
   test::TempHome home;
-  QString path;
+  std::unique_ptr<test::EngineDatabase> db = test::runDatabase(home);
   TDM_1 dm;
   std::unique_ptr<TCheekDesighn> designer;
   std::unique_ptr<TCheckEditor> chooser;
@@ -84,11 +91,14 @@ private slots:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("empty lists all") << QString()
-                                     << QStringList{tt::kSampleTemplateName, kMellat, kSaderat, kQuoted};
+                                     << QStringList{tt::kSampleTemplateName, kMellat, kSaderat, kQuoted,
+                                                    kBackslash};
     QTest::newRow("inside a name") << QStringLiteral("شعبه") << QStringList{kMellat};
     QTest::newRow("start of a name") << QStringLiteral("صاد") << QStringList{kSaderat};
     QTest::newRow("quote is text") << QStringLiteral("O'B") << QStringList{kQuoted};
     QTest::newRow("quote cannot end the literal") << QStringLiteral("' or '1'='1") << QStringList{};
+    QTest::newRow("backslash is text") << QStringLiteral("C:\\b") << QStringList{kBackslash};
+    QTest::newRow("backslash does not escape") << QStringLiteral("\\%") << QStringList{kBackslash};
     QTest::newRow("nothing matches") << QStringLiteral("zzz") << QStringList{};
   }
   void search() {
@@ -109,7 +119,7 @@ private slots:
     QVERIFY(!f.chooser->isVisible());
     f.show();
     QVERIFY(f.chooser->searchEdit()->text().isEmpty());
-    QCOMPARE(f.shown().size(), 4);
+    QCOMPARE(f.shown().size(), 5);
   }
 
   void f2OpensDesignerOnSelectedTemplateAndClearsChooseBK() {
@@ -179,7 +189,7 @@ private slots:
     QCOMPARE(test::lastDialogText(), tt::kDeleteQuestion);
     QCOMPARE(f.stored(kQuoted), left);
     QCOMPARE(f.shown().contains(kQuoted), left == 1);
-    QCOMPARE(f.shown().size(), 3 + left);
+    QCOMPARE(f.shown().size(), 4 + left);
     QCOMPARE(f.stored(kSaderat), 1);
   }
 
