@@ -424,7 +424,8 @@ private slots:
     rawExec(path,
             {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
              "INSERT INTO D_Pardakht (DateSodorCheek, Sh_Cheek, Darvajh, Babat, Bank, Condition, Mablagh, "
-             "Mablagh_S) SELECT printf('1400/%02d/%02d', 1 + i % 12, 1 + i % 28), 500000 + i, 'P' || i, "
+             "Mablagh_S) SELECT '1400/' || CASE WHEN 1 + i % 12 < 10 THEN '0' ELSE '' END || (1 + i % 12) || "
+             "'/' || CASE WHEN 1 + i % 28 < 10 THEN '0' ELSE '' END || (1 + i % 28), 500000 + i, 'P' || i, "
              "'B', 'ملت', 'برگشتي', 1000, '1,000' FROM n"});
     Database db;
     db.open(path);
