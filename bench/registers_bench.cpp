@@ -65,8 +65,8 @@ const QString &bigRegister() {
     int Update_db = 1;
     upgradeSchema(dm, Update_db);
     // The planner's figures of a filled table, as autovacuum would have them
-    // on a server that has been running.
-    db.exec(server ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+    // on a server that has been running; a user's file never gets them.
+    if (server) db.exec(QStringLiteral("VACUUM ANALYZE"));
     return where;
   }();
   return location;

@@ -81,6 +81,15 @@ bool onServer(const Database &db) {
 
 } // namespace
 
+QString issuedAmount(const Database &db) {
+  return onServer(db) ? QLatin1String(kIssuedAmount) : QStringLiteral("CAST(Mablagh AS INTEGER)");
+}
+
+QString receivedAmount(const Database &db) {
+  return onServer(db) ? QLatin1String(kReceivedAmount)
+                      : QStringLiteral("CAST(REPLACE(mablagh_St, ',', '') AS INTEGER)");
+}
+
 QString tableName() {
   return QStringLiteral("Tv_Totals");
 }

@@ -1,6 +1,7 @@
 #include "registers/due_chart.h"
 
 #include "data/database.h"
+#include "data/register_totals.h"
 #include "registers/register_query.h"
 
 #include <QHash>
@@ -56,10 +57,10 @@ QString shortMonthName(int month) {
   return name;
 }
 
-// Amounts are stored as digit texts; the cast is what both engines accept,
-// with an empty amount counted as nothing (PostgreSQL cannot read '' as a
-// number).
-const QString kAmount = QStringLiteral("SUM(CAST(NULLIF(TRIM(Mablagh), '') AS BIGINT))");
+// Amounts are stored as digit texts, summed as the register sums them.
+QString amountSum(const Database &db) {
+  return QStringLiteral("SUM(%1)").arg(register_totals::issuedAmount(db));
+}
 
 } // namespace
 
@@ -86,7 +87,7 @@ DueBuckets dueByWeek(Database &db, const SolarDate &today, int weeks) {
   QSqlQuery q = db.query(QStringLiteral("SELECT DateSodorCheek, Condition, %1 FROM D_Pardakht "
                                         "WHERE DateSodorCheek >= ? AND DateSodorCheek <= ? "
                                         "GROUP BY DateSodorCheek, Condition")
-                             .arg(kAmount),
+                             .arg(amountSum(db)),
                          {buckets.periods.first().from, buckets.periods.last().to});
   QHash<QString, qsizetype> seriesIndex;
   while (q.next()) {
@@ -126,7 +127,7 @@ DueBuckets dueByMonth(Database &db, const SolarDate &today, int months) {
   QSqlQuery q = db.query(QStringLiteral("SELECT DateSodorCheek, Condition, %1 FROM D_Pardakht "
                                         "WHERE DateSodorCheek >= ? AND DateSodorCheek <= ? "
                                         "GROUP BY DateSodorCheek, Condition")
-                             .arg(kAmount),
+                             .arg(amountSum(db)),
                          {buckets.periods.first().from, buckets.periods.last().to});
   QHash<QString, qsizetype> seriesIndex;
   while (q.next()) {

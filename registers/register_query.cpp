@@ -11,17 +11,17 @@ namespace {
 struct Columns {
   const char *table;
   const char *date;
-  const char *select; // the columns of RegisterRow after the row id
-  const char *amount; // the amount as a number, for totals
+  const char *select;                  // the columns of RegisterRow after the row id
+  QString (*amount)(const Database &); // the amount as a number, for totals
 };
 
 const Columns kOutgoing{"D_Pardakht", "DateSodorCheek",
                         "DateSodorCheek, Sh_Cheek, Babat, Darvajh, Condition, Bank, Mablagh_S, Mablagh",
-                        register_totals::kIssuedAmount};
+                        register_totals::issuedAmount};
 const Columns kIncoming{"CheekIn", "tarikhsodor",
                         "tarikhsodor, Sh_Ch, babate, Vajh, bank, mablagh_St, TakeCh, GiveCh, Shobe, IP, "
                         "Datacheek",
-                        register_totals::kReceivedAmount};
+                        register_totals::receivedAmount};
 
 const Columns &columnsOf(Register reg) {
   return reg == Register::Outgoing ? kOutgoing : kIncoming;
@@ -204,11 +204,10 @@ BoundSql selectSql(const RegisterSearch &search) {
   return where;
 }
 
-BoundSql totalsSql(const RegisterSearch &search) {
+BoundSql totalsSql(const Database &db, const RegisterSearch &search) {
   const Columns &c = columnsOf(search.reg);
   BoundSql where = whereClause(search);
-  where.sql = QStringLiteral("SELECT COUNT(*), SUM(%1) FROM %2")
-                  .arg(QLatin1String(c.amount), QLatin1String(c.table)) +
+  where.sql = QStringLiteral("SELECT COUNT(*), SUM(%1) FROM %2").arg(c.amount(db), QLatin1String(c.table)) +
               where.sql;
   return where;
 }
@@ -236,7 +235,7 @@ RegisterTotals totals(Database &db, const RegisterSearch &search) {
   if (whereClause(effective).sql.isEmpty())
     if (const auto kept = register_totals::read(db, QLatin1String(columnsOf(effective.reg).table)))
       return {kept->count, kept->amount};
-  const BoundSql sql = totalsSql(effective);
+  const BoundSql sql = totalsSql(db, effective);
   QSqlQuery q = db.query(sql.sql, sql.binds);
   RegisterTotals t;
   if (q.next()) {

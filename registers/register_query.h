@@ -86,8 +86,8 @@ QString orderClause(const RegisterSearch &search);
 // after it (see readRow), in the search's order.
 BoundSql selectSql(const RegisterSearch &search);
 // One row with two values: the number of rows and the total amount (NULL
-// when no row matches).
-BoundSql totalsSql(const RegisterSearch &search);
+// when no row matches), on `db`'s engine.
+BoundSql totalsSql(const Database &db, const RegisterSearch &search);
 
 // The search that actually runs: the status search for "همه چک ها" that finds
 // no cheque carrying that status becomes a search of every row in the chosen
