@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/register_totals.h"
 #include "printing/cheque_issue.h"
 #include "registers/register_query.h"
 #include "tests/data/data_fixtures.h"
@@ -343,6 +344,36 @@ private slots:
     check("written outside");
     rawExec(path, {QStringLiteral("DELETE FROM D_Pardakht"), QStringLiteral("DELETE FROM CheekIn")});
     check("emptied");
+  }
+
+  // A server register made before the kept totals gets them at start, with
+  // the figures of the rows it already holds.
+  void upgradeKeepsTotalsOfAnOlderServerRegister() {
+    if (runEngine() != QLatin1String("postgresql")) QSKIP("a file sums its registers");
+    TempHome home;
+    const QString path = sharedRegister(home);
+    Database db;
+    db.open(path);
+    db.execAll({QStringLiteral("DROP TRIGGER tv_totals_d_pardakht_ins ON d_pardakht"),
+                QStringLiteral("DROP TRIGGER tv_totals_d_pardakht_upd ON d_pardakht"),
+                QStringLiteral("DROP TRIGGER tv_totals_d_pardakht_del ON d_pardakht"),
+                QStringLiteral("DROP TRIGGER tv_totals_d_pardakht_trunc ON d_pardakht"),
+                QStringLiteral("DROP TRIGGER tv_totals_cheekin_ins ON cheekin"),
+                QStringLiteral("DROP TRIGGER tv_totals_cheekin_upd ON cheekin"),
+                QStringLiteral("DROP TRIGGER tv_totals_cheekin_del ON cheekin"),
+                QStringLiteral("DROP TRIGGER tv_totals_cheekin_trunc ON cheekin"),
+                QStringLiteral("DROP TABLE Tv_Totals"),
+                QStringLiteral("INSERT INTO D_Pardakht (Mablagh) VALUES ('2500000')")});
+    QVERIFY(!register_totals::read(db, QStringLiteral("D_Pardakht")));
+    register_totals::ensure(db);
+    db.exec(QStringLiteral("INSERT INTO CheekIn (mablagh_St) VALUES ('3,000')"));
+    const auto issued = register_totals::read(db, QStringLiteral("D_Pardakht"));
+    const auto received = register_totals::read(db, QStringLiteral("CheekIn"));
+    QVERIFY(issued && received);
+    QCOMPARE(issued->count, qint64(2));
+    QCOMPARE(issued->amount, qint64(4000000));
+    QCOMPARE(received->count, qint64(2));
+    QCOMPARE(received->amount, qint64(5000));
   }
 };
 
