@@ -43,7 +43,19 @@ status=0
   "${TARVAND_TEST_JOBS:-2}" "$@") || status=$?
 
 shopt -s nullglob
-reports=("$logs"/*)
+# A report names its error (ERROR: ..., runtime error, SUMMARY: ...). A process
+# a test kills on purpose (the init-db and crash tests) can die while the leak
+# check at its exit has the threads stopped, which leaves only a notice such
+# as "Unable to get registers from thread": shown, but not a finding.
+reports=()
+for r in "$logs"/*; do
+  if grep -qE 'ERROR: |runtime error|SUMMARY: ' "$r"; then
+    reports+=("$r")
+  else
+    echo "==== notice, not a report: $r"
+    cat "$r"
+  fi
+done
 if [ ${#reports[@]} -gt 0 ]; then
   for r in "${reports[@]}"; do
     echo "==== $r"
