@@ -1,6 +1,9 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
+#include "data/database.h"
 #include "text/date_text.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 #include <map>
@@ -54,6 +57,12 @@ bool checkedDate(const QString &flag, const QString &value) {
   const DateCheck check = checkDateText(value);
   if (check.accepted) return true;
   fail(QStringLiteral("%1 %2: %3").arg(flag, quotedInput(value), check.messages.join(QStringLiteral("; "))));
+  return false;
+}
+
+bool checkedDatabase(const QString &location) {
+  if (Database::isServerAddress(location) || QFileInfo::exists(location)) return true;
+  fail(QStringLiteral("%1: no such database").arg(location));
   return false;
 }
 

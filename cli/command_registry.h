@@ -33,5 +33,8 @@ int fail(const QString &message);
 // A date from the command line, checked as a date field checks it; a
 // refusal is told with fail() under the option's name.
 bool checkedDate(const QString &flag, const QString &value);
+// A --db that names a file must exist (a server address is only known to be
+// there when connecting); a refusal is told with fail().
+bool checkedDatabase(const QString &location);
 
 } // namespace tarvand::cli

@@ -17,7 +17,6 @@
 #include "text/date_text.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -198,8 +197,7 @@ int compose(const QStringList &args) {
   const bool pdf = a.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
   if (!pdf && !a.out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
     return fail(QStringLiteral("--out must end in .pdf or .png"));
-  if (!Database::isServerAddress(a.db) && !QFileInfo::exists(a.db))
-    return fail(QStringLiteral("%1: no such database").arg(a.db));
+  if (!checkedDatabase(a.db)) return 2;
   fonts::loadWorkingFolderFonts();
   TDM_1 dm;
   dm.connectTo(a.db, Database::Mode::ReadOnly);

@@ -10,7 +10,6 @@
 #include "registers/register_texts.h"
 #include "text/date_text.h"
 
-#include <QFileInfo>
 #include <optional>
 
 namespace tarvand::cli {
@@ -59,8 +58,7 @@ int exportRegister(const QStringList &args) {
   } catch (const Error &e) {
     return fail(e.message());
   }
-  if (!Database::isServerAddress(db) && !QFileInfo::exists(db))
-    return fail(QStringLiteral("%1: no such database").arg(db));
+  if (!checkedDatabase(db)) return 2;
 
   RegisterSearch search;
   search.reg = outgoing ? Register::Outgoing : Register::Incoming;

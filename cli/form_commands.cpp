@@ -16,7 +16,6 @@
 #include "templates/font_substitution.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace tarvand::cli {
@@ -74,8 +73,7 @@ int form(const QStringList &args) {
   const bool pdf = out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
   if (!pdf && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
     return fail(QStringLiteral("--out must end in .pdf or .png"));
-  if (!Database::isServerAddress(db) && !QFileInfo::exists(db))
-    return fail(QStringLiteral("%1: no such database").arg(db));
+  if (!checkedDatabase(db)) return 2;
 
   // The document number the screens would show: on a server the clerks'
   // shared counter, on a file the counter of Config.ini.

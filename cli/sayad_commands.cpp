@@ -9,7 +9,6 @@
 #include "text/date_text.h"
 #include "text/national_id.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -82,8 +81,7 @@ int sayadSheetCommand(const QStringList &args) {
   } catch (const Error &e) {
     return fail(e.message());
   }
-  if (!Database::isServerAddress(db) && !QFileInfo::exists(db))
-    return fail(QStringLiteral("%1: no such database").arg(db));
+  if (!checkedDatabase(db)) return 2;
 
   // The issued register's own search: by date, the range when given.
   RegisterSearch search;
