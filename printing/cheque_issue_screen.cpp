@@ -19,6 +19,7 @@
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
+#include "text/national_id_widget.h"
 #include "text/payee_id.h"
 #include "text/riyal_edit_widget.h"
 #include "text/solar_date_picker_widget.h"
@@ -283,7 +284,7 @@ void TChap::buildInputs(QWidget *page) {
   mPayee = new QLineEdit(page);
   mPayee->setObjectName(QStringLiteral("sEdit1"));
   form->addRow(it::kLblPayee, pickerRow(page, mPayee, mCustomers, 0, [this] { return mPayee->text(); }));
-  mNationalId = idField(page, "NationalIdEdit");
+  mNationalId = nationalid::idField(page, "NationalIdEdit");
   form->addRow(it::kLblNationalId, mNationalId);
 
   mAmount = new RIYALIEDIT(page);
@@ -313,7 +314,7 @@ void TChap::buildInputs(QWidget *page) {
   mChequeNumber->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   mChequeNumber->setLayoutDirection(Qt::LeftToRight);
   form->addRow(it::kLblChequeNo, mChequeNumber);
-  mSayadId = idField(page, "SayadIdEdit");
+  mSayadId = nationalid::idField(page, "SayadIdEdit");
   form->addRow(it::kLblSayadId, mSayadId);
 
   keyboard::englishOnEnter(mDate);
@@ -350,24 +351,6 @@ void TChap::buildInputs(QWidget *page) {
     loadPicture(mTemplate->currentText());
     mPicture->show();
   });
-}
-
-QLineEdit *TChap::idField(QWidget *page, const char *name) {
-  // Digits read from the left inside the right-to-left form; Persian and
-  // Arabic-Indic digits become Latin ones as they are typed or pasted.
-  auto *field = new QLineEdit(page);
-  field->setObjectName(QString::fromLatin1(name));
-  field->setLayoutDirection(Qt::LeftToRight);
-  field->setAlignment(Qt::AlignRight);
-  keyboard::englishOnEnter(field);
-  connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
-    const QString latin = nationalid::latinDigits(text);
-    if (latin.isEmpty() || latin == text) return; // other characters wait for the check
-    const int at = field->cursorPosition();
-    field->setText(latin);
-    field->setCursorPosition(at);
-  });
-  return field;
 }
 
 QHBoxLayout *TChap::pickerRow(QWidget *page, QWidget *field, TMasterList *list, int target,

@@ -133,7 +133,6 @@ private:
   bool compose(printing::PlacedPage &page);
   void print(bool preview);
   void focusNextInChain(QWidget *from);
-  QLineEdit *idField(QWidget *page, const char *name);
   // Checks a Sayad or national ID field that is not empty, with the check's
   // message; on failure the focus goes back to it.
   bool checkIdField(QLineEdit *field);

@@ -10,6 +10,7 @@
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
+#include "text/national_id_widget.h"
 #include "text/payee_id.h"
 #include "text/riyal_edit_widget.h"
 #include "widgets/message_dialog.h"
@@ -52,24 +53,8 @@ TEdit::TEdit(Database &db, TMasterList *customers, TMasterList *descriptions, QW
   mStatus->addItems({registers::statusCashed(), registers::statusVoid(), registers::statusReturned(),
                      registers::statusUnsettled()});
 
-  // Digits read from the left; Persian and Arabic-Indic ones become Latin.
-  auto idField = [this](const char *name) {
-    auto *field = new QLineEdit(this);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setLayoutDirection(Qt::LeftToRight);
-    field->setAlignment(Qt::AlignRight);
-    connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
-      const QString latin = nationalid::latinDigits(text);
-      if (latin.isEmpty() || latin == text) return; // other characters wait for the check
-      const int at = field->cursorPosition();
-      field->setText(latin);
-      field->setCursorPosition(at);
-    });
-    keyboard::englishOnEnter(field);
-    return field;
-  };
-  mSayadId = idField("sayadIdField");
-  mNationalId = idField("nationalIdField");
+  mSayadId = nationalid::idField(this, "sayadIdField");
+  mNationalId = nationalid::idField(this, "nationalIdField");
   mRegistration = new QComboBox(this);
   mRegistration->setObjectName(QStringLiteral("registrationList"));
   mRegistration->addItems({registers::registrationNone(), registers::registrationDone()});
@@ -117,12 +102,12 @@ TEdit::TEdit(Database &db, TMasterList *customers, TMasterList *descriptions, QW
   layout->addLayout(buttons);
 
   if (mCustomers)
-    mCustomers->targets().add(
-        kCustomerTarget, [this](const PickedRow &r) {
-          mPayee->setText(r.value(QStringLiteral("skin")));
-          // The customer's national ID comes along when it has one.
-          if (const QString code = r.value(QStringLiteral("CodeMelli")); !code.isEmpty()) mNationalId->setText(code);
-        });
+    mCustomers->targets().add(kCustomerTarget, [this](const PickedRow &r) {
+      mPayee->setText(r.value(QStringLiteral("skin")));
+      // The customer's national ID comes along when it has one.
+      if (const QString code = r.value(QStringLiteral("CodeMelli")); !code.isEmpty())
+        mNationalId->setText(code);
+    });
   if (mDescriptions)
     mDescriptions->targets().add(kDescriptionTarget, [this](const PickedRow &r) {
       mPurpose->setText(r.value(QStringLiteral("Sharh")));
@@ -133,9 +118,8 @@ TEdit::TEdit(Database &db, TMasterList *customers, TMasterList *descriptions, QW
   keyboard::persianOnEnter(mPayee);
   keyboard::persianOnEnter(mPurpose);
   keyboard::englishOnEnter(mNumber);
-  for (QWidget *w :
-       std::initializer_list<QWidget *>{mDate, mAmount, mPayee, mPurpose, mNumber, mStatus, mSayadId,
-                                       mNationalId, mRegistration, mSave, back})
+  for (QWidget *w : std::initializer_list<QWidget *>{mDate, mAmount, mPayee, mPurpose, mNumber, mStatus,
+                                                     mSayadId, mNationalId, mRegistration, mSave, back})
     w->installEventFilter(this);
 }
 
