@@ -117,12 +117,12 @@ void endBulkWrite(Database &db) {
 }
 
 void ensure(Database &db) {
-  if (!onServer(db) || db.hasTable(tableName())) return;
-  if (!db.hasTable(QStringLiteral("D_Pardakht")) || !db.hasTable(QStringLiteral("CheekIn"))) return;
+  if (!onServer(db)) return;
+  const QStringList present = db.tables();
+  const auto has = [&present](const QString &table) { return present.contains(table, Qt::CaseInsensitive); };
+  if (has(tableName()) || !has(QStringLiteral("D_Pardakht")) || !has(QStringLiteral("CheekIn"))) return;
   try {
-    Transaction t(db);
-    db.execAll(createStatements());
-    t.commit();
+    db.execAll(createStatements()); // one transaction
   } catch (const Error &) {
     // A connection that may not write: the totals are summed until a clerk
     // who may starts the program.
