@@ -112,7 +112,9 @@ void FormPreviewWindow::setClaim(std::function<void(Report &)> claim, std::funct
 }
 
 bool FormPreviewWindow::print() {
-  QPrinter &printer = printing::sessionPrinter();
+  // A job the printer refused leaves nothing behind for the next one.
+  printing::SessionPrintJob job;
+  QPrinter &printer = job.printer();
   bool done = false;
   bool claimed = false;
   ui::guarded(this, [&] {
@@ -134,11 +136,13 @@ bool FormPreviewWindow::print() {
 }
 
 void FormPreviewWindow::choosePrinter() {
-  QPrinter &printer = printing::sessionPrinter();
-  QPrintDialog dialog(&printer, this);
-  dialog.setLayoutDirection(Qt::RightToLeft);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  dialog.exec();
+  {
+    printing::SessionPrintJob job;
+    QPrintDialog dialog(&job.printer(), this);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.exec();
+  }
   showPrinterName();
 }
 

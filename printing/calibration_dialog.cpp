@@ -45,8 +45,10 @@ void paintCalibrationOnPrinter(QPrinter &printer, const CalibrationPage &page) {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                     page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  QPainter painter(&printer);
+  QPainter painter;
+  beginPrinting(painter, printer);
   paintCalibration(painter, corrected, printer.resolution(), printer.resolution());
+  if (!painter.end()) throw Error(QStringLiteral("چاپگر صفحه ها را نپذيرفت"));
 }
 
 TCalibration::TCalibration(std::function<CalibrationPage()> source, QWidget *parent)
@@ -125,13 +127,14 @@ void TCalibration::previewAndPrint() {
   const PrinterCorrection typed{mHorizontal->value(), mVertical->value()};
   if (!name.isEmpty() && !(readCorrection(currentSettings(), name) == typed))
     ui::inform(this, texts::kCorrectionUnsavedPreview);
-  QPrinter &printer = sessionPrinter();
+  SessionPrintJob job;
+  QPrinter &printer = job.printer();
   if (!name.isEmpty()) printer.setPrinterName(name);
   QPrintPreviewDialog preview(&printer, this);
   preview.setLayoutDirection(Qt::RightToLeft);
   preview.resize(900, 700);
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-          [&page](QPrinter *p) { paintCalibrationOnPrinter(*p, page); });
+          [this, &page](QPrinter *p) { ui::guarded(this, [&] { paintCalibrationOnPrinter(*p, page); }); });
   preview.exec();
 }
 

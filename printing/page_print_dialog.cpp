@@ -6,18 +6,58 @@
 #include "printing/page_placement.h"
 #include "printing/page_renderer.h"
 #include "printing/printer_correction.h"
+#include "widgets/message_dialog.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <memory>
 
 namespace tarvand::printing {
 
-QPrinter &sessionPrinter() {
-  static QPrinter printer(QPrinter::HighResolution);
+namespace {
+
+std::unique_ptr<QPrinter> &sessionSlot() {
+  static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   return printer;
+}
+
+// A fresh printer bearing the user's choices of `old`.
+std::unique_ptr<QPrinter> freshCopy(const QPrinter &old) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(old.outputFormat());
+  if (old.outputFormat() == QPrinter::NativeFormat)
+    printer->setPrinterName(old.printerName());
+  else
+    printer->setOutputFileName(old.outputFileName());
+  printer->setFullPage(old.fullPage());
+  printer->setPageLayout(old.pageLayout());
+  printer->setCopyCount(old.copyCount());
+  printer->setCollateCopies(old.collateCopies());
+  printer->setDuplex(old.duplex());
+  printer->setColorMode(old.colorMode());
+  printer->setPageOrder(old.pageOrder());
+  printer->setPaperSource(old.paperSource());
+  printer->setDocName(old.docName());
+  printer->setCreator(old.creator());
+  return printer;
+}
+
+} // namespace
+
+QPrinter &sessionPrinter() {
+  return *sessionSlot();
+}
+
+SessionPrintJob::~SessionPrintJob() {
+  std::unique_ptr<QPrinter> &slot = sessionSlot();
+  if (slot->printerState() != QPrinter::Idle) slot = freshCopy(*slot);
+}
+
+void beginPrinting(QPainter &painter, QPrinter &printer) {
+  if (!painter.begin(&printer)) throw Error(QStringLiteral("چاپگر آماده چاپ نشد"));
 }
 
 void paintOnPrinter(QPrinter &printer, const QList<PlacedPage> &pages) {
@@ -37,31 +77,33 @@ void paintOnPrinter(QPrinter &printer, const QList<PlacedPage> &pages) {
   // The whole sheet is ours: the page's own margins place the leaf.
   printer.setFullPage(true);
   printer.setPageLayout(sheetLayout(pages.first()));
-  QPainter painter(&printer);
+  QPainter painter;
+  beginPrinting(painter, printer);
   for (qsizetype i = 0; i < pages.size(); ++i) {
     if (i > 0) {
       printer.setPageLayout(sheetLayout(pages.at(i)));
-      printer.newPage();
+      if (!printer.newPage()) throw Error(QStringLiteral("چاپگر صفحه ها را نپذيرفت"));
     }
     paintPage(painter, forPrinter(pages.at(i), ini, printerName), printer.resolution(), printer.resolution());
   }
+  if (!painter.end()) throw Error(QStringLiteral("چاپگر صفحه ها را نپذيرفت"));
 }
 
 bool printPages(QWidget *parent, const QList<PlacedPage> &pages) {
-  QPrinter &printer = sessionPrinter();
-  QPrintDialog dialog(&printer, parent);
+  SessionPrintJob job;
+  QPrintDialog dialog(&job.printer(), parent);
   dialog.setLayoutDirection(Qt::RightToLeft);
   if (dialog.exec() != QDialog::Accepted) return false;
-  paintOnPrinter(printer, pages);
-  return true;
+  return ui::guarded(parent, [&] { paintOnPrinter(job.printer(), pages); });
 }
 
 void previewPages(QWidget *parent, const QList<PlacedPage> &pages) {
-  QPrintPreviewDialog preview(&sessionPrinter(), parent);
+  SessionPrintJob job;
+  QPrintPreviewDialog preview(&job.printer(), parent);
   preview.setLayoutDirection(Qt::RightToLeft);
   preview.resize(900, 700);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&pages](QPrinter *printer) { paintOnPrinter(*printer, pages); });
+                   [&](QPrinter *printer) { ui::guarded(parent, [&] { paintOnPrinter(*printer, pages); }); });
   preview.exec();
 }
 

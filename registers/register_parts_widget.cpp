@@ -2,6 +2,7 @@
 
 #include "registers/register_model.h"
 #include "text/solar_calendar.h"
+#include "widgets/message_dialog.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -125,8 +126,9 @@ void showListPreview(QWidget *parent, const forms::Report &report, const forms::
   QPrintPreviewDialog preview(&printer, parent);
   preview.setObjectName(QStringLiteral("listPreview"));
   preview.setLayoutDirection(Qt::RightToLeft);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&](QPrinter *p) { forms::printReport(*p, report, &rows, 1); });
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *p) {
+    ui::guarded(parent, [&] { forms::printReport(*p, report, &rows, 1); });
+  });
   preview.exec();
 }
 

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -485,6 +486,49 @@ private Q_SLOTS:
     QCOMPARE(pages.size(), s->copies() ? 3 : preview.report.page.copies);
     for (const QString &page : pages)
       QCOMPARE(test::occurrences(page, QStringLiteral("7731")), 1);
+  }
+
+  // A job the printer refused leaves nothing behind: the PDF file chosen
+  // next prints, and only that job takes a number. Without a printer ready,
+  // Qt's print engine stays active after the failed start and refused every
+  // later setting until the program restarted.
+  void failedPrintThenGoodOne_data() {
+    QTest::addColumn<QString>("badFile");
+    QTest::newRow("no printer ready") << QString();
+    QTest::newRow("unwritable file") << QStringLiteral("/proc/tarvand-none/job.pdf");
+  }
+  void failedPrintThenGoodOne() {
+    QFETCH(QString, badFile);
+    if (badFile.isEmpty() && !QPrinterInfo::availablePrinterNames().isEmpty())
+      QSKIP("this machine has a printer ready");
+    {
+      printing::SessionPrintJob job;
+      job.printer().setOutputFormat(QPrinter::PdfFormat);
+      job.printer().setOutputFileName(badFile);
+    }
+    forms::FormInputScreen *s = screen(QStringLiteral("RSP"));
+    showScreen(s);
+    fill(QStringLiteral("RSP"));
+    {
+      Answer refused;
+      Preview preview(1);
+      QTest::keyClick(s, Qt::Key_F2);
+      QVERIFY(preview.seen());
+      QVERIFY(refused.seen());
+      QCOMPARE(refused.text, QStringLiteral("چاپگر آماده چاپ نشد"));
+    }
+    QCOMPARE(mCounter, qint64(7731));
+
+    const QString pdf = mHome->file(QStringLiteral("good.pdf"));
+    QPrinter &printer = printing::sessionPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QCOMPARE(printer.outputFileName(), pdf);
+    Preview preview(1);
+    QTest::keyClick(s, Qt::Key_F2);
+    QVERIFY(preview.seen());
+    QCOMPARE(mCounter, qint64(7732));
+    QVERIFY(!test::pdfPages(pdf).isEmpty());
   }
 
   // On a server the box shows the database's counter, and each printed job

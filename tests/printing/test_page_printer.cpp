@@ -1,3 +1,4 @@
+#include "core/error.h"
 #include "data/settings.h"
 #include "printing/page_placement.h"
 #include "printing/page_print_dialog.h"
@@ -5,7 +6,9 @@
 #include "tests/test_support.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -43,6 +46,31 @@ private Q_SLOTS:
     QVERIFY2(out.contains(QStringLiteral("Page    1 size:  595 x 842")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("Page    2 size:  842 x 595")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("Page    3 size:  595 x 842")), qPrintable(out));
+  }
+
+  // A cheque job that the printer refused leaves the session printer free
+  // for the next choice: a PDF file picked afterwards gets the cheque.
+  void refusedJobLeavesNothingBehind() {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this machine has a printer ready");
+    test::TempHome home;
+    const QList<PlacedPage> pages = {placePage(templates::ChequeCanvas(), ChapOptions())};
+    {
+      SessionPrintJob job;
+      job.printer().setOutputFileName(QString()); // the system's printer, none ready here
+      try {
+        paintOnPrinter(job.printer(), pages);
+        QFAIL("printed without a printer");
+      } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("چاپگر آماده چاپ نشد"));
+      }
+    }
+    const QString pdf = home.file(QStringLiteral("cheque.pdf"));
+    SessionPrintJob job;
+    job.printer().setOutputFormat(QPrinter::PdfFormat);
+    job.printer().setOutputFileName(pdf);
+    QCOMPARE(job.printer().outputFileName(), pdf);
+    paintOnPrinter(job.printer(), pages);
+    QVERIFY(QFileInfo(pdf).size() > 0);
   }
 };
 
