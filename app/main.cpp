@@ -15,6 +15,7 @@
 #include "widgets/icon_theme.h"
 #include "widgets/message_dialog.h"
 #include "widgets/qt_translation.h"
+#include "widgets/wheel_guard_widget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,6 +76,7 @@ int run(QApplication &app) {
   installPersianQtTexts(app);
   ui::useShippedIcons();
   ui::keepWindowsOnScreen();
+  ui::keepWheelOffUnfocusedFields();
 
   // One copy per user: this copy plus another one means another is running.
   const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();

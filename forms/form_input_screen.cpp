@@ -155,7 +155,7 @@ void FormInputScreen::addDocumentNumber(QFormLayout *form, bool typed) {
   mNumber = new QDoubleSpinBox(this);
   mNumber->setObjectName(QStringLiteral("shsanad"));
   mNumber->setDecimals(0);
-  mNumber->setRange(-kNumberLimit, kNumberLimit);
+  mNumber->setRange(0, kNumberLimit); // a document number is never negative
   mNumber->setLayoutDirection(Qt::LeftToRight);
   mNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto *edit = mNumber->findChild<QLineEdit *>();

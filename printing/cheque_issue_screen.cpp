@@ -311,7 +311,7 @@ void TChap::buildInputs(QWidget *page) {
 
   mChequeNumber = new QSpinBox(page);
   mChequeNumber->setObjectName(QStringLiteral("sSpinEdit1"));
-  mChequeNumber->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  mChequeNumber->setRange(0, std::numeric_limits<int>::max()); // a cheque number is never negative
   mChequeNumber->setLayoutDirection(Qt::LeftToRight);
   form->addRow(it::kLblChequeNo, mChequeNumber);
   mSayadId = nationalid::idField(page, "SayadIdEdit");

@@ -19,6 +19,8 @@
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
 #include "printing/cheque_issue_screen.h"
+#include "registers/incoming_register_screen.h"
+#include "registers/outgoing_register_screen.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/new_template_window.h"
 #include "templates/sample_template.h"
@@ -28,10 +30,13 @@
 #include "widgets/fitted_window.h"
 #include "widgets/help_window.h"
 #include "widgets/icon_theme.h"
+#include "widgets/wheel_guard_widget.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
@@ -43,6 +48,8 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace tarvand;
 
@@ -175,6 +182,8 @@ class TestScreenFit : public QObject {
     if (name == QLatin1String("payment order")) return mMenu->paymentOrderScreen();
     if (name == QLatin1String("cash receipt")) return mMenu->cashReceiptScreen();
     if (name == QLatin1String("form preview")) return mFormPreview;
+    if (name == QLatin1String("outgoing register")) return mMenu->outgoingRegister();
+    if (name == QLatin1String("incoming register")) return mMenu->incomingRegister();
     return nullptr;
   }
 
@@ -188,6 +197,7 @@ private Q_SLOTS:
       QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic UI"), 10));
     ui::useShippedIcons();
     ui::keepWindowsOnScreen();
+    ui::keepWheelOffUnfocusedFields();
 
     mHome = std::make_unique<test::TempHome>();
     templates::createDatabaseWithSample(mHome->file(QStringLiteral("Date/Cheek.mdb")));
@@ -253,6 +263,74 @@ private Q_SLOTS:
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     verifyOnScreen(window);
+    window->hide();
+  }
+
+  // The wheel over a spin box or combo box that the clerk did not click
+  // changes nothing (it scrolls the page); once the field has the focus, the
+  // wheel turns it as usual.
+  void wheelTurnsOnlyFocusedFields_data() {
+    QTest::addColumn<QString>("screen");
+    for (const char *name : {"cheque issue", "outgoing register", "incoming register", "receipt",
+                             "payment order", "cash receipt", "settings", "designer"})
+      QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void wheelTurnsOnlyFocusedFields() {
+    QFETCH(QString, screen);
+    QWidget *window = screenNamed(screen);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto value = [](QWidget *w) {
+      if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) return spin->text();
+      return QString::number(static_cast<QComboBox *>(w)->currentIndex());
+    };
+    auto wheel = [](QWidget *w, int steps) {
+      // Where the pointer is: over the field's text for a spin box.
+      QWidget *target = w->childAt(w->rect().center());
+      if (!target) target = w;
+      const QPointF at = target->mapFrom(w, QPointF(w->rect().center()));
+      QWheelEvent e(at, target->mapToGlobal(at), {}, QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+      // As from the mouse: Qt hands a spontaneous wheel on to the parents and
+      // gives the focus by the wheel; sendEvent would do neither.
+      QSpontaneKeyEvent::setSpontaneous(&e);
+      qApp->notify(target, &e);
+    };
+    QList<QWidget *> fields;
+    for (QWidget *w : window->findChildren<QWidget *>())
+      if ((qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)) && w->isVisible() &&
+          w->isEnabled())
+        fields << w;
+    QVERIFY(!fields.isEmpty());
+    int turned = 0;
+    for (QWidget *w : std::as_const(fields)) {
+      const QString name =
+          w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+      // Qt would give it the focus before the wheel arrives.
+      QVERIFY2(w->focusPolicy() != Qt::WheelFocus, qPrintable(name));
+      if (w->hasFocus()) window->setFocus();
+      const QString before = value(w);
+      wheel(w, -1);
+      wheel(w, 1);
+      wheel(w, 1);
+      QVERIFY2(value(w) == before,
+               qPrintable(name + QStringLiteral(": ") + before + QStringLiteral(" → ") + value(w)));
+      QVERIFY2(!w->hasFocus(), qPrintable(name));
+      // Focused, the same wheel turns it (unless it is at an end or empty).
+      w->setFocus();
+      QVERIFY(w->hasFocus());
+      wheel(w, 1);
+      bool moved = value(w) != before;
+      wheel(w, -1);
+      wheel(w, -1);
+      moved = moved || value(w) != before;
+      turned += moved;
+    }
+    // The wheel reached the fields: at least one of them turned once focused.
+    QVERIFY(turned > 0);
     window->hide();
   }
 
