@@ -373,6 +373,9 @@ void TCheekDesighn::loadOnShow() {
     mRow = std::make_unique<TemplateRow>(*row);
     const LeafSize leaf = loadTemplate(*row, mCanvas, LoadKind::OnShow, mCtx);
     Str_MA_Send = mCtx.lastAmount;
+    // The chooser's sample amount is for this showing only: opened later from
+    // the cheque screen (F6), the designer shows that cheque's amount.
+    in_editor_ch = false;
     afterLoad(leaf);
   });
 }

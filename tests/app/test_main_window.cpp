@@ -11,21 +11,30 @@
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
 #include "printing/cheque_issue_screen.h"
+#include "templates/cheque_designer_window.h"
+#include "templates/sample_template.h"
 #include "templates/template_chooser_window.h"
+#include "templates/template_texts.h"
 #include "tests/app/dialog_answer.h"
+#include "tests/templates/modal_step.h"
 #include "tests/test_support.h"
+#include "text/date_mask_edit_widget.h"
+#include "text/riyal_edit_widget.h"
 #include "text/solar_month_calendar.h"
 #include "widgets/alert_window.h"
 #include "widgets/help_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -145,6 +154,57 @@ private Q_SLOTS:
     menu.pop = 2;
     Q_EMIT menu.settingsScreen()->repeatChoiceChanged(0);
     QCOMPARE(menu.pop, 0);
+  }
+
+  // Once the designer has been opened through the template chooser (with its
+  // sample amount), F6 on the cheque screen shows this cheque's amount.
+  void designerFromChequeScreenAfterChooser() {
+    makeHome();
+    const QString db = mHome->file(QStringLiteral("Date/Cheek.mdb"));
+    QVERIFY(QFile::remove(db));
+    templates::createDatabaseWithSample(db);
+    TDM_1 dm;
+    Settings settings = Settings::load(configPath());
+    TFmenue menu(dm, settings);
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    auto texts = [](TCheekDesighn *d) {
+      return QStringList{d->canvas().item(templates::ItemId::Perforation).text,
+                         d->canvas().item(templates::ItemId::AmountDigits).text};
+    };
+
+    QStringList fromChooser;
+    test::onNextModal<TCheckEditor>([&](TCheckEditor *c) {
+      test::onNextModal<TCheekDesighn>([&](TCheekDesighn *d) {
+        fromChooser = texts(d);
+        QTest::keyClick(d, Qt::Key_Escape);
+      });
+      c->grid()->selectRow(0);
+      QTest::keyClick(c->grid(), Qt::Key_F2);
+    });
+    QTest::keyClick(&menu, Qt::Key_F2);
+    QCOMPARE(fromChooser.value(0), QStringLiteral("#1,000,000 Rls"));
+
+    QStringList fromCheque;
+    test::onNextModal<TChap>([&](TChap *chap) {
+      chap->templateList()->setCurrentIndex(
+          chap->templateList()->findText(templates::texts::kSampleTemplateName));
+      chap->dateField()->setText(QStringLiteral("1403/01/10"));
+      chap->payeeField()->setText(QStringLiteral("علي رضايي"));
+      chap->amountField()->setText(QStringLiteral("2,500,000"));
+      QApplication::setActiveWindow(chap);
+      test::onNextModal<TCheekDesighn>([&](TCheekDesighn *d) {
+        fromCheque = texts(d);
+        QTest::keyClick(d, Qt::Key_Escape);
+      });
+      QTest::keyClick(chap, Qt::Key_F6);
+      chap->reject();
+    });
+    QApplication::setActiveWindow(&menu);
+    QTest::keyClick(&menu, Qt::Key_F3);
+    QCOMPARE(fromCheque.value(0), QStringLiteral("#2,500,000 Rls"));
+    QVERIFY2(!fromCheque.value(1).contains(QStringLiteral("1,000,000")), qPrintable(fromCheque.value(1)));
   }
 
   void missingBackFileFallsBackToTheWorkingFolder() {

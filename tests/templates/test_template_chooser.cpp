@@ -131,7 +131,8 @@ private slots:
       f.selectRow(kSaderat);
       test::onNextModal<TCheekDesighn>([&](TCheekDesighn *d) {
         opened = d->templateName();
-        fromChooser = d->in_editor_ch;
+        // Opened from the chooser: the sample amount, not the cheque's.
+        fromChooser = d->canvas().item(ItemId::Perforation).text == QStringLiteral("#1,000,000 Rls");
         QTest::keyClick(d, Qt::Key_Escape);
       });
       QTest::keyClick(c->grid(), Qt::Key_F2);
