@@ -43,11 +43,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -177,6 +177,7 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
         mChap->chequeNumberField()->setValue(r.number.toInt());
         mChap->sayadIdField()->setText(r.sayadId);
         mChap->nationalIdField()->setText(r.nationalId);
+        mChap->showHandedOver();
       },
       // F4 and F5: the order's reference, branch and account stay empty;
       // the receipt is a payment receipt, dated today.
@@ -242,8 +243,7 @@ QWidget *TFmenue::buildToolbar() {
       {"sSpeedButton5", texts::kHintUpdate, "cloud-download", true, [this] { mUpdates->manualCheck(); }},
       {"sSpeedButton6", texts::kHintRemote, "network-connect", true, [this] { mUpdates->remoteSupport(); }},
       {"sSpeedButton4", texts::kHintConnect, "server-database", true, [this] { connectPathDatabase(); }},
-      {"sDatabaseSettings", dbtexts::kToolTip, "network-server", true,
-       [this] { openDatabaseSettings(); }},
+      {"sDatabaseSettings", dbtexts::kToolTip, "network-server", true, [this] { openDatabaseSettings(); }},
       {"sSpeedButton2", texts::kHintExit, "application-exit", true, [this] { exitDialog(); }},
   };
   for (const Tool &t : tools) {

@@ -114,9 +114,7 @@ void TDpOld::handOver() {
   mIssue->amountField()->setText(mAmount->text());
   mIssue->purposeField()->setPlainText(mPurpose->text());
   reject();
-  mIssue->show();
-  mIssue->raise();
-  mIssue->activateWindow();
+  mIssue->showHandedOver();
 }
 
 } // namespace tarvand

@@ -96,6 +96,8 @@ void TResid::openFromMenu(int ip) {
 
 void TResid::takeCheque(const IssueHandOver &cheque) {
   clearParties();
+  // Dated today here, not by showing: the screen may be open already.
+  mDate->setText(today());
   mDueDate->setText(cheque.date);
   mPayee->setText(cheque.payee);
   mPurpose->setText(cheque.purpose);
@@ -132,9 +134,7 @@ void TResid::handOver() {
   mIssue->amountField()->setText(mAmount->text());
   mIssue->purposeField()->setPlainText(mPurpose->text());
   reject();
-  mIssue->show();
-  mIssue->raise();
-  mIssue->activateWindow();
+  mIssue->showHandedOver();
 }
 
 void TResid::beforePreview(const forms::FormFields &) {

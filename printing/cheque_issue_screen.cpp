@@ -38,8 +38,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -689,6 +689,23 @@ bool TChap::checkDateField(DateMaskEdit *field, QLabel *words) {
   }
   if (words) words->setText(dateHarf(field->text()));
   return true;
+}
+
+void TChap::showHandedOver() {
+  show();
+  refreshAmountPreview();
+  DateCheck check;
+  try {
+    if (!mDate->isBlank()) check = checkDate(mDate->text());
+  } catch (const Error &) {
+  }
+  // A wrong date is told when the clerk leaves the field, as when typed.
+  if (check.accepted)
+    mDateWords->setText(dateHarf(mDate->text()));
+  else
+    mDateWords->clear();
+  raise();
+  activateWindow();
 }
 
 void TChap::refreshAmountPreview() {

@@ -81,6 +81,12 @@ public:
   using HandOver = std::function<void(const IssueHandOver &)>;
   void setHandOvers(HandOver paymentOrder, HandOver receipt);
   IssueHandOver handOverValues() const;
+  // Shows the screen after another screen (a form's F3, a register's row)
+  // has filled its inputs, whether it was open or not: the amount and the
+  // date are shown in words as if the clerk had typed them, so no words of
+  // the cheque before stay beside the new one. Fill after show() where the
+  // template list matters: showing rebuilds it.
+  void showHandedOver();
 
 Q_SIGNALS:
   // "ارسال پيامک" of the day list: the cheque-message screens are the main

@@ -14,13 +14,16 @@
 #include "tests/forms/pdf_text.h"
 #include "tests/templates/modal_step.h"
 #include "tests/test_support.h"
+#include "text/add2harf.h"
 #include "text/date_mask_edit_widget.h"
+#include "text/date_text.h"
 #include "text/riyal_edit_widget.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -681,17 +684,23 @@ private Q_SLOTS:
   }
 
   // F4 and F5 of the issue screen hand over exactly the cheque's date, payee,
-  // purpose, amount and number, and empty the other inputs.
+  // purpose, amount and number, and empty the other inputs, whether the
+  // form was open already or not; the form then prints without complaint.
   void issueHandOver_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("form");
-    QTest::newRow("F4 payment order") << int(Qt::Key_F4) << "DSOne";
-    QTest::newRow("F5 receipt") << int(Qt::Key_F5) << "RSP";
+    QTest::addColumn<bool>("open");
+    QTest::newRow("F4 payment order") << int(Qt::Key_F4) << "DSOne" << false;
+    QTest::newRow("F5 receipt") << int(Qt::Key_F5) << "RSP" << false;
+    QTest::newRow("F4 into an open payment order") << int(Qt::Key_F4) << "DSOne" << true;
+    QTest::newRow("F5 into an open receipt") << int(Qt::Key_F5) << "RSP" << true;
   }
   void issueHandOver() {
     QFETCH(int, key);
     QFETCH(QString, form);
+    QFETCH(bool, open);
     forms::FormInputScreen *target = screen(form);
+    if (open) target->show();
     fill(form);
     mResid->IP = 2;
     mResid->setWindowTitle(kReceivingCaption);
@@ -731,19 +740,44 @@ private Q_SLOTS:
     } else {
       QVERIFY(mDpOld->accountField()->text().isEmpty());
     }
+    // The fields the form needs besides the handed ones, then F2 previews.
+    const QList<QLineEdit *> needed =
+        form == QLatin1String("RSP")
+            ? QList<QLineEdit *>{mResid->payerField(), mResid->bankField(), mResid->branchField()}
+            : QList<QLineEdit *>{mDpOld->branchField()};
+    for (QLineEdit *e : needed)
+      e->setText(QStringLiteral("مرکزي"));
+    Answer refused;
+    Preview preview;
+    QTest::keyClick(target, Qt::Key_F2);
+    QVERIFY2(!refused.seen(), qPrintable(refused.text));
+    QVERIFY(preview.seen());
+    target->hide();
   }
 
   // F3 of the receipt and the payment order: the issue screen gets the date,
   // payee, amount and purpose, and nothing else.
   void toIssueScreen_data() {
     QTest::addColumn<QString>("form");
-    QTest::newRow("receipt") << "RSP";
-    QTest::newRow("payment order") << "DSOne";
+    QTest::addColumn<bool>("open");
+    QTest::newRow("receipt") << "RSP" << false;
+    QTest::newRow("payment order") << "DSOne" << false;
+    QTest::newRow("receipt, issue screen open") << "RSP" << true;
+    QTest::newRow("payment order, issue screen open") << "DSOne" << true;
   }
   void toIssueScreen() {
     QFETCH(QString, form);
+    QFETCH(bool, open);
     forms::FormInputScreen *s = screen(form);
     mChap->chequeNumberField()->setValue(42);
+    if (open) {
+      // Another cheque on screen, its words shown.
+      mChap->show();
+      mChap->dateField()->setText(QStringLiteral("1405/02/03"));
+      mChap->amountField()->setText(QStringLiteral("999"));
+      mChap->showHandedOver();
+      QVERIFY(mChap->amountWords()->text().contains(QStringLiteral("نهصد")));
+    }
     showScreen(s);
     fill(form);
     QTest::keyClick(s, Qt::Key_F3);
@@ -754,6 +788,11 @@ private Q_SLOTS:
     QCOMPARE(mChap->amountField()->text(), QStringLiteral("1,250,000"));
     QCOMPARE(mChap->purposeField()->toPlainText(), QStringLiteral("خريد کالا"));
     QCOMPARE(mChap->chequeNumberField()->value(), 42);
+    // The words are the handed cheque's.
+    QVERIFY2(mChap->amountWords()->text().startsWith(Add2Harf(1250000)),
+             qPrintable(mChap->amountWords()->text()));
+    QCOMPARE(mChap->dateWords()->text(), dateHarf(QStringLiteral("1405/10/01")));
+    mChap->hide();
   }
 
   // A row picked from the account or description list lands in the screen
