@@ -11,6 +11,7 @@
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
 #include "platform/process_list.h"
+#include "text/solar_calendar.h"
 #include "widgets/fitted_window.h"
 #include "widgets/icon_theme.h"
 #include "widgets/message_dialog.h"
@@ -96,6 +97,11 @@ int run(QApplication &app) {
   StartPreparation start = prepareStart(paths::shippedDataFolder());
   loadWorkingFolderFonts();
   chooseUiFont();
+  try {
+    solar::fixedToday();
+  } catch (const Error &e) {
+    start.messages << e.message();
+  }
   for (const QString &message : std::as_const(start.messages))
     ui::showError(nullptr, message);
 

@@ -3,6 +3,7 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
 #include "data/settings.h"
+#include "text/solar_calendar.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -57,6 +58,13 @@ int main(int argc, char *argv[]) {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
   QCoreApplication::setApplicationName(QStringLiteral("Tarvand"));
+
+  // A fixed day that is no date would silently give the clock's.
+  try {
+    solar::fixedToday();
+  } catch (const Error &e) {
+    return cli::fail(e.message());
+  }
 
   const QStringList args = QCoreApplication::arguments();
   if (args.size() < 2 || args.at(1) == QLatin1String("help") || args.at(1) == QLatin1String("--help")) {

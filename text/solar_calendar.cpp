@@ -1,6 +1,9 @@
 #include "text/solar_calendar.h"
+
+#include "core/error.h"
 #include "text/vernal_equinox.h"
 
+#include <QRegularExpression>
 #include <array>
 #include <string_view>
 
@@ -174,11 +177,25 @@ std::optional<SolarDate> parse(const QString &text) {
   return date;
 }
 
+std::optional<QDate> fixedToday() {
+  if (!qEnvironmentVariableIsSet("TARVAND_TODAY")) return std::nullopt;
+  const QString value = qEnvironmentVariable("TARVAND_TODAY");
+  if (const std::optional<SolarDate> solar = parse(value)) return toGregorian(*solar);
+  static const QRegularExpression gregorianForm(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  if (gregorianForm.match(value).hasMatch()) {
+    const QDate date = QDate::fromString(value, Qt::ISODate);
+    if (date.isValid() && date.year() >= 1900) return date;
+  }
+  throw Error(QStringLiteral("روز TARVAND_TODAY پذيرفته نشد: «%1»؛ تاريخ شمسي به شکل 1405/10/01 يا "
+                             "ميلادي به شکل 2026-12-22 بدهيد")
+                  .arg(value));
+}
+
 QDate gregorianToday() {
-  const QByteArray fixed = qgetenv("TARVAND_TODAY");
-  if (!fixed.isEmpty()) {
-    const QDate date = QDate::fromString(QString::fromLatin1(fixed), Qt::ISODate);
-    if (date.isValid()) return date;
+  try {
+    if (const std::optional<QDate> fixed = fixedToday()) return *fixed;
+  } catch (const Error &) {
+    // Told at start; the clock meanwhile.
   }
   return QDate::currentDate();
 }

@@ -65,10 +65,18 @@ QString toText(const SolarDate &date);
 // text is not of that form or the date does not exist.
 std::optional<SolarDate> parse(const QString &text);
 
-// Today in the Solar calendar. TARVAND_TODAY=YYYY-MM-DD (Gregorian) replaces
-// the clock so that tests and screenshots see a fixed day.
+// Today in the Solar calendar. TARVAND_TODAY replaces the clock so that
+// tests and screenshots see a fixed day: a Solar date "1405/10/01" or a
+// Gregorian one "2026-12-22". A value of any other form is not used (the
+// clock is); the programs tell it at start through fixedToday().
 SolarDate solarToday();
 QDate gregorianToday();
+
+// The day TARVAND_TODAY fixes, or nullopt when it is not set. Throws Error
+// with the Persian message when it is set to anything else than the two forms
+// above: a Gregorian year before 1900 is refused too, since "1405-10-01" is a
+// Solar date written with the wrong separator, not a day in the year 1405.
+std::optional<QDate> fixedToday();
 
 } // namespace solar
 } // namespace tarvand

@@ -1,3 +1,4 @@
+#include "core/error.h"
 #include "text/solar_calendar.h"
 #include "text/vernal_equinox.h"
 
@@ -184,11 +185,34 @@ private slots:
     QVERIFY(solar::weekdayName(0).isEmpty());
   }
 
+  // TARVAND_TODAY takes a Solar or a Gregorian day; anything else is
+  // refused by fixedToday and leaves today to the clock.
+  void todayCanBeFixedForTests_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QDate>("fixed"); // invalid: refused
+    QTest::newRow("Gregorian") << QByteArray("2024-03-20") << QDate(2024, 3, 20);
+    QTest::newRow("Solar") << QByteArray("1403/01/01") << QDate(2024, 3, 20);
+    QTest::newRow("Solar, last day of a leap year") << QByteArray("1403/12/30") << QDate(2025, 3, 20);
+    QTest::newRow("Solar year with dashes") << QByteArray("1405-10-01") << QDate();
+    QTest::newRow("Solar day that does not exist") << QByteArray("1404/12/30") << QDate();
+    QTest::newRow("Gregorian day that does not exist") << QByteArray("2025-02-29") << QDate();
+    QTest::newRow("Gregorian with a time") << QByteArray("2024-03-20T10:00") << QDate();
+    QTest::newRow("words") << QByteArray("today") << QDate();
+    QTest::newRow("empty") << QByteArray("") << QDate();
+  }
   void todayCanBeFixedForTests() {
-    qputenv("TARVAND_TODAY", "2024-03-20");
-    QCOMPARE(solar::solarToday(), (SolarDate{1403, 1, 1}));
-    QCOMPARE(solar::weekdayNumber(solar::solarToday()), 5); // a Wednesday
+    QFETCH(QByteArray, value);
+    QFETCH(QDate, fixed);
+    qputenv("TARVAND_TODAY", value);
+    if (fixed.isValid()) {
+      QCOMPARE(solar::fixedToday(), std::optional<QDate>(fixed));
+      QCOMPARE(solar::solarToday(), solar::fromGregorian(fixed));
+    } else {
+      QVERIFY_THROWS_EXCEPTION(Error, solar::fixedToday());
+      QCOMPARE(solar::solarToday(), solar::fromGregorian(QDate::currentDate()));
+    }
     qunsetenv("TARVAND_TODAY");
+    QCOMPARE(solar::fixedToday(), std::nullopt);
     QCOMPARE(solar::solarToday(), solar::fromGregorian(QDate::currentDate()));
   }
 };

@@ -30,6 +30,23 @@ class TextCommandsTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // tarvandctl stops at once on a fixed day that is no date, rather than
+  // working on the clock's day unseen.
+  void refusesAFixedDayThatIsNoDate() {
+    qputenv("TARVAND_TODAY", "1405-10-01");
+    const Run refused = tarvandctl({QStringLiteral("today")});
+    qputenv("TARVAND_TODAY", "1405/10/01");
+    const Run solar = tarvandctl({QStringLiteral("today")});
+    qunsetenv("TARVAND_TODAY");
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(refused.err.contains(QStringLiteral("TARVAND_TODAY")) &&
+                 refused.err.contains(QStringLiteral("1405-10-01")),
+             qPrintable(refused.err));
+    QVERIFY(refused.out.isEmpty());
+    QCOMPARE(solar.status, 0);
+    QVERIFY2(solar.out.startsWith(QStringLiteral("1405/10/01")), qPrintable(solar.out));
+  }
+
   void wordsOfArguments() {
     const Run run = tarvandctl({QStringLiteral("words"), QStringLiteral("1250000"), QStringLiteral("0")});
     QCOMPARE(run.status, 0);
