@@ -7,6 +7,7 @@
 #include "templates/font_substitution.h"
 #include "templates/layout_device.h"
 #include "templates/shaped_text.h"
+#include "templates/text_fit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,29 +77,72 @@ Qt::LayoutDirection directionOf(const ReportObject &o) {
   return o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-// The text broken into lines that fit `width` (96-DPI pixels), between
-// words; a word longer than the line keeps a line of its own.
-QStringList wrapped(const QFont &font, const QString &text, Qt::LayoutDirection direction, double width) {
+// The smallest a memo's face goes to make a long text fit: 60 % of the
+// design's size, as memos always shrank, but never under 7 points, below
+// which the dots of a Naskh face run together on paper; a memo designed
+// smaller than that keeps its size.
+double legibleFloor(double designed) {
+  return std::max(designed * 0.6, std::min(designed, 7.0));
+}
+
+// A memo's text as it prints in its box (96-DPI pixels): the face and the
+// lines.
+struct MemoText {
+  QFont font;
   QStringList lines;
-  for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-    if (fonts::ShapedText(font, paragraph, direction).width() <= width) {
-      lines << paragraph;
-      continue;
+  double lineHeight = 0;
+};
+
+// A memo keeps to its box. A text too long for it (the largest amounts, in
+// words or figures) first gets a smaller face, a step of 5 % at a time down
+// to legibleFloor(); one that wraps fits its height, one that does not its
+// width. A text that still does not fit (a purpose of 255 characters on one
+// line's room) wraps, right to left like any memo, at the largest of those
+// faces whose lines the box holds, and what the box cannot hold even at the
+// smallest is cut, the last line ending in an ellipsis: nothing is drawn over
+// the label beside the memo or past the page.
+MemoText fitMemo(const ReportObject &o, const QString &text, const QSizeF &box) {
+  const Qt::LayoutDirection direction = directionOf(o);
+  MemoText fit{fontOf(o), {}, 0};
+  const double full = fit.font.pointSizeF();
+  const double floor = legibleFloor(full);
+  const double step = full * 0.05;
+  const auto lay = [&](bool wrap) {
+    fit.lines =
+        wrap ? fonts::wrapToWidth(fit.font, text, direction, box.width()) : text.split(QLatin1Char('\n'));
+    fit.lineHeight = fonts::ShapedText(fit.font, QString(), direction).lineHeight();
+  };
+  const auto tooHigh = [&] { return fit.lines.size() * fit.lineHeight > box.height() + 0.01; };
+  const auto tooWide = [&] {
+    return std::any_of(fit.lines.cbegin(), fit.lines.cend(), [&](const QString &line) {
+      return fonts::ShapedText(fit.font, line, direction).width() > box.width() + 0.01;
+    });
+  };
+  const auto overflows = [&] { return o.wordWrap ? tooHigh() : tooWide(); };
+  const auto shrinkUntil = [&](bool wrap, const auto &overflowing) {
+    fit.font.setPointSizeF(full);
+    lay(wrap);
+    while (overflowing() && fit.font.pointSizeF() > floor + 1e-9) {
+      fit.font.setPointSizeF(std::max(floor, fit.font.pointSizeF() - step));
+      lay(wrap);
     }
-    const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QString line;
-    for (const QString &word : words) {
-      const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-      if (!line.isEmpty() && fonts::ShapedText(font, candidate, direction).width() > width) {
-        lines << line;
-        line = word;
-      } else {
-        line = candidate;
-      }
-    }
-    lines << line;
+    return !overflowing();
+  };
+  if (shrinkUntil(o.wordWrap, overflows)) return fit;
+  if (!o.wordWrap && shrinkUntil(true, [&] { return tooHigh() || tooWide(); })) return fit;
+  // At the smallest face, the lines that the box holds (one at least); the
+  // last of them takes as much of the next as fits before the ellipsis.
+  const qsizetype held =
+      fit.lineHeight > 0 ? static_cast<qsizetype>((box.height() + 0.01) / fit.lineHeight) : fit.lines.size();
+  const qsizetype kept = std::clamp<qsizetype>(held, 1, fit.lines.size());
+  if (kept < fit.lines.size()) {
+    const QString last = fit.lines.at(kept - 1) + QLatin1Char(' ') + fit.lines.at(kept);
+    fit.lines.resize(kept);
+    fit.lines.last() = fonts::elided(fit.font, last, direction, box.width());
   }
-  return lines;
+  for (QString &line : fit.lines)
+    line = fonts::elided(fit.font, line, direction, box.width());
+  return fit;
 }
 
 // "[Column]", "[Page]", "[Pages]" and "[Row]" of a band's memo.
@@ -164,29 +208,10 @@ private:
 
   void addMemo(const ReportObject &o, const QRectF &mm, const QString &text) {
     if (text.isEmpty()) return;
-    QFont font = fontOf(o);
     const Qt::LayoutDirection direction = directionOf(o);
     const double k = layout96::kPixelsPerMm;
     const QRectF box(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
-    QStringList lines =
-        o.wordWrap ? wrapped(font, text, direction, box.width()) : text.split(QLatin1Char('\n'));
-    double lineHeight = fonts::ShapedText(font, lines.first(), direction).lineHeight();
-    // A memo keeps to its box: a text too long for it (the largest amounts,
-    // in words or figures) gets a smaller face, down to 60 %, rather than
-    // running into its neighbours. One that wraps fits its height, one that
-    // does not its width.
-    const auto overflows = [&] {
-      if (o.wordWrap) return lines.size() * lineHeight > box.height() + 0.01;
-      return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
-        return fonts::ShapedText(font, line, direction).width() > box.width() + 0.01;
-      });
-    };
-    const double full = font.pointSizeF();
-    while (overflows() && font.pointSizeF() > full * 0.6) {
-      font.setPointSizeF(font.pointSizeF() - full * 0.05);
-      if (o.wordWrap) lines = wrapped(font, text, direction, box.width());
-      lineHeight = fonts::ShapedText(font, lines.first(), direction).lineHeight();
-    }
+    const auto [font, lines, lineHeight] = fitMemo(o, text, box.size());
     const double used = lineHeight * lines.size();
     double y = box.y();
     if (o.valign == VAlign::Centre)

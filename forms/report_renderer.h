@@ -56,8 +56,10 @@ QList<PageSlice> paginate(const Report &report, qsizetype rows);
 // Paints page `index` of `pages` on a device that covers the whole sheet
 // (origin at the paper's top-left corner) at `dpiX` x `dpiY`: frames, lines
 // and pictures first, then the texts through the cheques' own renderer
-// (HarfBuzz glyph runs, so Persian prints shaped and whole). Memos that wrap
-// break between words; nothing is clipped.
+// (HarfBuzz glyph runs, so Persian prints shaped and whole). A memo keeps to
+// its box: a text too long for it gets a smaller face down to a legible
+// size, wraps between words and, where even that does not hold it, is cut
+// with an ellipsis; glyphs are never clipped.
 void paintReportPage(QPainter &painter, const Report &report, const QList<PageSlice> &pages, qsizetype index,
                      const RowSource *rows, double dpiX, double dpiY);
 

@@ -9,6 +9,7 @@
 #include "templates/layout_device.h"
 #include "templates/shaped_text.h"
 #include "templates/template_row.h"
+#include "templates/text_fit.h"
 #include "text/add2harf.h"
 #include "text/date_text.h"
 #include "text/money_text.h"
@@ -440,7 +441,7 @@ QString perforationText(qint64 amount, const ChapOptions &options) {
 }
 
 void fitToWidth(ChequeCanvas &canvas, ItemId id, const QString &text, int width, const QString &pad,
-                int shrink) {
+                int shrink, bool cutSecondLine) {
   Measure m = measureOf(canvas, id);
   if (m.width(text) < width) {
     setItemText(canvas, id, padTo(m, text, width, pad));
@@ -472,6 +473,9 @@ void fitToWidth(ChequeCanvas &canvas, ItemId id, const QString &text, int width,
     rest.prepend(first.mid(blank + 1));
     first.truncate(blank);
   }
+  // Narrower than the width, as the first line is: the ellipsis is measured
+  // with the words it follows.
+  if (cutSecondLine && m.width(rest) >= width) rest = fonts::elided(m.font, rest, m.direction, width - 1);
   // The second line is padded once it holds the moved word, so that it is
   // as wide as the line and no wider than the word needs.
   if (!rest.isEmpty()) rest = padTo(m, rest, width, pad);
@@ -520,7 +524,10 @@ void fixsize(ChequeCanvas &canvas, const TemplateRow &row, const QString &payee,
   QString text = payee.trimmed();
   if (withPurpose) text += texts::kBabat + purpose.trimmed();
   text += filler + filler + filler;
-  fitToWidth(canvas, id, text, width, QStringLiteral(" "), 2);
+  // Smaller than 7 points the payee's name no longer reads on the leaf.
+  constexpr int kLegiblePoints = 7;
+  const int shrink = std::clamp(canvas.item(id).pointSize - kLegiblePoints, 0, 2);
+  fitToWidth(canvas, id, text, width, QStringLiteral(" "), shrink, true);
   const templates::CanvasItem &item = canvas.item(id);
   canvas.setGeometry(id, QRect(left, top, width, textBox(measureOf(canvas, id), item.text).height()));
 }

@@ -85,9 +85,12 @@ QString perforationText(qint64 amount, const ChapOptions &options);
 // Fits `text` to `width` pixels in the item's font: padded with `pad` when it
 // fits, else `shrink` points smaller and padded, else broken into two lines
 // (CARRIAGE RETURN between them) with the word cut at the end of the first
-// line moved to the front of the second, which is then padded.
+// line moved to the front of the second, which is then padded. With
+// `cutSecondLine`, a second line that would still be wider than the width is
+// cut after its last whole word that fits and ends in an ellipsis before it
+// is padded, so that it never runs off the leaf.
 void fitToWidth(templates::ChequeCanvas &canvas, templates::ItemId id, const QString &text, int width,
-                const QString &pad, int shrink);
+                const QString &pad, int shrink, bool cutSecondLine = false);
 
 // The amount in digits by the template's M_A_Size and M_A_Align. `amount` is
 // the grouped (or plain) digits, `filler` the after-digits filler.
@@ -95,7 +98,10 @@ void fixM_A(templates::ChequeCanvas &canvas, const templates::TemplateRow &row, 
             const QString &filler);
 
 // The payee line: the payee, with Chvaj the purpose after texts::kBabat, the
-// after-payee filler three times, fitted to Hamel_W.
+// after-payee filler three times, fitted to Hamel_W: two points smaller when
+// it is too long, though never under 7 points (a face already smaller keeps
+// its size), then on two lines, the second cut with an ellipsis when the
+// payee and purpose (255 characters each) need more.
 void fixsize(templates::ChequeCanvas &canvas, const templates::TemplateRow &row, const QString &payee,
              const QString &purpose, bool withPurpose, const QString &filler);
 

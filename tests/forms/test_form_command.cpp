@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -74,6 +75,54 @@ const QStringList kCashOrderTexts = {
     QStringLiteral("مدير عامل")};
 
 const QString kCompany = QStringLiteral("بازرگاني نمونه");
+
+// A field as long as its column holds: `phrase` over and over, 255
+// characters.
+QString longText(const QString &phrase) {
+  return phrase.repeated(255 / phrase.size() + 1).left(255);
+}
+
+// The memo of `phrases` (memo, phrase) that printed `word` as pdftotext reads
+// it: folded, perhaps in the order its letters stand (but for the lam-alef
+// ligature, which stays in reading order), with the dots of an ellipsis at
+// either end; so a whole word is known by its letters in any order. A word cut
+// short (the end of the 255 characters) counts as the phrase word it starts.
+// Empty when no memo, or more than one, owns it.
+QString ownerOf(const QString &word, const Fields &phrases) {
+  qsizetype from = 0;
+  qsizetype to = word.size();
+  while (from < to && word.at(from) == QLatin1Char('.'))
+    ++from;
+  while (to > from && word.at(to - 1) == QLatin1Char('.'))
+    --to;
+  const QString logical = word.mid(from, to - from);
+  QString visual = logical;
+  std::reverse(visual.begin(), visual.end());
+  QString letters = logical;
+  std::sort(letters.begin(), letters.end());
+  QStringList whole;
+  QStringList started;
+  for (const auto &p : phrases)
+    for (const QString &part : p.second.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const QString f = test::folded(part);
+      QString sorted = f;
+      std::sort(sorted.begin(), sorted.end());
+      if (sorted == letters)
+        whole << p.first;
+      else if (!logical.isEmpty() && (f.startsWith(logical) || f.startsWith(visual)))
+        started << p.first;
+    }
+  whole.removeDuplicates();
+  started.removeDuplicates();
+  if (whole.size() == 1) return whole.first();
+  return whole.isEmpty() && started.size() == 1 ? started.first() : QString();
+}
+
+// The same place on the page, to a tenth of a millimetre.
+bool near(const QRectF &a, const QRectF &b) {
+  return qAbs(a.left() - b.left()) < 0.1 && qAbs(a.top() - b.top()) < 0.1 &&
+         qAbs(a.right() - b.right()) < 0.1;
+}
 
 } // namespace
 
@@ -208,6 +257,115 @@ private Q_SLOTS:
       const bool there = std::any_of(design.objects.cbegin(), design.objects.cend(),
                                      [&](const forms::ReportObject &o) { return o.text == t; });
       QVERIFY2(there, qPrintable(t));
+    }
+  }
+
+  // A purpose, payee or reference as long as its column holds prints within
+  // its memo: wrapped at a smaller face, and cut with an ellipsis at its end
+  // where even that does not hold it. Every word lies in its memo's box and
+  // on the page, clear of every label (the «بابت» before the purpose above
+  // all), and the fixed texts stay where the form without fields has them.
+  void longTextsKeepToTheirBoxes_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<Fields>("phrases"); // memo, the phrase its 255 characters repeat
+    // Each memo of a row has words of its own, so that a word read back
+    // tells which memo printed it.
+    const QString purpose = QStringLiteral("خريد کالا و خدمات شرکت ");
+    const QString payee = QStringLiteral("بازرگاني پارس نوين ");
+    const QString reference = QStringLiteral("صورتجلسه هيئت مديره ");
+    QTest::newRow("cheque receipt")
+        << QStringLiteral("RSP")
+        << Fields{{QStringLiteral("Babat"), purpose},
+                  {QStringLiteral("Darvajh"), payee},
+                  {QStringLiteral("Dahande"), QStringLiteral("حسن احمدي فرزند علي ")},
+                  {QStringLiteral("Girande"), QStringLiteral("مريم رضايي تهراني ")}};
+    QTest::newRow("cheque payment order") << QStringLiteral("DSOne")
+                                          << Fields{{QStringLiteral("babat"), purpose},
+                                                    {QStringLiteral("Darvajh"), payee},
+                                                    {QStringLiteral("Tebghe"), reference}};
+    QTest::newRow("cash order") << QStringLiteral("RSN")
+                                << Fields{{QStringLiteral("babat"), purpose},
+                                          {QStringLiteral("Darvajh"), payee},
+                                          {QStringLiteral("Tebghe"), reference}};
+  }
+  void longTextsKeepToTheirBoxes() {
+    QFETCH(QString, form);
+    QFETCH(Fields, phrases);
+    const QString bare = mHome->file(QStringLiteral("bare.pdf"));
+    Run r = tarvandctl(args(form, {}, bare));
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    Fields fields;
+    for (const auto &p : phrases)
+      fields.append({p.first, longText(p.second)});
+    const QString pdf = mHome->file(QStringLiteral("long.pdf"));
+    r = tarvandctl(args(form, fields, pdf));
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+
+    forms::FormKind kind;
+    QVERIFY(forms::formKindFromName(form, kind));
+    const forms::Report design = forms::FormTemplates(mHome->path()).loadForDesign(kind);
+    const QPointF origin(design.page.marginLeft, design.page.marginTop);
+    const QRectF page(QPointF(0, 0), design.page.pageSize());
+    QList<forms::ReportObject> labels;
+    for (const forms::ReportObject &o : design.objects)
+      if (o.kind == forms::ObjectKind::Memo && o.name.isEmpty()) labels << o;
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                        [](const forms::ReportObject &o) { return o.text == QStringLiteral("بابت"); }));
+
+    // Words the form without fields has at the same place are its fixed
+    // texts; every other word belongs to one of the long fields.
+    QList<test::PdfWord> fixed = test::pdfWords(bare).value(0);
+    QHash<QString, QList<test::PdfWord>> printed;
+    for (const test::PdfWord &w : test::pdfWords(pdf).value(0)) {
+      const auto same = std::find_if(fixed.cbegin(), fixed.cend(), [&](const test::PdfWord &f) {
+        return f.text == w.text && near(f.mm, w.mm);
+      });
+      if (same != fixed.cend()) {
+        fixed.erase(same);
+        continue;
+      }
+      const QString memo = ownerOf(w.text, phrases);
+      QVERIFY2(!memo.isEmpty(), qPrintable(QStringLiteral("a word of no field: ") + w.text));
+      printed[memo] << w;
+    }
+    QVERIFY2(fixed.isEmpty(), qPrintable(QStringLiteral("moved or gone: ") + fixed.value(0).text));
+
+    for (const auto &f : fields) {
+      const QList<test::PdfWord> words = printed.value(f.first);
+      QVERIFY2(words.size() >= 3, qPrintable(f.first));
+      // A little room for the marks above and below the letters.
+      const QRectF box = design.find(f.first)->rect.translated(origin).adjusted(-0.2, -0.5, 0.2, 0.5);
+      for (const test::PdfWord &w : words) {
+        const QString where = QStringLiteral("%1: %2 at %3,%4-%5,%6 mm")
+                                  .arg(f.first, w.text)
+                                  .arg(w.mm.left())
+                                  .arg(w.mm.top())
+                                  .arg(w.mm.right())
+                                  .arg(w.mm.bottom());
+        QVERIFY2(box.contains(w.mm), qPrintable(where));
+        QVERIFY2(page.contains(w.mm), qPrintable(where));
+        for (const forms::ReportObject &label : labels)
+          QVERIFY2(!label.rect.translated(origin).intersects(w.mm),
+                   qPrintable(where + QStringLiteral(" over ") + label.text));
+      }
+      // Read right to left and top down, the text starts with its first word
+      // and, when it was cut, ends with the ellipsis.
+      const auto before = [](const test::PdfWord &a, const test::PdfWord &b) {
+        if (qAbs(a.mm.center().y() - b.mm.center().y()) > 1) return a.mm.center().y() < b.mm.center().y();
+        return a.mm.right() > b.mm.right();
+      };
+      const auto [first, last] = std::minmax_element(words.cbegin(), words.cend(), before);
+      QCOMPARE(ownerOf(first->text, {{f.first, f.second.section(QLatin1Char(' '), 0, 0)}}), f.first);
+      const qsizetype cut = std::count_if(words.cbegin(), words.cend(), [](const test::PdfWord &w) {
+        return w.text.contains(QLatin1String("..."));
+      });
+      if (words.size() < f.second.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()) {
+        QCOMPARE(cut, 1);
+        QVERIFY2(last->text.contains(QLatin1String("...")),
+                 qPrintable(f.first + QLatin1Char(' ') + last->text));
+      } else {
+        QCOMPARE(cut, 0);
+      }
     }
   }
 

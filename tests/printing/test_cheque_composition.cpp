@@ -267,7 +267,9 @@ private Q_SLOTS:
     QTest::newRow("payee and filler") << QStringLiteral(" علي رضايي ") << false << 1 << 0;
     QTest::newRow("with the purpose") << QStringLiteral(" علي رضايي ") << true << 6 << 0;
     QTest::newRow("empty filler") << QStringLiteral("علي رضايي") << false << 12 << 0;
-    QTest::newRow("no blank, two lines") << QString(90, QChar(0x0628)) << false << 12 << 150;
+    // As long as the two lines hold; a longer one ends in an ellipsis
+    // (test_compose_command).
+    QTest::newRow("no blank, two lines") << QString(50, QChar(0x0628)) << false << 12 << 150;
   }
   void payeeLine() {
     QFETCH(QString, payee);
@@ -304,6 +306,29 @@ private Q_SLOTS:
     QVERIFY(width(canvas, ItemId::Payee, lines.at(0)) >= hamelW);
     QVERIFY(width(canvas, ItemId::Payee, lines.at(0).chopped(1)) < hamelW);
     QCOMPARE(item.box.height(), 2 * layout96::lineHeight(item.font()));
+  }
+
+  // A payee too long for its line gets a face two points smaller, but never
+  // one under 7 points; a template's face already smaller keeps its size.
+  void payeeShrinksToALegibleSize_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("printed");
+    QTest::newRow("12 points") << 12 << 10;
+    QTest::newRow("8 points") << 8 << 7;
+    QTest::newRow("7 points") << 7 << 7;
+    QTest::newRow("6 points") << 6 << 6;
+  }
+  void payeeShrinksToALegibleSize() {
+    QFETCH(int, size);
+    QFETCH(int, printed);
+    Register r;
+    r.set(QStringLiteral("Hame_Size"), size);
+    r.set(QStringLiteral("Hamel_W"), 60);
+    ChequeInput in = cheque();
+    in.payee = QStringLiteral("شرکت بازرگاني پارس نوين");
+    ChequeCanvas canvas;
+    composeCheque(r.dm, in, options(), canvas);
+    QCOMPARE(canvas.item(ItemId::Payee).pointSize, printed);
   }
 
   void dates_data() {

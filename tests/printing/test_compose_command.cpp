@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "printing/page_placement.h"
+#include "templates/font_substitution.h"
 #include "templates/layout_device.h"
 #include "templates/sample_template.h"
 #include "templates/template_texts.h"
@@ -147,6 +148,98 @@ private Q_SLOTS:
     const double boxTop = m.top + (200 - 80) / layout96::kPixelsPerMm;
     QVERIFY(date->yMin * kMmPerPoint >= boxTop - 0.2);
     QVERIFY(date->yMax * kMmPerPoint <= boxTop + 6);
+  }
+
+  // A payee and a purpose as long as their columns hold (255 characters)
+  // print on the payee's two lines and no further: every word within Hamel_W
+  // of the line's place, on the leaf and on the sheet, the text read from its
+  // first word and ended by an ellipsis.
+  void longPayeeKeepsToItsTwoLines_data() {
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<QString>("purpose"); // printed after the payee (Chvaj) when given
+    const auto repeated = [](const QString &phrase) {
+      return phrase.repeated(255 / phrase.size() + 1).left(255);
+    };
+    const QString payee = repeated(QStringLiteral("بازرگاني پارس نوين "));
+    const QString purpose = repeated(QStringLiteral("خريد کالا و خدمات شرکت "));
+    QTest::newRow("payee alone") << payee << QString();
+    QTest::newRow("payee and purpose") << payee << purpose;
+    QTest::newRow("short payee, long purpose") << QStringLiteral("علي رضايي") << purpose;
+  }
+  void longPayeeKeepsToItsTwoLines() {
+    QFETCH(QString, payee);
+    QFETCH(QString, purpose);
+    const int left = 130, top = 262, width = 420, size = 12;
+    const QString face = QStringLiteral("Zarvel_Num");
+    {
+      Database db;
+      db.open(mDb);
+      db.exec(
+          QStringLiteral("update XY set Hamel_x = ?, Hamel_y = ?, Hamel_W = ?, Hame_Size = ?, Hamel_F = ? "
+                         "where Name_Bank = ?"),
+          {left, top, width, size, face, kSample});
+    }
+    const QString pdf = mHome->file(QStringLiteral("cheque.pdf"));
+    QStringList args = chequeArgs(pdf);
+    args[args.indexOf(QStringLiteral("--payee")) + 1] = payee;
+    if (!purpose.isEmpty())
+      args << QStringLiteral("--purpose") << purpose << QStringLiteral("--set") << QStringLiteral("Chvaj=1");
+    // Only the payee's line prints, so that every word read back is its.
+    for (const char *item : {"P-mablagh", "P-Date", "P-posht", "Prph", "behavale", "mtn_Ch"})
+      args << QStringLiteral("--set") << QString::fromLatin1(item) + QStringLiteral("=0");
+    args << QStringLiteral("--set") << QStringLiteral("Position=0");
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")), args);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QList<Word> words = wordsOf(pdf).value(0);
+    QVERIFY(words.size() >= 4);
+
+    // The sample leaf is 635 x 321 pixels; the payee's line starts 80 pixels
+    // left of and above the canvas position, two lines of its face high.
+    const double k = layout96::kPixelsPerMm;
+    const printing::PageMargins m = printing::pageMargins(false, 0, 635 / k, 321 / k, 0, 0);
+    const QRectF leaf(m.left, m.top, 635 / k, 321 / k);
+    const double twoLines = 2 * layout96::lineHeight(fonts::font(face, size, false)) / k;
+    // A little room for the marks above and below the letters.
+    const QRectF box = QRectF(m.left + (left - 80) / k, m.top + (top - 80) / k, width / k, twoLines)
+                           .adjusted(-0.2, -0.5, 0.2, 0.5);
+    const QRectF sheet(0, 0, 210, 297);
+    QList<double> lines;
+    for (const Word &w : words) {
+      const QRectF mm(QPointF(w.xMin, w.yMin) * kMmPerPoint, QPointF(w.xMax, w.yMax) * kMmPerPoint);
+      const QString where = QStringLiteral("%1 at %2,%3-%4,%5 mm")
+                                .arg(w.text)
+                                .arg(mm.left())
+                                .arg(mm.top())
+                                .arg(mm.right())
+                                .arg(mm.bottom());
+      QVERIFY2(box.contains(mm), qPrintable(where));
+      QVERIFY2(leaf.contains(mm), qPrintable(where));
+      QVERIFY2(sheet.contains(mm), qPrintable(where));
+      if (std::none_of(lines.cbegin(), lines.cend(), [&](double y) { return qAbs(y - mm.center().y()) < 1; }))
+        lines << mm.center().y();
+    }
+    QCOMPARE(lines.size(), 2);
+    // Right to left and top down: the first word of the payee opens the
+    // first line, the ellipsis closes the second.
+    const auto before = [](const Word &a, const Word &b) {
+      const double ay = (a.yMin + a.yMax) / 2, by = (b.yMin + b.yMax) / 2;
+      if (qAbs(ay - by) * kMmPerPoint > 1) return ay < by;
+      return a.xMax > b.xMax;
+    };
+    const auto [first, last] = std::minmax_element(words.cbegin(), words.cend(), before);
+    const auto is = [](const QString &read, const QString &word) {
+      // -bbox gives a right-to-left word in presentation forms, in the order its letters stand.
+      const QString logical = word.normalized(QString::NormalizationForm_KC);
+      QString folded = read.normalized(QString::NormalizationForm_KC);
+      if (folded == logical) return true;
+      std::reverse(folded.begin(), folded.end());
+      return folded == logical;
+    };
+    QVERIFY2(is(first->text, payee.section(QLatin1Char(' '), 0, 0)), qPrintable(first->text));
+    QVERIFY2(last->text.contains(QChar(0x2026)), qPrintable(last->text));
+    QCOMPARE(std::count_if(words.cbegin(), words.cend(),
+                           [](const Word &w) { return w.text.contains(QChar(0x2026)); }),
+             1);
   }
 
   void pngOfOneCheque() {
