@@ -18,6 +18,33 @@
 
 namespace tarvand::fonts {
 
+namespace {
+
+// The system's texts spell Persian with ARABIC YEH and ARABIC KAF, and they are
+// stored and compared so. Nastaliq faces draw those as Arabic writes them:
+// two dots under a final yeh («دي», «سي») and the kaf's inner stroke («يك»).
+// Shaped as PERSIAN YEH and KEHEH instead they read as Persian: dots under an
+// initial or medial yeh only. Each is one UTF-16 unit for one, so the shaped
+// string has the stored text's length and every cluster indexes the text as
+// stored.
+char32_t persianLetter(char32_t c) {
+  switch (c) {
+  case 0x064A:
+    return 0x06CC;
+  case 0x0643:
+    return 0x06A9;
+  default:
+    return c;
+  }
+}
+
+bool nastaliq(const QString &family) {
+  return family.contains(QLatin1String("nastaliq"), Qt::CaseInsensitive) ||
+         family.contains(QLatin1String("nastaleeq"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 // A face as Qt resolved it, with HarfBuzz's view of the same tables. HarfBuzz
 // shapes at one em per unit so that a shape serves every size; Qt draws from
 // a copy of the face at each pixel size met.
@@ -26,6 +53,9 @@ struct ShapedText::Face {
   hb_face_t *hbFace = nullptr;
   hb_font_t *hbFont = nullptr;
   double upem = 1000;
+  // Shaped with the Persian letters in place of ARABIC YEH and KAF (see
+  // persianLetter).
+  bool persianLetters = false;
   mutable std::unordered_map<qint64, QRawFont> sized; // by 1/64 pixel
 
   explicit Face(const QRawFont &font);
@@ -38,7 +68,7 @@ struct ShapedText::Face {
 
   bool covers(char32_t c) const {
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(hbFont, c, &glyph);
+    return hb_font_get_nominal_glyph(hbFont, persianLetters ? persianLetter(c) : c, &glyph);
   }
   const QRawFont &at(double pixelSize) const {
     const qint64 key = qRound64(pixelSize * 64);
@@ -76,6 +106,10 @@ ShapedText::Face::Face(const QRawFont &font) : raw(font) {
   upem = std::max(1u, hb_face_get_upem(hbFace));
   hbFont = hb_font_create(hbFace);
   hb_font_set_scale(hbFont, static_cast<int>(upem), static_cast<int>(upem));
+  // A face without the Persian letters keeps the letters as they are.
+  hb_codepoint_t glyph = 0;
+  persianLetters = nastaliq(raw.familyName()) && hb_font_get_nominal_glyph(hbFont, 0x06CC, &glyph) &&
+                   hb_font_get_nominal_glyph(hbFont, 0x06A9, &glyph);
 }
 
 namespace {
@@ -307,10 +341,22 @@ bool commonScript(char32_t c) {
   return s == QChar::Script_Common || s == QChar::Script_Inherited;
 }
 
+// `line` with persianLetter applied, when the face wants it.
+QString spelledFor(const Face *face, const QString &line) {
+  if (!face->persianLetters) return line;
+  QString out = line;
+  for (QChar &c : out)
+    c = QChar(static_cast<char16_t>(persianLetter(c.unicode())));
+  return out;
+}
+
 Run shapeItem(const QString &line, qsizetype start, qsizetype length, const Face *face, bool rtl) {
+  // The whole line goes in, for the joining of the letters around the item.
+  const QString spelled = spelledFor(face, line);
   hb_buffer_t *buffer = hb_buffer_create();
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line.utf16()), static_cast<int>(line.size()),
-                      static_cast<unsigned>(start), static_cast<int>(length));
+  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(spelled.utf16()),
+                      static_cast<int>(spelled.size()), static_cast<unsigned>(start),
+                      static_cast<int>(length));
   hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
   if (hb_buffer_get_script(buffer) == HB_SCRIPT_ARABIC) hb_buffer_set_language(buffer, persian());

@@ -19,7 +19,9 @@ namespace tarvand::fonts {
 // fallback face that has them. Lines break at CARRIAGE RETURN, LINE FEED and
 // LINE SEPARATOR; within a line, runs of the other direction (digits in a
 // Persian line) are laid out by the bidirectional algorithm for text without
-// explicit embeddings.
+// explicit embeddings. A Nastaliq face is given PERSIAN YEH and KEHEH for the
+// ARABIC YEH and KAF the texts hold, so that it draws them as Persian is
+// written; the text itself is left as it is.
 //
 // Geometry is in 96-DPI pixels at the font's point size; drawing scales it to
 // the device. Shapes are kept per face and text, whatever the size, so the

@@ -2,7 +2,8 @@
 // hold the drawn runs against HarfBuzz run directly on the font's file, and the
 // ink the page renderer prints and the designer shows against the ink of those
 // runs, so that a mark that vanishes, moves or is clipped (the dots of "يك",
-// "پنج" and "هزار" in Nastaliq) is caught.
+// "پنج" and "هزار" in Nastaliq) is caught. Nastaliq texts are held against
+// HarfBuzz given the Persian letters, which is how they must read.
 
 #include "data/settings.h"
 #include "printing/page_placement.h"
@@ -12,6 +13,8 @@
 #include "templates/font_substitution.h"
 #include "templates/layout_device.h"
 #include "templates/shaped_text.h"
+#include "text/date_text.h"
+#include "text/solar_calendar.h"
 
 #include <QImage>
 #include <QPainter>
@@ -34,6 +37,14 @@ QString fileOf(const QString &family, bool bold) {
           {QStringLiteral("--format=%{file}"), family + (bold ? QStringLiteral(":bold") : QString())});
   p.waitForFinished();
   return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// `text` spelled with PERSIAN YEH and KEHEH where the system stores ARABIC
+// YEH and KAF: what a Nastaliq face must draw.
+QString persianSpelling(QString text) {
+  text.replace(QChar(0x064A), QChar(0x06CC));
+  text.replace(QChar(0x0643), QChar(0x06A9));
+  return text;
 }
 
 struct Reference {
@@ -114,12 +125,12 @@ QImage blank(QSize size) {
   return image;
 }
 
-// HarfBuzz's glyph run of `text` from the font's file, drawn alone with its
-// baseline's start at `origin`.
+// HarfBuzz's glyph run of a Nastaliq `text` in its Persian spelling from the
+// font's file, drawn alone with its baseline's start at `origin`.
 QImage drawnDirectly(const QFont &font, const QString &text, double dpi, QSize size, QPointF origin) {
   const double pixelSize = font.pointSizeF() * dpi / 72;
   const QString file = fileOf(font.family(), font.bold());
-  const Reference ref = shapeFile(file, text, true, pixelSize);
+  const Reference ref = shapeFile(file, persianSpelling(text), true, pixelSize);
   QGlyphRun run;
   run.setRawFont(QRawFont(file, pixelSize, QFont::PreferNoHinting));
   run.setGlyphIndexes(ref.glyphs);
@@ -162,26 +173,30 @@ private Q_SLOTS:
     QCOMPARE(fonts::substitute(kNastaliq), QStringLiteral("Awami Nastaliq"));
   }
 
-  // The glyphs drawn are HarfBuzz's for the font's file, at its positions.
+  // The glyphs drawn are HarfBuzz's for the font's file, at its positions: of
+  // the Persian spelling in a Nastaliq face, of the text as stored in others.
   void runsAreTheShapersOwn_data() {
     QTest::addColumn<QString>("face");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("text");
-    QTest::newRow("yek") << kNastaliq << false << QStringLiteral("يك");
-    QTest::newRow("panj") << kNastaliq << false << QStringLiteral("پنج");
-    QTest::newRow("hezar") << kNastaliq << false << QStringLiteral("هزار");
+    QTest::addColumn<bool>("persian");
+    QTest::newRow("yek") << kNastaliq << false << QStringLiteral("يك") << true;
+    QTest::newRow("panj") << kNastaliq << false << QStringLiteral("پنج") << true;
+    QTest::newRow("hezar") << kNastaliq << false << QStringLiteral("هزار") << true;
     QTest::newRow("date in words") << kNastaliq << false
-                                   << QStringLiteral("يك مرداد ماه يك هزار و چهارصد و پنج");
-    QTest::newRow("note, synthetic bold") << kNastaliq << true << QStringLiteral("اين چک فاقد پشت نويسي است");
+                                   << QStringLiteral("يك مرداد ماه يك هزار و چهارصد و پنج") << true;
+    QTest::newRow("note, synthetic bold")
+        << kNastaliq << true << QStringLiteral("اين چک فاقد پشت نويسي است") << true;
     QTest::newRow("Noto Nastaliq") << QStringLiteral("Noto Nastaliq Urdu") << false
-                                   << QStringLiteral("يك هزار و پنج");
+                                   << QStringLiteral("يك دي ماه يك هزار و پنج") << true;
     QTest::newRow("amount in words") << kNaskhBold << true
-                                     << QStringLiteral("يك ميليون و دويست و پنجاه هزار ريال");
+                                     << QStringLiteral("يك ميليون و دويست و پنجاه هزار ريال") << false;
   }
   void runsAreTheShapersOwn() {
     QFETCH(QString, face);
     QFETCH(bool, bold);
     QFETCH(QString, text);
+    QFETCH(bool, persian);
     const QFont font = fonts::font(face, 18, bold);
     const QString file = fileOf(font.family(), bold);
     const double scale = 300.0 / layout96::kDpi;
@@ -191,7 +206,7 @@ private Q_SLOTS:
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs.first().rawFont().familyName(), font.family());
     QCOMPARE(runs.first().rawFont().pixelSize(), pixelSize);
-    const Reference ref = shapeFile(file, text, true, pixelSize);
+    const Reference ref = shapeFile(file, persian ? persianSpelling(text) : text, true, pixelSize);
     QCOMPARE(runs.first().glyphIndexes(), ref.glyphs);
     const QList<QPointF> positions = runs.first().positions();
     for (qsizetype i = 0; i < positions.size(); ++i) {
@@ -201,6 +216,54 @@ private Q_SLOTS:
     // Measured as printed: the width the composition fits is the run's advance.
     QVERIFY(qAbs(shaped.width() * scale - ref.advance) < 0.01);
     QCOMPARE(layout96::textWidth(font, text, Qt::RightToLeft), int(std::ceil(ref.advance / scale - 1e-6)));
+  }
+
+  // Every day of a year in words, in the face the date item draws it with,
+  // reads as Persian: two dots under each initial and medial yeh, none under a
+  // final one («دي», «سي»), a kaf without the Arabic kaf's stroke. Checked by
+  // the face's own glyphs: its two dots below, which only yeh has among the
+  // date's letters, its ARABIC YEH (dots drawn in) and its kaf's stroke.
+  void dateWordsReadPersian_data() {
+    QTest::addColumn<int>("month");
+    for (int month = 1; month <= 12; ++month)
+      QTest::addRow("1405/%02d", month) << month;
+  }
+  void dateWordsReadPersian() {
+    QFETCH(int, month);
+    const QFont font = templates::ChequeCanvas().item(templates::ItemId::DateWords).font();
+    QCOMPARE(font.family(), QStringLiteral("Awami Nastaliq")); // the glyph names below are its
+    hb_blob_t *blob =
+        hb_blob_create_from_file(QFile::encodeName(fileOf(font.family(), font.bold())).constData());
+    hb_face_t *face = hb_face_create(blob, 0);
+    hb_font_t *hb = hb_font_create(face);
+    hb_codepoint_t twoDotsBelow = 0, kafStroke = 0, arabicYeh = 0;
+    const bool named = hb_font_get_glyph_from_name(hb, "_dot2l", -1, &twoDotsBelow) &&
+                       hb_font_get_glyph_from_name(hb, "_kafSquiggle", -1, &kafStroke) &&
+                       hb_font_get_nominal_glyph(hb, 0x064A, &arabicYeh);
+    hb_font_destroy(hb);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    QVERIFY(named);
+
+    for (int day = 1; day <= solar::daysInMonth(1405, month); ++day) {
+      const QString words = dateHarf(
+          QStringLiteral("1405/%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')));
+      int joinedYeh = 0; // initial or medial: a letter of its word follows
+      for (qsizetype i = 0; i + 1 < words.size(); ++i)
+        joinedYeh += words.at(i) == QChar(0x064A) && words.at(i + 1).isLetter();
+      QVERIFY(joinedYeh > 0); // «يك هزار» at least
+      QList<quint32> glyphs;
+      for (const QGlyphRun &run :
+           fonts::ShapedText(font, words, Qt::RightToLeft).glyphRuns(0, QPointF(), 1.0))
+        glyphs << run.glyphIndexes();
+      QVERIFY2(glyphs.count(twoDotsBelow) == joinedYeh,
+               qPrintable(QStringLiteral("%1: %2 pairs of dots for %3 yeh")
+                              .arg(words)
+                              .arg(glyphs.count(twoDotsBelow))
+                              .arg(joinedYeh)));
+      QVERIFY2(!glyphs.contains(arabicYeh), qPrintable(words));
+      QVERIFY2(!glyphs.contains(kafStroke), qPrintable(words));
+    }
   }
 
   // Mixed texts: digits read left to right inside a Persian line, and signs the
@@ -272,7 +335,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("boxShare"); // of the text's own width and height
     for (const QString &text : {QStringLiteral("يك"), QStringLiteral("پنج"), QStringLiteral("هزار"),
-                                QStringLiteral("يك مرداد ماه يك هزار و چهارصد و پنج")}) {
+                                QStringLiteral("يك دي ماه يك هزار و چهارصد و پنج")}) {
       QTest::addRow("%s, its own box", qPrintable(text)) << text << 1.0;
       QTest::addRow("%s, box cut to a third", qPrintable(text)) << text << 1.0 / 3;
     }
