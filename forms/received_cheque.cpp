@@ -11,14 +11,14 @@ void recordReceivedCheque(Dataset &ADOCh_In_Out, const ReceivedCheque &cheque) {
   try {
     d.setField(QStringLiteral("Datacheek"), cheque.date);
     d.setField(QStringLiteral("tarikhsodor"), cheque.dueDate);
-    d.setField(QStringLiteral("TakeCh"), cheque.receiver);
+    d.setField(QStringLiteral("TakeCh"), cheque.deliverer);
     d.setField(QStringLiteral("mablagh_St"), cheque.amountShown);
     d.setField(QStringLiteral("babate"), cheque.purpose);
     d.setField(QStringLiteral("bank"), cheque.bank);
     d.setField(QStringLiteral("Shobe"), cheque.branch);
     d.setField(QStringLiteral("Sh_Ch"), cheque.chequeNumber);
     d.setField(QStringLiteral("Vajh"), cheque.payee);
-    d.setField(QStringLiteral("GiveCh"), cheque.deliverer);
+    d.setField(QStringLiteral("GiveCh"), cheque.receiver);
     d.setField(QStringLiteral("IP"), QString::number(cheque.mode));
     d.post();
   } catch (...) {

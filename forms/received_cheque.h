@@ -10,25 +10,24 @@ namespace tarvand::forms {
 
 // A cheque as the receipt records it in CheekIn, in its receiving mode.
 //
-// Who is who in CheekIn: `GiveCh` holds the party that gives the cheque over
-// (the receipt's payer, the "تحويل دهنده", usually the customer who pays us),
-// `TakeCh` the party that takes delivery of it (the receipt's receiver, the
-// "تحويل گيرنده", usually our own clerk). That is what the column names say,
-// what the data module's labels have always headed them, and what the incoming
-// register's grid, its deliverer search and its printout read, so one meaning
-// holds wherever a received cheque is shown. (Rows the old program recorded
-// carry the two names the other way round; they are shown as stored.)
+// Who is who in CheekIn: `TakeCh` holds the receipt's payer, the party that
+// delivered the cheque to us ("تحويل دهنده", usually the customer who pays),
+// and `GiveCh` the receipt's receiver, who took delivery of it ("تحويل
+// گيرنده", usually our own clerk). The column names read the other way, but
+// every register the old program wrote stores them so, and years of received
+// cheques must not read inverted; the incoming register's grid, its deliverer
+// search and its printout read them the same way.
 struct ReceivedCheque {
   QString date;         // Datacheek: the receipt's date
   QString dueDate;      // tarikhsodor: the cheque's due date
-  QString deliverer;    // GiveCh: the payer, who hands the cheque over
+  QString deliverer;    // TakeCh: the payer, who hands the cheque over
   QString amountShown;  // mablagh_St: grouped in threes, as shown
   QString purpose;      // babate
   QString bank;         // bank
   QString branch;       // Shobe
   QString chequeNumber; // Sh_Ch
   QString payee;        // Vajh: the payee written on the cheque
-  QString receiver;     // TakeCh: who takes delivery of the cheque
+  QString receiver;     // GiveCh: who takes delivery of the cheque
   int mode = 2;         // IP: the receipt's mode number, stored as text
 };
 

@@ -61,7 +61,7 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   auto *giverButton = new QToolButton(giverGroup);
   giverButton->setObjectName(QStringLiteral("giverSearchButton"));
   giverButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
-  giverRow->addWidget(new QLabel(rt::kInGiver, giverGroup));
+  giverRow->addWidget(new QLabel(rt::kInDeliverer, giverGroup));
   giverRow->addWidget(mGiver, 1);
   giverRow->addWidget(giverButton);
   connect(giverButton, &QToolButton::clicked, this, [this] { searchGiver(); });

@@ -13,10 +13,10 @@
 #include "registers/sayad_registration.h"
 #include "registers/sayad_sheet.h"
 #include "registers/sayad_texts.h"
-#include "widgets/alert_window.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
+#include "widgets/alert_window.h"
 #include "widgets/help_window.h"
 #include "widgets/message_dialog.h"
 

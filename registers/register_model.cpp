@@ -22,10 +22,10 @@ enum class Field {
   Status,
   Bank,
   AmountShown,
-  Taker,
+  Deliverer, // TakeCh
   Branch,
   Ip,
-  Giver,
+  Receiver, // GiveCh
   SayadId,
   NationalId,
   Registration
@@ -35,9 +35,9 @@ const QList<Field> &fieldsOf(Register reg) {
   static const QList<Field> outgoing{
       Field::Num,  Field::Date,        Field::Number,       Field::Purpose, Field::Payee,     Field::Status,
       Field::Bank, Field::AmountShown, Field::Registration, Field::SayadId, Field::NationalId};
-  static const QList<Field> incoming{Field::Num,     Field::Taker, Field::AmountShown, Field::Date,
-                                     Field::Number,  Field::Bank,  Field::Branch,      Field::Ip,
-                                     Field::Purpose, Field::Payee, Field::Giver};
+  static const QList<Field> incoming{Field::Num,     Field::Deliverer, Field::AmountShown, Field::Date,
+                                     Field::Number,  Field::Bank,      Field::Branch,      Field::Ip,
+                                     Field::Purpose, Field::Payee,     Field::Receiver};
   return reg == Register::Outgoing ? outgoing : incoming;
 }
 
@@ -59,14 +59,14 @@ QString heading(Register reg, Field f) {
     return texts::kBank;
   case Field::AmountShown:
     return reg == Register::Outgoing ? texts::kHeadAmount : texts::kInAmount;
-  case Field::Taker:
-    return texts::kInTaker;
+  case Field::Deliverer:
+    return texts::kInDeliverer;
   case Field::Branch:
     return texts::kInBranch;
   case Field::Ip:
     return texts::kInAccount;
-  case Field::Giver:
-    return texts::kInGiver;
+  case Field::Receiver:
+    return texts::kInReceiver;
   case Field::SayadId:
     return sayadtexts::kHeadSayadId;
   case Field::NationalId:
@@ -221,14 +221,14 @@ QString RegisterModel::cellText(const RegisterRow &r, int column) const {
     return r.bank;
   case Field::AmountShown:
     return r.amountShown;
-  case Field::Taker:
-    return r.taker;
+  case Field::Deliverer:
+    return r.deliverer;
   case Field::Branch:
     return r.branch;
   case Field::Ip:
     return r.ip;
-  case Field::Giver:
-    return r.giver;
+  case Field::Receiver:
+    return r.receiver;
   case Field::SayadId:
     return r.sayadId;
   case Field::NationalId:

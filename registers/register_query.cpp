@@ -56,7 +56,7 @@ QString textColumn(TextField field) {
   case TextField::Bank:
     return QStringLiteral("Bank");
   case TextField::Deliverer:
-    return QStringLiteral("GiveCh");
+    return QStringLiteral("TakeCh");
   }
   return QString();
 }
@@ -65,8 +65,8 @@ QString textColumn(TextField field) {
 QStringList valuesOf(const RegisterRow &r, Register reg) {
   if (reg == Register::Outgoing)
     return {r.date, r.number, r.purpose, r.payee, r.status, r.bank, r.amountShown, r.amount};
-  return {r.date,  r.number, r.purpose, r.payee, r.bank,       r.amountShown,
-          r.taker, r.giver,  r.branch,  r.ip,    r.receiptDate};
+  return {r.date,      r.number,   r.purpose, r.payee, r.bank,       r.amountShown,
+          r.deliverer, r.receiver, r.branch,  r.ip,    r.receiptDate};
 }
 
 // " WHERE rowid = ? AND ..." matching the row only while every column still
@@ -272,8 +272,8 @@ RegisterRow readRow(const QSqlQuery &q, Register reg) {
     r.amountShown = q.value(6).toString();
     r.amount = r.amountShown;
     r.amount.remove(u',');
-    r.taker = q.value(7).toString();
-    r.giver = q.value(8).toString();
+    r.deliverer = q.value(7).toString();
+    r.receiver = q.value(8).toString();
     r.branch = q.value(9).toString();
     r.ip = q.value(10).toString();
     r.receiptDate = q.value(11).toString();

@@ -28,7 +28,7 @@ enum class TextField {
   Purpose,      // Babat contains the text
   ChequeNumber, // Sh_Cheek equals the text
   Bank,         // Bank contains the text
-  Deliverer,    // CheekIn.GiveCh contains the text
+  Deliverer,    // CheekIn.TakeCh contains the text
 };
 
 enum class SortOrder { TableOrder, ByDate, ByChequeNumber };
@@ -122,8 +122,8 @@ struct RegisterRow {
   QString registration;     // Sayad_Sabt; empty counts as not registered
   QString registrationDate; // Sayad_Date
   // Received cheques only.
-  QString taker;       // TakeCh
-  QString giver;       // GiveCh
+  QString deliverer;   // TakeCh: who delivered the cheque to us, the payer
+  QString receiver;    // GiveCh: who took delivery of it
   QString branch;      // Shobe
   QString ip;          // IP
   QString receiptDate; // Datacheek

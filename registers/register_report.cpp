@@ -62,7 +62,7 @@ QList<Column> columnsOf(Register reg) {
             {texts::kReportBank, QStringLiteral("Bank"), 35},
             {texts::kPurpose, QStringLiteral("Babat"), 0}};
   return {{texts::kReportRow, QStringLiteral("Num"), 12},
-          {texts::kInGiver, QStringLiteral("GiveCh"), 55},
+          {texts::kInDeliverer, QStringLiteral("TakeCh"), 55},
           {texts::kHeadAmount, QStringLiteral("mablagh_St"), 35},
           {texts::kHeadDate, QStringLiteral("tarikhsodor"), 26},
           {texts::kBank, QStringLiteral("bank"), 40},
@@ -153,8 +153,8 @@ QString RegisterRows::value(qsizetype row, const QString &column) const {
     if (c == QLatin1String("babat")) return r.purpose;
     return QString();
   }
-  if (c == QLatin1String("givech")) return r.giver;
-  if (c == QLatin1String("takech")) return r.taker;
+  if (c == QLatin1String("givech")) return r.receiver;
+  if (c == QLatin1String("takech")) return r.deliverer;
   if (c == QLatin1String("mablagh_st")) return r.amountShown;
   if (c == QLatin1String("tarikhsodor")) return r.date;
   if (c == QLatin1String("bank")) return r.bank;

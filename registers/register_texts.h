@@ -52,8 +52,10 @@ inline const QString kInReportTitle = QStringLiteral("گزارش چک هاي د�
 inline const QString kReportRow = QStringLiteral("رديف");
 inline const QString kReportBank = QStringLiteral("نام بانک");
 inline const QString kReportTotal = QStringLiteral("مبلغ کل ");
-inline const QString kInTaker = QStringLiteral("تحويل گيرنده");
-inline const QString kInGiver = QStringLiteral("تحويل دهنده");
+// Received cheques: who delivered the cheque to us (the payer, stored in
+// TakeCh) and who took delivery of it (stored in GiveCh), as old registers hold them.
+inline const QString kInDeliverer = QStringLiteral("تحويل دهنده");
+inline const QString kInReceiver = QStringLiteral("تحويل گيرنده");
 inline const QString kInAmount = QStringLiteral("مبلغ چک");
 inline const QString kInBranch = QStringLiteral("شعبه");
 inline const QString kInAccount = QStringLiteral("شماره حساب");

@@ -407,17 +407,18 @@ private Q_SLOTS:
         QStringLiteral("select Datacheek, tarikhsodor, TakeCh, mablagh_St, babate, bank, Shobe, Sh_Ch, Vajh, "
                        "GiveCh, IP, mablagh from CheekIn"));
     QVERIFY(q.next());
-    // The payer gives the cheque over (GiveCh), the receiver takes it (TakeCh).
+    // The payer, who delivers the cheque, in TakeCh and the receiver in
+    // GiveCh, as the old program stored them.
     const QStringList expected = {kToday,
                                   QStringLiteral("1405/10/01"),
-                                  QStringLiteral("مريم احمدي"),
+                                  QStringLiteral("شرکت آلفا"),
                                   QStringLiteral("1,250,000"),
                                   QStringLiteral("خريد کالا"),
                                   QStringLiteral("ملت"),
                                   QStringLiteral("مرکزي"),
                                   QStringLiteral("778899"),
                                   QStringLiteral("علي رضايي"),
-                                  QStringLiteral("شرکت آلفا"),
+                                  QStringLiteral("مريم احمدي"),
                                   QStringLiteral("2")};
     for (int c = 0; c < expected.size(); ++c)
       QCOMPARE(q.value(c).toString(), expected.at(c));

@@ -49,7 +49,7 @@ QString fixtureRegister(const TempHome &home) {
         {QStringLiteral("INSERT INTO CheekIn (tarikhsodor, Datacheek, GiveCh, TakeCh, mablagh, mablagh_St, "
                         "Sh_Ch, bank, babate, Vajh, Shobe, IP) VALUES (?, ?, ?, ?, ?, ?, '77', 'تجارت', "
                         "'فروش', 'شرکت', 'مرکزي', '2')")},
-        {c.dueDate, c.receiptDate, c.giver, c.taker, QString::number(c.amount), grouped(c.amount)});
+        {c.dueDate, c.receiptDate, c.receiver, c.deliverer, QString::number(c.amount), grouped(c.amount)});
   return path;
 }
 

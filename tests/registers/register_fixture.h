@@ -23,12 +23,12 @@ struct FixtureCheque {
 // characters LIKE treats specially. Row n of D_Pardakht is entry n-1.
 const QList<FixtureCheque> &fixtureCheques();
 
-// Received cheques: due date, deliverer (GiveCh), amount.
+// Received cheques: due date, deliverer (TakeCh), receiver (GiveCh), amount.
 struct FixtureReceived {
   QString dueDate;
   QString receiptDate;
-  QString giver;
-  QString taker;
+  QString deliverer;
+  QString receiver;
   qint64 amount;
 };
 const QList<FixtureReceived> &fixtureReceived();

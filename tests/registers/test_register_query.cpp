@@ -187,7 +187,7 @@ private slots:
       sum += fixtureReceived().at(id - 1).amount;
     QCOMPARE(totals(db, search).amount, sum);
     for (const RegisterRow &r : rows)
-      QCOMPARE(r.giver, fixtureReceived().at(r.rowId - 1).giver);
+      QCOMPARE(r.deliverer, fixtureReceived().at(r.rowId - 1).deliverer);
   }
 
   // Pages read from either end join up: every row once, in order, whichever

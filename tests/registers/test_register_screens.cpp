@@ -3,6 +3,7 @@
 // boxes and the list printouts read back from PDF.
 
 #include "data/database.h"
+#include "data/legacy_import.h"
 #include "forms/report_renderer.h"
 #include "registers/cheque_edit_screen.h"
 #include "registers/incoming_register_screen.h"
@@ -11,6 +12,7 @@
 #include "registers/register_parts_widget.h"
 #include "tests/data/data_fixtures.h"
 #include "tests/forms/pdf_text.h"
+#include "tests/legacy/legacy_fixtures.h"
 #include "tests/registers/register_fixture.h"
 #include "tests/test_support.h"
 #include "text/date_mask_edit_widget.h"
@@ -20,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -475,6 +478,73 @@ private slots:
     for (const FixtureReceived &r : fixtureReceived())
       QCOMPARE(occurrences(pages.first(), grouped(r.amount)), 1);
     QCOMPARE(occurrences(pages.first(), "مبلغ کل"), 0);
+  }
+
+  // A register the old program wrote: every received cheque shows its payer
+  // (TakeCh) under «تحويل دهنده», in the grid and on the printout, and the
+  // «تحويل دهنده» search finds it by that payer, not by the receiver.
+  void incomingReadsLegacyPayersAsDeliverers() {
+    TempHome home;
+    const QString path = copyFixture(QStringLiteral("Cheek-new.mdb"), home.file(QStringLiteral("Date")),
+                                     QStringLiteral("Cheek.mdb"));
+    importAccessDatabase(path, path);
+    const QJsonArray rows = expectedFile(QStringLiteral("Cheek-new.mdb"))
+                                .value(QStringLiteral("tables"))
+                                .toObject()
+                                .value(QStringLiteral("CheekIn"))
+                                .toObject()
+                                .value(QStringLiteral("rows"))
+                                .toArray();
+    QVERIFY(!rows.isEmpty());
+    // TakeCh and GiveCh by their place in the stored table.
+    const int takeCh = 8;
+    const int giveCh = 7;
+    Database db;
+    db.open(path);
+    TSearch_Ch_Out screen(db);
+    const QString pdf = home.file("in.pdf");
+    screen.previewer = [&](const forms::Report &report, const forms::RowSource &source) {
+      forms::writeReportPdf(report, &source, pdf);
+    };
+    screen.show();
+    RegisterModel *model = screen.model();
+    int deliverer = -1;
+    int receiver = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      const QString heading = model->headerData(c, Qt::Horizontal).toString();
+      if (heading == QStringLiteral("تحويل دهنده")) deliverer = c;
+      if (heading == QStringLiteral("تحويل گيرنده")) receiver = c;
+    }
+    QVERIFY(deliverer >= 0 && receiver >= 0);
+    QCOMPARE(model->rowCount(), rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+      const QJsonArray stored = rows.at(r).toArray();
+      QCOMPARE(model->index(r, deliverer).data().toString(), stored.at(takeCh).toString());
+      QCOMPARE(model->index(r, receiver).data().toString(), stored.at(giveCh).toString());
+    }
+    // The printout: «تحويل دهنده» heads the payers.
+    QTest::keyClick(screen.grid(), Qt::Key_F2);
+    const QString page = pdfPages(pdf).value(0);
+    for (const QJsonValue &row : rows) {
+      const QString payer = row.toArray().at(takeCh).toString();
+      const QString clerk = row.toArray().at(giveCh).toString();
+      QVERIFY2(occurrences(page, payer) >= 1, qPrintable(payer));
+      if (!payer.contains(clerk)) QVERIFY2(occurrences(page, clerk) == 0, qPrintable(clerk));
+    }
+    // Each payer is found by the deliverer search, and the receiver is not.
+    for (const QJsonValue &row : rows) {
+      const QString payer = row.toArray().at(takeCh).toString();
+      screen.giverText()->setText(payer);
+      screen.searchGiver();
+      QVERIFY2(model->rowCount() >= 1, qPrintable(payer));
+      for (int r = 0; r < model->rowCount(); ++r)
+        QVERIFY(model->index(r, deliverer).data().toString().contains(payer));
+    }
+    const QString clerk = rows.first().toArray().at(giveCh).toString();
+    screen.giverText()->setText(clerk);
+    screen.searchGiver();
+    for (int r = 0; r < model->rowCount(); ++r)
+      QVERIFY(model->index(r, deliverer).data().toString().contains(clerk));
   }
 
   // Pictures of the three screens for a person to look at, when asked for:
