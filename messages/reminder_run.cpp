@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "messages/login_user_service.h"
 #include "messages/sms_gateway.h"
+#include "messages/sms_texts.h"
 
 namespace tarvand {
 
@@ -18,8 +19,6 @@ runReminders(const QList<ChequeForReminder> &ticked, const ReminderSettings &set
              const std::function<void(const ChequeForReminder &, const ReminderOutcome &)> &store,
              const std::function<void(const ReminderOutcome &)> &progress) {
   ReminderRunResult result;
-  result.units = kUnitsPerMessage * int(ticked.size());
-  int handed = 0; // messages the gateway took or at least was given
   int n = 1;
   for (const ChequeForReminder &cheque : ticked) {
     ReminderOutcome o;
@@ -28,19 +27,22 @@ runReminders(const QList<ChequeForReminder> &ticked, const ReminderSettings &set
     if (!o.arrival) {
       o.kind = ReminderOutcome::Kind::TooLate;
       o.logLine = prefix + QStringLiteral("اين پيام ارسال نشد تاريخ چک شود");
-      result.units -= kUnitsPerMessage;
     } else {
       o.text = mtn_olgo(settings.parts, cheque.amount, cheque.date, cheque.payee, cheque.purpose,
                         QString::number(settings.day));
       o.moment = arrivalMoment(*o.arrival, settings.hh, settings.mm);
       const std::optional<ServiceFailure> failure = gateway.postAndWait({settings.tell, o.text, o.moment});
-      ++handed;
       if (failure) {
         o.kind = ReminderOutcome::Kind::GatewayFailed;
-        o.logLine = prefix + QStringLiteral("ارسال به مخابرات");
+        // The line says the hand-over failed: "ارسال به مخابرات" alone read
+        // as if the message had gone to the telephone company.
+        o.logLine = prefix + smstexts::kGatewayRefusedLine;
+        ++result.refused;
       } else {
         o.kind = ReminderOutcome::Kind::Sent;
         o.logLine = prefix + QStringLiteral(" ارسال شد ");
+        ++result.accepted;
+        result.units += kUnitsPerMessage;
         try {
           if (store) store(cheque, o);
         } catch (const Error &e) {
@@ -50,7 +52,6 @@ runReminders(const QList<ChequeForReminder> &ticked, const ReminderSettings &set
           result.storeError = e.message();
           result.outcomes << o;
           if (progress) progress(o);
-          result.units = kUnitsPerMessage * handed;
           return result;
         }
       }
@@ -59,6 +60,18 @@ runReminders(const QList<ChequeForReminder> &ticked, const ReminderSettings &set
     if (progress) progress(o);
   }
   return result;
+}
+
+RunSummary summaryOf(const ReminderRunResult &result) {
+  if (result.refused == 0) return {false, result.accepted > 0 ? smstexts::kSentAll : QString()};
+  if (result.accepted == 0)
+    return {true, QStringLiteral("هيچ پيامکي ارسال نشد: مخابرات %1 پيامک را نپذيرفت؛ اتصال به اينترنت و "
+                                 "حساب پيامک را بررسي کنيد و دوباره ارسال کنيد")
+                      .arg(result.refused)};
+  return {false, QStringLiteral("%1 پيامک به مخابرات تحويل شد و %2 پيامک ارسال نشد؛ چک هاي ارسال نشده را "
+                                "دوباره انتخاب و ارسال کنيد")
+                     .arg(result.accepted)
+                     .arg(result.refused)};
 }
 
 void reportUnits(LoginUserService &service, const QString &email, const QString &password, int units) {

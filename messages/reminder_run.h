@@ -47,9 +47,13 @@ struct ReminderOutcome {
 
 struct ReminderRunResult {
   QList<ReminderOutcome> outcomes;
-  // Units to report: two per ticked cheque, less two per cheque too late
-  // to send; a gateway failure stays counted. When storing fails the run
-  // stops, and only the messages already handed to the gateway count.
+  // Messages the gateway accepted, and those it refused or never answered.
+  int accepted = 0;
+  int refused = 0;
+  // Units to report: two per message the gateway accepted, and none for a
+  // message it refused or a cheque too late to send: the account pays for
+  // what went out, not for what was tried. When storing fails the run stops
+  // after that message, which the gateway has and which counts.
   int units = 0;
   // The database's own text when storing failed.
   std::optional<QString> storeError;
@@ -64,6 +68,15 @@ runReminders(const QList<ChequeForReminder> &ticked, const ReminderSettings &set
              SmsGateway &gateway,
              const std::function<void(const ChequeForReminder &, const ReminderOutcome &)> &store,
              const std::function<void(const ReminderOutcome &)> &progress = {});
+
+// The closing word of a run: all accepted, some refused (how many of each),
+// or none accepted. Empty when nothing was handed to the gateway (every
+// ticked cheque too late).
+struct RunSummary {
+  bool failure = false; // shown as an error: nothing went out
+  QString text;
+};
+RunSummary summaryOf(const ReminderRunResult &result);
 
 // Tells the account service the units a run used (Update); its answer and
 // any failure of it do not matter to the run. Blocks until it is done.

@@ -323,12 +323,15 @@ void TSend_Sms::sendsms() {
   if (failed) {
     ui::inform(this, kCheckInternet);
   } else {
+    const RunSummary summary = summaryOf(result);
     if (result.storeError)
       // The messages the gateway took stay logged and counted; what failed
       // is the database, and its own words say why.
       ui::showError(this, *result.storeError);
-    else if (result.units > 0)
-      ui::inform(this, kSentAll);
+    else if (summary.failure)
+      ui::showError(this, summary.text);
+    else if (!summary.text.isEmpty())
+      ui::inform(this, summary.text);
     ui::guarded(this, [&] {
       LoginUserService service(InstallSettings::load().serviceRoot);
       reportUnits(service, email, password, result.units);

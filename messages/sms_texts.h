@@ -62,6 +62,8 @@ inline const QString kFrom = QStringLiteral("از");
 inline const QString kTo = QStringLiteral("تا");
 inline const QString kNothingTicked = QStringLiteral("هيچ اطلاعات براي ارسال انتخاب نشده است");
 inline const QString kSentAll = QStringLiteral("اطلاعات با موفقيت ارسال شد");
+// A cheque's log line when the gateway refused or never answered its post.
+inline const QString kGatewayRefusedLine = QStringLiteral("ارسال به مخابرات انجام نشد");
 inline const QString kMarkedSent = QStringLiteral("ارسال شد");
 inline const QString kBack3 = QStringLiteral("بازگشت   ESC");
 inline const QString kReportCaption = QStringLiteral("گزارش پيامک هاي ارسالي");

@@ -1,9 +1,11 @@
 #include "messages/login_user_service.h"
+#include "messages/message_rules.h"
 #include "messages/reminder_run.h"
 #include "messages/sms_gateway.h"
 #include "tests/messages/fake_web_server.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace tarvand;
 using tarvand::test::FakeWebServer;
@@ -80,24 +82,56 @@ private slots:
     QVERIFY(mServer->requests()[2].body.contains("<new_sms_count>4</new_sms_count>"));
   }
 
-  // The gateway refuses the second of three: its line ends in the gateway
-  // failure, it is not stored, and the others are.
-  void gatewayRefusesOne() {
-    mServer->failGatewayFor(QStringLiteral("اطلاعات چک\r\nمبلغ  : 2,000\r\nتاريخ  : 1404/01/06\r\n"
-                                           "دروجه  : دوم\r\nبابت  : ب"));
-    SmsGateway gateway({mServer->root(), "u", "p", "98100020003000"});
+  // The gateway refuses some of three posts: their lines say the hand-over
+  // failed, they are not stored, only accepted messages are counted, and the
+  // closing word tells how many went and how many did not; with none
+  // accepted it is an error.
+  void gatewayRefusals_data() {
+    QTest::addColumn<QStringList>("refusedPayees");
+    QTest::addColumn<int>("accepted");
+    QTest::addColumn<bool>("failure");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("none refused") << QStringList{} << 3 << false
+                                  << QStringLiteral("اطلاعات با موفقيت ارسال شد");
+    QTest::newRow("one refused") << QStringList{"دوم"} << 2 << false
+                                 << QStringLiteral("2 پيامک به مخابرات تحويل شد و 1 پيامک ارسال نشد");
+    QTest::newRow("all refused") << QStringList{"اول", "دوم", "سوم"} << 0 << true
+                                 << QStringLiteral("هيچ پيامکي ارسال نشد: مخابرات 3 پيامک را نپذيرفت");
+  }
+  void gatewayRefusals() {
+    QFETCH(QStringList, refusedPayees);
+    QFETCH(int, accepted);
+    QFETCH(bool, failure);
+    QFETCH(QString, summary);
     QList<ChequeForReminder> cheques = threeTicked();
     cheques[1].date = QStringLiteral("1404/01/06");
-    int stored = 0;
+    MessageParts parts;
+    for (const ChequeForReminder &c : std::as_const(cheques))
+      if (refusedPayees.contains(c.payee))
+        mServer->failGatewayFor(mtn_olgo(parts, c.amount, c.date, c.payee, c.purpose, QStringLiteral("2")));
+    SmsGateway gateway({mServer->root(), "u", "p", "98100020003000"});
+    QStringList stored;
     const ReminderRunResult r =
         runReminders(cheques, settings(), today(), gateway,
-                     [&](const ChequeForReminder &, const ReminderOutcome &) { ++stored; });
-    QCOMPARE(r.outcomes[1].kind, ReminderOutcome::Kind::GatewayFailed);
-    QVERIFY(r.outcomes[1].logLine.endsWith(QStringLiteral("ارسال به مخابرات")));
-    QCOMPARE(r.outcomes[0].kind, ReminderOutcome::Kind::Sent);
-    QCOMPARE(r.outcomes[2].kind, ReminderOutcome::Kind::Sent);
-    QCOMPARE(stored, 2);
-    QCOMPARE(r.units, 6);
+                     [&](const ChequeForReminder &c, const ReminderOutcome &) { stored << c.payee; });
+    QCOMPARE(r.outcomes.size(), 3);
+    for (const ReminderOutcome &o : r.outcomes) {
+      const bool refused = std::any_of(refusedPayees.cbegin(), refusedPayees.cend(),
+                                       [&](const QString &p) { return o.logLine.contains(p); });
+      QCOMPARE(o.kind, refused ? ReminderOutcome::Kind::GatewayFailed : ReminderOutcome::Kind::Sent);
+      QVERIFY2(o.logLine.endsWith(refused ? QStringLiteral("ارسال به مخابرات انجام نشد")
+                                          : QStringLiteral(" ارسال شد ")),
+               qPrintable(o.logLine));
+    }
+    QCOMPARE(stored.size(), accepted);
+    for (const QString &p : refusedPayees)
+      QVERIFY(!stored.contains(p));
+    QCOMPARE(r.accepted, accepted);
+    QCOMPARE(r.refused, int(refusedPayees.size()));
+    QCOMPARE(r.units, 2 * accepted);
+    const RunSummary word = summaryOf(r);
+    QCOMPARE(word.failure, failure);
+    QVERIFY2(word.text.startsWith(summary), qPrintable(word.text));
   }
 
   // Storing fails at the second sent message: the run stops there with the

@@ -277,25 +277,47 @@ private Q_SLOTS:
   }
 
   // The gateway refusing one cheque: its line says so, it is neither logged
-  // nor marked, the others go, and its units still count.
-  void gatewayRefusesOne() {
+  // nor marked, the others go, the closing word counts both, and only the
+  // accepted messages' units are reported. Refusing all is an error with an
+  // Update of 0 units.
+  void gatewayRefuses_data() {
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("units");
+    QTest::newRow("one of three") << QStringList{"پرويز"}
+                                  << QStringLiteral("2 پيامک به مخابرات تحويل شد و 1 پيامک ارسال نشد") << "4";
+    QTest::newRow("all three") << QStringList{"آرش", "پرويز", "تينا"}
+                               << QStringLiteral("هيچ پيامکي ارسال نشد: مخابرات 3 پيامک را نپذيرفت") << "0";
+  }
+  void gatewayRefuses() {
+    QFETCH(QStringList, refused);
+    QFETCH(QString, shown);
+    QFETCH(QString, units);
     mSend->searchByChequeDate();
     tick({"آرش", "پرويز", "تينا"});
+    const QMap<QString, QString> dates{{QStringLiteral("آرش"), QStringLiteral("1405/10/01")},
+                                       {QStringLiteral("پرويز"), QStringLiteral("1405/10/05")},
+                                       {QStringLiteral("تينا"), QStringLiteral("1405/11/01")}};
     MessageParts parts;
-    mServer->failGatewayFor(mtn_olgo(parts, QStringLiteral("1,500,000"), QStringLiteral("1405/10/05"),
-                                     QStringLiteral("پرويز"), QStringLiteral("خريد"), QStringLiteral("2")));
-    QCOMPARE(send(), QStringLiteral("اطلاعات با موفقيت ارسال شد"));
+    for (const QString &payee : refused)
+      mServer->failGatewayFor(mtn_olgo(parts, QStringLiteral("1,500,000"), dates.value(payee), payee,
+                                       QStringLiteral("خريد"), QStringLiteral("2")));
+    QVERIFY2(send().startsWith(shown), qPrintable(test::lastDialogText()));
     const QStringList lines = mSend->log()->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
-    const QString refused = lines.filter(QStringLiteral("پرويز")).value(0);
-    QVERIFY(refused.endsWith(QStringLiteral("ارسال به مخابرات")));
-    QCOMPARE(logged().size(), 2);
-    QCOMPARE(status(QStringLiteral("پرويز")), QStringLiteral("بدون ارسال"));
-    QCOMPARE(status(QStringLiteral("آرش")), QStringLiteral("ارسال شد"));
-    QCOMPARE(status(QStringLiteral("تينا")), QStringLiteral("ارسال شد"));
+    for (const QString &payee : dates.keys()) {
+      const bool no = refused.contains(payee);
+      const QString line = lines.filter(payee).value(0);
+      QVERIFY2(
+          line.endsWith(no ? QStringLiteral("ارسال به مخابرات انجام نشد") : QStringLiteral(" ارسال شد ")),
+          qPrintable(line));
+      QCOMPARE(status(payee), no ? QStringLiteral("بدون ارسال") : QStringLiteral("ارسال شد"));
+    }
+    QCOMPARE(logged().size(), 3 - refused.size());
     const QList<FakeWebServer::Request> updates = posts(*mServer, "LoginUser.asmx");
     QCOMPARE(updates.size(), 1);
-    QVERIFY(updates[0].body.contains("<new_sms_count>6</new_sms_count>"));
+    QVERIFY2(updates[0].body.contains("<new_sms_count>" + units.toLatin1() + "</new_sms_count>"),
+             updates[0].body.constData());
   }
 
   // A database that refuses the log row: its own text is shown, the run
