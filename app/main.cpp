@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/error.h"
 #include "data/child_reader.h"
+#include "data/install_settings.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
@@ -101,6 +102,11 @@ int run(QApplication &app) {
     solar::fixedToday();
   } catch (const Error &e) {
     start.messages << e.message();
+  }
+  try {
+    start.messages << InstallSettings::load().problems;
+  } catch (const Error &) {
+    // An unreadable Install.ini is told where a setting of it is needed.
   }
   for (const QString &message : std::as_const(start.messages))
     ui::showError(nullptr, message);

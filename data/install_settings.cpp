@@ -4,20 +4,26 @@
 #include "platform/app_paths.h"
 #include "platform/secret_box.h"
 
+#include <QUrl>
+
 namespace tarvand {
 
-namespace {
+namespace {} // namespace
 
-// Downloads go over https unless Install.ini names another scheme; the
-// signature check holds either way.
-QString siteRoot(QString host) {
-  if (host.isEmpty()) return host;
-  if (!host.contains(QStringLiteral("://"))) host.prepend(QStringLiteral("https://"));
-  if (!host.endsWith(QLatin1Char('/'))) host += QLatin1Char('/');
-  return host;
+std::optional<QString> siteRootOf(const QString &value) {
+  QString text = value.trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  if (!text.contains(QStringLiteral("://"))) text.prepend(QStringLiteral("https://"));
+  const QUrl url(text, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+      url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment() ||
+      text.contains(QLatin1Char(' ')))
+    return std::nullopt;
+  QString root = url.toString(QUrl::FullyEncoded);
+  if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+  return root;
 }
-
-} // namespace
 
 InstallSettings InstallSettings::load() {
   const IniFile ini = IniFile::load(paths::installIniPath());
@@ -27,16 +33,27 @@ InstallSettings InstallSettings::load() {
   const auto text = [&ini](const char *section, const char *key) {
     return ini.readString(QString::fromLatin1(section), QString::fromLatin1(key), QString()).trimmed();
   };
-  s.serviceRoot = text("Service", "Host");
+  // Every host or address becomes a root URL the same way; one that cannot
+  // is left out (its feature then says its setting is missing) and named.
+  const auto root = [&](const char *section, const char *key) {
+    const QString value = text(section, key);
+    if (value.isEmpty()) return QString();
+    if (const std::optional<QString> url = siteRootOf(value)) return *url;
+    s.problems << QStringLiteral("نشاني [%1] %2 در Install.ini پذيرفته نشد: «%3»؛ نام ميزبان (مانند "
+                                 "example.ir) يا نشاني کامل http يا https بنويسيد")
+                      .arg(QString::fromLatin1(section), QString::fromLatin1(key), value);
+    return QString();
+  };
+  s.serviceRoot = root("Service", "Host");
   s.accountPassword = secrets::unprotect(text("Service", "AccountPassword"));
-  s.gatewayRoot = text("Gateway", "Host");
+  s.gatewayRoot = root("Gateway", "Host");
   s.gatewayUser = text("Gateway", "User");
   s.gatewayPassword = secrets::unprotect(text("Gateway", "Password"));
   s.senderNumber = text("Gateway", "Sender");
   s.internetTestAddress = text("Internet", "TestAddress");
   s.packagePassword = secrets::unprotect(text("Packages", "Password"));
-  s.updateRoot = siteRoot(text("Update", "Host"));
-  s.toolsRoot = siteRoot(text("Update", "ToolsHost"));
+  s.updateRoot = root("Update", "Host");
+  s.toolsRoot = root("Update", "ToolsHost");
   if (s.toolsRoot.isEmpty()) s.toolsRoot = s.updateRoot;
   s.updatePublicKey = text("Update", "PublicKey");
   return s;

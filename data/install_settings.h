@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace tarvand {
 
@@ -12,6 +14,7 @@ struct InstallSettings {
   // The protected form of the password stored into an empty Pass table.
   QString initialPasswordHash;
 
+  // Every host and address below is a root URL made by siteRootOf.
   // Root address of the vendor's web site ("https://host/"): the message
   // account service lives at LoginUser.asmx under it and takes it as its
   // namespace. [Service] Host.
@@ -43,7 +46,18 @@ struct InstallSettings {
   // detached signature is checked against. [Update] PublicKey.
   QString updatePublicKey;
 
+  // One Persian line for each host or address that was refused (naming its
+  // key); shown at start.
+  QStringList problems;
+
   static InstallSettings load();
 };
+
+// The root URL ("https://host/") that a host or address of Install.ini
+// stands for, the one way every configured host becomes a URL: a bare host
+// name or address (with a port or a folder if need be) means https; an http
+// or https address is taken as written. Always ends in "/". Anything else (an
+// ftp or file address, blanks, a user name, a query) is refused: nullopt.
+std::optional<QString> siteRootOf(const QString &value);
 
 } // namespace tarvand

@@ -1,4 +1,6 @@
+#include "core/error.h"
 #include "data/install_settings.h"
+#include "messages/login_user_service.h"
 #include "messages/message_rules.h"
 #include "messages/sms_gateway.h"
 #include "platform/secret_box.h"
@@ -109,6 +111,38 @@ private slots:
     const std::optional<ServiceFailure> refused = untrusting.postAndWait({"09350000001", "text", 1});
     QVERIFY(refused);
     QCOMPARE(refused->kind, ServiceFailure::Kind::Transport);
+  }
+
+  // Hosts written as bare names (host and port) in Install.ini, as an
+  // installation writes them: the service and the gateway are reached over
+  // https all the same.
+  void bareHostNames() {
+    FakeWebServer tlsServer(true);
+    tlsServer.setServiceNamespace(tlsServer.root());
+    tlsServer.answer(QStringLiteral("Get"), {FakeWebServer::SoapAnswer::Kind::Result, {"350"}, {}, 0});
+    QString bare = tlsServer.root();
+    bare.remove(QStringLiteral("https://")).chop(1);
+    mHome->write(QStringLiteral("Install.ini"), "[Service]\nHost=" + bare.toUtf8() + "\n[Gateway]\nHost=" +
+                                                    bare.toUtf8() + "\nUser=tarvand\nPassword=p\nSender=1\n");
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(QSslCertificate(FakeWebServer::loopbackCertificate().toLatin1()));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const InstallSettings install = InstallSettings::load();
+    SmsGateway gateway(GatewayAccount::fromInstall(install));
+    const std::optional<ServiceFailure> failure = gateway.postAndWait({"09350000001", "text", 1});
+    QString credit;
+    try {
+      LoginUserService service(install.serviceRoot);
+      credit = service.Get(QStringLiteral("a@b.ir"), QStringLiteral("120045007800"));
+    } catch (const Error &e) {
+      credit = e.message();
+    }
+    QSslConfiguration::setDefaultConfiguration(saved);
+    QVERIFY(install.problems.isEmpty());
+    QVERIFY2(!failure, qPrintable(failure ? failure->detail : QString()));
+    QCOMPARE(credit, QStringLiteral("350"));
+    QCOMPARE(tlsServer.requests().size(), 2);
   }
 
   // The gateway takes the post and closes the connection without answering:

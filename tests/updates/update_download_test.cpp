@@ -285,22 +285,42 @@ private slots:
     QCOMPARE(signature::checkFile(target, mKeys.publicKey), signature::Check::Good);
   }
 
+  // Every host of Install.ini becomes a root URL the same way: a bare host
+  // means https, http and https addresses as written; anything else is left
+  // out and named in a Persian line.
   void hostsDefaultToHttps_data() {
     QTest::addColumn<QByteArray>("host");
-    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("root"); // empty with a host: refused
     QTest::newRow("bare host") << QByteArray("updates.example.ir") << "https://updates.example.ir/";
+    QTest::newRow("bare address and port") << QByteArray("127.0.0.1:8443") << "https://127.0.0.1:8443/";
     QTest::newRow("https kept") << QByteArray("https://updates.example.ir/a")
                                 << "https://updates.example.ir/a/";
     QTest::newRow("http when said") << QByteArray("http://127.0.0.1:8080/") << "http://127.0.0.1:8080/";
+    QTest::newRow("scheme in capitals") << QByteArray("HTTPS://example.ir") << "https://example.ir/";
     QTest::newRow("none") << QByteArray("") << "";
+    QTest::newRow("ftp") << QByteArray("ftp://example.ir/") << "";
+    QTest::newRow("file") << QByteArray("file:///etc/passwd") << "";
+    QTest::newRow("blank inside") << QByteArray("example .ir") << "";
+    QTest::newRow("user name") << QByteArray("https://me@example.ir/") << "";
+    QTest::newRow("no host") << QByteArray("https://") << "";
+    QTest::newRow("query") << QByteArray("example.ir/?a=1") << "";
   }
   void hostsDefaultToHttps() {
     QFETCH(QByteArray, host);
     QFETCH(QString, root);
-    mHome->write(QStringLiteral("Install.ini"), "[Update]\nHost=" + host + "\n");
+    mHome->write(QStringLiteral("Install.ini"),
+                 "[Update]\nHost=" + host + "\n[Service]\nHost=" + host + "\n[Gateway]\nHost=" + host + "\n");
     const InstallSettings s = InstallSettings::load();
     QCOMPARE(s.updateRoot, root);
     QCOMPARE(s.toolsRoot, root); // no ToolsHost: the same site
+    QCOMPARE(s.serviceRoot, root);
+    QCOMPARE(s.gatewayRoot, root);
+    const bool refused = root.isEmpty() && !host.isEmpty();
+    QCOMPARE(s.problems.size(), refused ? 3 : 0);
+    if (refused) {
+      QVERIFY2(s.problems.at(0).contains(QStringLiteral("[Service] Host")), qPrintable(s.problems.at(0)));
+      QVERIFY(s.problems.at(0).contains(QString::fromUtf8(host)));
+    }
   }
 
   void pendingCopySwappedIn() {
