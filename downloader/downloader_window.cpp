@@ -170,6 +170,7 @@ void DownloaderWindow::onDownloadClicked() {
 void DownloaderWindow::onFinished(bool ok, const QString &error) {
   setReady(true);
   if (!ok) {
+    mBar->hide();
     mInform(error);
     return;
   }

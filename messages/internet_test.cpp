@@ -1,10 +1,12 @@
 #include "messages/internet_test.h"
 
 #include "platform/echo_probe.h"
+#include "platform/network_state.h"
 
 #include <QHostAddress>
 #include <QPointer>
 #include <QThread>
+#include <atomic>
 #include <memory>
 
 namespace tarvand {
@@ -16,18 +18,28 @@ bool internetReachable(const std::function<bool()> &request) {
   return replies >= kEchoRepliesNeeded;
 }
 
-bool internetReachable(const QString &address) {
+InternetProbes systemProbes() {
+  return {&echo::icmpAvailable,
+          [](const QString &address) {
+            static std::atomic<quint16> sequence{0};
+            return echo::icmpRequest(QHostAddress(address), kEchoTimeoutMs, ++sequence);
+          },
+          &internetConnectionUp};
+}
+
+bool internetReachable(const QString &address, const InternetProbes &probes) {
+  if (!probes.echoAllowed()) return probes.connectionUp();
   const QHostAddress host(address.trimmed());
   if (host.protocol() != QAbstractSocket::IPv4Protocol) return false;
-  return internetReachable([&host] { return echo::request(host, kEchoTimeoutMs); });
+  const QString ipv4 = host.toString();
+  return internetReachable([&] { return probes.echoRequest(ipv4); });
 }
 
 void startInternetTest(const QString &address, QObject *context, std::function<void(bool reachable)> done,
-                       std::function<bool()> request) {
+                       InternetProbes probes) {
   auto outcome = std::make_shared<bool>(false);
-  QThread *worker = QThread::create([address, outcome, request = std::move(request)] {
-    *outcome = request ? internetReachable(request) : internetReachable(address);
-  });
+  QThread *worker = QThread::create(
+      [address, outcome, probes = std::move(probes)] { *outcome = internetReachable(address, probes); });
   QPointer<QObject> target(context);
   // finished is emitted on the worker; the queued hop brings the outcome to
   // the context's thread, and the thread object goes once it has ended.

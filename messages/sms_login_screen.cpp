@@ -146,7 +146,7 @@ void Tsms_login::logIn() {
   setBusy(true);
   startInternetTest(
       address, this, [this, email, password](bool reachable) { internetTested(reachable, email, password); },
-      mEcho);
+      mProbes);
 }
 
 void Tsms_login::internetTested(bool reachable, const QString &email, const QString &password) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messages/internet_test.h"
 #include "messages/sms_main_fields.h"
 #include "widgets/key_first_dialog.h"
 
@@ -30,8 +31,8 @@ public:
   void recover();
   bool isBusy() const { return mBusy; }
 
-  // Replaces the four echo requests of the Internet test (tests).
-  void setEchoRequest(std::function<bool()> request) { mEcho = std::move(request); }
+  // Replaces how the Internet test reaches the world (tests).
+  void setInternetProbes(InternetProbes probes) { mProbes = std::move(probes); }
   // Replaces the browser for the recovery page (tests).
   void setUrlOpener(std::function<void(const QUrl &)> opener) { mOpenUrl = std::move(opener); }
 
@@ -56,7 +57,7 @@ private:
 
   SmsMainFields mMain;
   Tsms_setting *mSettings;
-  std::function<bool()> mEcho;
+  InternetProbes mProbes = systemProbes();
   std::function<void(const QUrl &)> mOpenUrl;
   bool mBusy = false;
   bool mChecking = false; // the e-mail check's own message is open

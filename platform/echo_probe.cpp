@@ -2,8 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QTcpSocket>
-#include <atomic>
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
@@ -85,24 +83,5 @@ bool icmpRequest(const QHostAddress &, int, quint16) {
   return false;
 }
 #endif
-
-bool tcpRequest(const QHostAddress &address, int timeoutMs, const QList<quint16> &ports) {
-  for (const quint16 port : ports) {
-    QTcpSocket socket;
-    socket.connectToHost(address, port);
-    if (socket.waitForConnected(timeoutMs)) {
-      socket.abort();
-      return true;
-    }
-  }
-  return false;
-}
-
-bool request(const QHostAddress &address, int timeoutMs, const QList<quint16> &tcpPorts) {
-  // Tests may run from worker threads at once.
-  static std::atomic<quint16> sequence{0};
-  if (icmpAvailable()) return icmpRequest(address, timeoutMs, ++sequence);
-  return tcpRequest(address, timeoutMs, tcpPorts);
-}
 
 } // namespace tarvand::echo

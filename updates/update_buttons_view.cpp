@@ -1,9 +1,9 @@
 #include "updates/update_buttons_view.h"
 
 #include "data/install_settings.h"
-#include "messages/internet_test.h"
 #include "messages/login_user_service.h"
 #include "platform/app_paths.h"
+#include "platform/network_state.h"
 #include "updates/program_start.h"
 #include "updates/signature.h"
 #include "updates/signed_download.h"
@@ -46,7 +46,8 @@ UpdateButtons::UpdateButtons(QWidget *window, bool &ifUpdateNeed, QProgressBar *
       mTimer(new QTimer(this)), mCheck(new UpdateCheck(ifUpdateNeed, this)),
       mDownloader(new SignedDownload(this)), mTool(new SignedDownload(this)),
       mInform([window](const QString &text) { ui::inform(window, text); }),
-      mOpenUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }) {
+      mOpenUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+      mConnectionUp(&internetConnectionUp) {
   mTimer->setSingleShot(true);
   mTimer->setInterval(1000);
   connect(mTimer, &QTimer::timeout, mCheck, &UpdateCheck::fetchAnnouncement);
@@ -76,6 +77,7 @@ UpdateButtons::UpdateButtons(QWidget *window, bool &ifUpdateNeed, QProgressBar *
   bindBar(mDownloader, mDownloadBar);
   connect(mDownloader, &SignedDownload::finished, this, [this](bool ok, const QString &error) {
     if (!ok) {
+      mDownloadBar->hide();
       tell(error);
       return;
     }
@@ -90,7 +92,10 @@ UpdateButtons::UpdateButtons(QWidget *window, bool &ifUpdateNeed, QProgressBar *
   bindBar(mTool, mRemoteBar);
   // The next press of the button starts the tool; only a failure is told.
   connect(mTool, &SignedDownload::finished, this, [this](bool ok, const QString &error) {
-    if (!ok) tell(error);
+    if (ok) return;
+    // No bar left standing as if the tool had come.
+    mRemoteBar->hide();
+    tell(error);
   });
 }
 
@@ -148,16 +153,13 @@ void UpdateButtons::remoteSupport() {
     return;
   }
   if (mTool->isRunning()) return;
-  startInternetTest(
-      s.internetTestAddress, this,
-      [this](bool reachable) {
-        if (!reachable) {
-          tell(texts::kCheckConnection);
-          return;
-        }
-        downloadTool();
-      },
-      mEchoRequest);
+  // The system's word, as the Downloader asks it: the test address of the
+  // message screens need serve nothing that a download would use.
+  if (!mConnectionUp()) {
+    tell(texts::kCheckConnection);
+    return;
+  }
+  downloadTool();
 }
 
 void UpdateButtons::startTool(const QString &path) {

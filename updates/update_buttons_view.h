@@ -47,10 +47,11 @@ public:
   static QString remoteToolPath();
 
   // For tests: how messages reach the user (default: the standard one-line
-  // box), how the browser is opened, and the echo request of the Internet test.
+  // box), how the browser is opened, and how the system is asked whether a
+  // connection is up (before the remote-support tool is fetched).
   void setInform(std::function<void(const QString &)> inform) { mInform = std::move(inform); }
   void setOpenUrl(std::function<void(const QUrl &)> open) { mOpenUrl = std::move(open); }
-  void setEchoRequest(std::function<bool()> request) { mEchoRequest = std::move(request); }
+  void setConnectionUp(std::function<bool()> up) { mConnectionUp = std::move(up); }
 
 Q_SIGNALS:
   // A downloaded program was started (after its check).
@@ -73,7 +74,7 @@ private:
   SignedDownload *mTool;
   std::function<void(const QString &)> mInform;
   std::function<void(const QUrl &)> mOpenUrl;
-  std::function<bool()> mEchoRequest;
+  std::function<bool()> mConnectionUp;
 };
 
 } // namespace tarvand

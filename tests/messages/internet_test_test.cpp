@@ -2,24 +2,12 @@
 #include "platform/echo_probe.h"
 
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 #include <atomic>
 #include <memory>
 
 using namespace tarvand;
-
-namespace {
-
-// A port on 127.0.0.1 where nothing listens.
-quint16 closedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
-} // namespace
 
 class InternetTestTest final : public QObject {
   Q_OBJECT
@@ -42,7 +30,49 @@ private slots:
     QCOMPARE(asked, 4);
   }
 
-  // The same rule on a worker thread, the outcome handed back to this one.
+  // Where echo requests may be sent they decide; where not, the system's
+  // word does, and the test address is not asked at all (an address that
+  // answers echo requests need serve no web port).
+  void whoDecides_data() {
+    QTest::addColumn<bool>("echoAllowed");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<bool>("systemUp");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("echo answered, system down") << true << "1111" << false << "4.2.2.4" << true;
+    QTest::newRow("echo unanswered, system up") << true << "0100" << true << "4.2.2.4" << false;
+    QTest::newRow("no echo, system up") << false << "" << true << "4.2.2.4" << true;
+    QTest::newRow("no echo, system down") << false << "" << false << "4.2.2.4" << false;
+    QTest::newRow("echo, host name") << true << "" << true << "example.ir" << false;
+    QTest::newRow("echo, IPv6") << true << "" << true << "::1" << false;
+    QTest::newRow("echo, empty") << true << "" << true << "" << false;
+  }
+  void whoDecides() {
+    QFETCH(bool, echoAllowed);
+    QFETCH(QString, answers);
+    QFETCH(bool, systemUp);
+    QFETCH(QString, address);
+    QFETCH(bool, reachable);
+    int asked = 0;
+    int systemAsked = 0;
+    QStringList askedAddresses;
+    const InternetProbes probes{[=] { return echoAllowed; },
+                                [&](const QString &to) {
+                                  askedAddresses << to;
+                                  return answers.at(asked++) == QLatin1Char('1');
+                                },
+                                [&] {
+                                  ++systemAsked;
+                                  return systemUp;
+                                }};
+    QCOMPARE(internetReachable(address, probes), reachable);
+    QCOMPARE(asked, answers.size());
+    QCOMPARE(systemAsked, echoAllowed ? 0 : 1);
+    for (const QString &to : std::as_const(askedAddresses))
+      QCOMPARE(to, address);
+  }
+
+  // The same test on a worker thread, the outcome handed back to this one.
   void onWorkerThread_data() { replies_data(); }
   void onWorkerThread() {
     QFETCH(QString, answers);
@@ -51,59 +81,22 @@ private slots:
     std::optional<bool> outcome;
     Qt::HANDLE deliveredOn = nullptr;
     auto asked = std::make_shared<std::atomic_int>(0);
-    startInternetTest(
-        QString(), &context,
-        [&](bool r) {
-          outcome = r;
-          deliveredOn = QThread::currentThreadId();
-        },
-        [answers, asked] { return answers[(*asked)++] == QLatin1Char('1'); });
+    startInternetTest(QStringLiteral("4.2.2.4"), &context,
+                      [&](bool r) {
+                        outcome = r;
+                        deliveredOn = QThread::currentThreadId();
+                      },
+                      {[] { return true; },
+                       [answers, asked](const QString &) { return answers[(*asked)++] == QLatin1Char('1'); },
+                       [] { return true; }});
     QTRY_VERIFY(outcome.has_value());
     QCOMPARE(*outcome, reachable);
     QCOMPARE(deliveredOn, QThread::currentThreadId());
   }
 
-  // The TCP way: a listening port answers; the ports are tried in order.
-  void tcpRequest_data() {
-    QTest::addColumn<bool>("firstListens");
-    QTest::addColumn<bool>("secondListens");
-    QTest::addColumn<bool>("answered");
-    QTest::newRow("first port") << true << false << true;
-    QTest::newRow("second port") << false << true << true;
-    QTest::newRow("neither") << false << false << false;
-  }
-  void tcpRequest() {
-    QFETCH(bool, firstListens);
-    QFETCH(bool, secondListens);
-    QFETCH(bool, answered);
-    QTcpServer a, b;
-    const quint16 pa = firstListens ? (a.listen(QHostAddress::LocalHost, 0), a.serverPort()) : closedPort();
-    const quint16 pb = secondListens ? (b.listen(QHostAddress::LocalHost, 0), b.serverPort()) : closedPort();
-    QCOMPARE(echo::tcpRequest(QHostAddress::LocalHost, 500, {pa, pb}), answered);
-  }
-
-  // The whole request against the loopback address: the ICMP datagram socket
-  // where the system allows it, else the TCP way to a port that listens.
-  void loopbackAnswers() {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    QVERIFY(echo::request(QHostAddress::LocalHost, 500, {closedPort(), server.serverPort()}));
-  }
-
   void icmpOnLoopback() {
-    if (!echo::icmpAvailable()) QSKIP("net.ipv4.ping_group_range leaves this group out: the TCP way serves");
+    if (!echo::icmpAvailable()) QSKIP("net.ipv4.ping_group_range leaves this group out: the system decides");
     QVERIFY(echo::icmpRequest(QHostAddress::LocalHost, 500, 7));
-  }
-
-  void notAnAddress_data() {
-    QTest::addColumn<QString>("address");
-    QTest::newRow("empty") << "";
-    QTest::newRow("host name") << "example.ir";
-    QTest::newRow("IPv6") << "::1";
-  }
-  void notAnAddress() {
-    QFETCH(QString, address);
-    QVERIFY(!internetReachable(address));
   }
 };
 

@@ -80,7 +80,8 @@ class SmsAccountScreensTest final : public QObject {
     mSetting = std::make_unique<Tsms_setting>(fields(), mSettings);
     mLogin = std::make_unique<Tsms_login>(fields(), mSetting.get());
     mSetting->setLoginWindow(mLogin.get());
-    mLogin->setEchoRequest([] { return true; });
+    mLogin->setInternetProbes(
+        {[] { return true; }, [](const QString &) { return true; }, [] { return true; }});
   }
 
   void showLogin() {
@@ -223,7 +224,9 @@ private Q_SLOTS:
     QFETCH(bool, userEmptied);
     mServer->answer(QStringLiteral("Active_Panel"), answer);
     auto replies = std::make_shared<std::atomic<int>>(0);
-    if (!internet) mLogin->setEchoRequest([replies] { return ++*replies <= 2; });
+    if (!internet)
+      mLogin->setInternetProbes(
+          {[] { return true; }, [replies](const QString &) { return ++*replies <= 2; }, [] { return true; }});
     showLogin();
     mLogin->userField()->setText(QStringLiteral("ali@tarvand.ir"));
     test::answerNextDialog(QStringLiteral("OK"));

@@ -78,14 +78,14 @@ private slots:
     mButtons = new UpdateButtons(mWindow.get(), mFlag, mDownloadBar, mRemoteBar);
     mTold.clear();
     mOpened.clear();
-    mEchoes = 0;
+    mConnectionAsked = 0;
     mButtons->setInform([this](const QString &text) { mTold << text; });
     mButtons->setOpenUrl([this](const QUrl &url) { mOpened << url; });
-    mButtons->setEchoRequest([this] {
-      ++mEchoes;
-      return mEchoAnswers;
+    mButtons->setConnectionUp([this] {
+      ++mConnectionAsked;
+      return mConnectionUp;
     });
-    mEchoAnswers = true;
+    mConnectionUp = true;
     mWindow->show();
   }
   void cleanup() {
@@ -182,10 +182,10 @@ private slots:
   }
 
   void remoteToolPresentStartsWithoutNetwork() {
-    // Nothing listens where the tool would come from, and the Internet test
-    // would fail: neither may be asked.
+    // Nothing listens where the tool would come from, and the system would
+    // say there is no connection: neither may be asked.
     writeInstallIni(FakeWebServer::deadRoot(), FakeWebServer::deadRoot());
-    mEchoAnswers = false;
+    mConnectionUp = false;
     const QByteArray program = markerProgram();
     mHome->write(QStringLiteral("Tools/RemoteSupport"), program);
     QFile::setPermissions(mHome->file(QStringLiteral("Tools/RemoteSupport")),
@@ -195,7 +195,7 @@ private slots:
     mButtons->remoteSupport();
     QCOMPARE(started.size(), 1);
     QTRY_COMPARE(mHome->read(QStringLiteral("started.txt")), QByteArray("RemoteSupport\n"));
-    QCOMPARE(mEchoes, 0);
+    QCOMPARE(mConnectionAsked, 0);
     QCOMPARE(mTold, QStringList());
     QVERIFY(!mRemoteBar->isVisible());
   }
@@ -220,7 +220,7 @@ private slots:
     mButtons->remoteSupport();
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(finished.at(0).at(0).toBool());
-    QVERIFY(mEchoes > 0);
+    QVERIFY(mConnectionAsked > 0);
     QVERIFY(mRemoteBar->isVisible());
     // Downloaded, not started: the next press starts it.
     QVERIFY(!QFile::exists(mHome->file(QStringLiteral("started.txt"))));
@@ -232,11 +232,23 @@ private slots:
   }
 
   void remoteToolWithoutConnection() {
-    mEchoAnswers = false;
+    mConnectionUp = false;
     mButtons->remoteSupport();
     QTRY_COMPARE(mTold, QStringList{kCheckConnection});
     QVERIFY(mServer->requests().isEmpty());
     QVERIFY(!QFile::exists(mHome->file(QStringLiteral("Tools"))));
+  }
+
+  // A tool the site does not have: the failure is told, and the bar does
+  // not stay behind as if the tool had come.
+  void remoteToolDownloadFails() {
+    QSignalSpy finished(mButtons->toolDownload(), &SignedDownload::finished);
+    mButtons->remoteSupport();
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(!finished.at(0).at(0).toBool());
+    QCOMPARE(mTold.size(), 1);
+    QVERIFY(!mRemoteBar->isVisible());
+    QVERIFY(!QFile::exists(mHome->file(QStringLiteral("Tools/RemoteSupport"))));
   }
 
   void offerDialogTexts() {
@@ -354,8 +366,8 @@ private:
   bool mFlag = true;
   QStringList mTold;
   QList<QUrl> mOpened;
-  int mEchoes = 0;
-  bool mEchoAnswers = true;
+  int mConnectionAsked = 0;
+  bool mConnectionUp = true;
 };
 
 int main(int argc, char **argv) {
