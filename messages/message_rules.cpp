@@ -17,13 +17,9 @@ QString shortened(const QString &text, qsizetype keep) {
 
 } // namespace
 
-int arrivalHour(int storedHour) {
-  if (storedHour == 24) return 0;
-  return qBound(0, storedHour, 23);
-}
-
-int arrivalMinute(int storedMinute) {
-  return qBound(0, storedMinute, 59);
+QTime arrivalTime(int storedHour, int storedMinute) {
+  if (storedHour >= 24) return QTime(23, 59);
+  return QTime(qBound(0, storedHour, 23), qBound(0, storedMinute, 59));
 }
 
 qint64 arrivalMoment(const SolarDate &date, int hh, int mm) {
@@ -32,7 +28,7 @@ qint64 arrivalMoment(const SolarDate &date, int hh, int mm) {
   static const QTimeZone tehran(QByteArrayLiteral("Asia/Tehran"));
   if (!tehran.isValid())
     throw Error(QStringLiteral("منطقه زماني Asia/Tehran در اين سيستم پيدا نشد (بسته tzdata)"));
-  const QTime time(arrivalHour(hh), arrivalMinute(mm));
+  const QTime time = arrivalTime(hh, mm);
   const QDateTime local(day, time, tehran);
   if (local.isValid() && local.time() == time) return local.toSecsSinceEpoch();
   // A wall time the clock skipped (it moved forward at midnight in the years

@@ -3,6 +3,7 @@
 #include "text/solar_calendar.h"
 
 #include <QString>
+#include <QTime>
 #include <optional>
 
 namespace tarvand {
@@ -11,15 +12,15 @@ namespace tarvand {
 // the message arrives and what it says. Pure, so that tables test them.
 
 // Arrival time as the settings fields take it: hours 0..23, minutes 0..59.
-// An older Config.ini may hold hour 24 (meant as midnight, read as 0) or
-// minute 60 (read as 59); anything else out of range is clamped.
-int arrivalHour(int storedHour);
-int arrivalMinute(int storedMinute);
+// An older Config.ini may hold hour 24, the end of the arrival day: 23:59,
+// never the start of that day, which would bring the message a day early;
+// minute 60 is read as 59 and anything else out of range is clamped.
+QTime arrivalTime(int storedHour, int storedMinute);
 
 // Seconds since 1970-01-01 00:00 UTC of `date` at hh:mm:00 on Iran's clock,
 // taken from the Asia/Tehran zone of the system's time-zone database, so that
 // years with and without daylight saving both come out right. Hour and minute
-// go through arrivalHour/arrivalMinute. A time that a clock change skipped is
+// go through arrivalTime. A time that a clock change skipped is
 // moved forward by the change; an hour that came twice (the autumn change of
 // those years) is read as the zone database's library picks it. Throws Error when the date is not valid or
 // the zone database lacks Asia/Tehran.

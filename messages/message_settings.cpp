@@ -21,12 +21,8 @@ int daysBefore(const QString &stored, int fallback) {
   return std::clamp(number(stored).value_or(fallback), 0, kMaxDaysBefore);
 }
 
-int hour(const QString &stored, int fallback) {
-  return arrivalHour(number(stored).value_or(fallback));
-}
-
-int minute(const QString &stored, int fallback) {
-  return arrivalMinute(number(stored).value_or(fallback));
+QTime arrival(const QString &storedHour, const QString &storedMinute) {
+  return arrivalTime(number(storedHour).value_or(11), number(storedMinute).value_or(30));
 }
 
 std::optional<QString> receivingDigits(const QString &typed) {

@@ -16,10 +16,9 @@ inline constexpr int kMaxReceivingDigits = 11;
 // Days before the due date, 0..30, from the text Config.ini keeps; anything
 // else is brought into range, and a text that is no number gives `fallback`.
 int daysBefore(const QString &stored, int fallback = 2);
-// Hour 0..23 and minute 0..59 from the stored texts: an older file's hour 24
-// is midnight (0) and minute 60 is 59 (arrivalHour/arrivalMinute).
-int hour(const QString &stored, int fallback = 11);
-int minute(const QString &stored, int fallback = 30);
+// The arrival time from the stored hour and minute texts (arrivalTime: an
+// older file's hour 24 is 23:59); a text that is no number gives 11 and 30.
+QTime arrival(const QString &storedHour, const QString &storedMinute);
 
 // The receiving number as typed or pasted: Persian and Arabic-Indic digits
 // become Latin ones. Empty optional when anything else is in it.

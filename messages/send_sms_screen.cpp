@@ -289,8 +289,9 @@ void TSend_Sms::sendsms() {
     }
     ReminderSettings settings;
     settings.day = smssettings::daysBefore(mMain.day);
-    settings.hh = smssettings::hour(mMain.hh);
-    settings.mm = smssettings::minute(mMain.mm);
+    const QTime at = smssettings::arrival(mMain.hh, mMain.mm);
+    settings.hh = at.hour();
+    settings.mm = at.minute();
     settings.tell = mMain.tell;
     if (mSettings) settings.parts = mSettings->parts();
 

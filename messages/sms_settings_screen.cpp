@@ -222,8 +222,9 @@ void Tsms_setting::applyStored() {
   mDaysLeft->setChecked(o.daycheck);
   mDate->setChecked(o.dcheck);
   mDays->setValue(smssettings::daysBefore(o.day));
-  mHour->setValue(smssettings::hour(o.hh));
-  mMinute->setValue(smssettings::minute(o.mm));
+  const QTime at = smssettings::arrival(o.hh, o.mm);
+  mHour->setValue(at.hour());
+  mMinute->setValue(at.minute());
   mTell->setText(smssettings::receivingDigits(o.tell.trimmed()).value_or(QString()));
   mUser->setText(o.email.trimmed());
   try {

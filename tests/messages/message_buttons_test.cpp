@@ -112,7 +112,7 @@ private Q_SLOTS:
   }
 
   // The exit writes the message settings from the settings window: the old
-  // clear password protected, hour 24 as midnight and minute 60 as 59.
+  // clear password protected, hour 24 as the end of the day (23:59).
   void exitStoresTheSettings() {
     start(true);
     test::answerNextDialog(QStringLiteral("بله "));
@@ -120,7 +120,7 @@ private Q_SLOTS:
     const QByteArray written = mHome->read(QStringLiteral("Config.ini"));
     QVERIFY(!written.contains("120045007800"));
     const IniFile ini = IniFile::load(configPath());
-    QCOMPARE(ini.readString(QStringLiteral("sms"), QStringLiteral("hh"), {}), QStringLiteral("0"));
+    QCOMPARE(ini.readString(QStringLiteral("sms"), QStringLiteral("hh"), {}), QStringLiteral("23"));
     QCOMPARE(ini.readString(QStringLiteral("sms"), QStringLiteral("mm"), {}), QStringLiteral("59"));
     QCOMPARE(secrets::unprotect(ini.readString(QStringLiteral("sms"), QStringLiteral("password"), {})),
              QStringLiteral("120045007800"));

@@ -12,7 +12,7 @@ private slots:
     QTest::addColumn<QString>("output");
     QTest::newRow("summer") << QStringList{"1395/01/10", "11:30"} << 0 << "1459234800\n";
     QTest::newRow("winter") << QStringList{"1395/10/10", "11:30"} << 0 << "1483084800\n";
-    QTest::newRow("hour 24 of an older file") << QStringList{"1395/10/10", "24:00"} << 0 << "1483043400\n";
+    QTest::newRow("hour 24 of an older file") << QStringList{"1395/10/10", "24:00"} << 0 << "1483129740\n";
     QTest::newRow("no such date") << QStringList{"1395/13/01", "11:30"} << 2 << "";
     QTest::newRow("hour 25") << QStringList{"1395/10/10", "25:00"} << 2 << "";
     QTest::newRow("no time") << QStringList{"1395/10/10"} << 2 << "";

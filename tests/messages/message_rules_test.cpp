@@ -23,9 +23,9 @@ private slots:
     // daylight saving and the first of standard time.
     QTest::newRow("last evening of daylight saving") << "1395/06/30" << 22 << 0 << qint64(1474392600);
     QTest::newRow("first evening of standard time") << "1395/06/31" << 23 << 0 << qint64(1474486200);
-    // Older settings: hour 24 is midnight at the start of the arrival day
-    // (2016-12-29 20:30 UTC), minute 60 is 59 (08:29 UTC).
-    QTest::newRow("hour 24 reads as 0") << "1395/10/10" << 24 << 0 << qint64(1483043400);
+    // Older settings: hour 24 is the end of the arrival day, 23:59
+    // (2016-12-30 20:29 UTC), minute 60 is 59 (08:29 UTC).
+    QTest::newRow("hour 24 reads as 23:59") << "1395/10/10" << 24 << 0 << qint64(1483129740);
     QTest::newRow("minute 60 reads as 59") << "1395/10/10" << 11 << 60 << qint64(1483086540);
     // 30 Esfand of the leap year 1403 is 2025-03-20: 04:35 UTC.
     QTest::newRow("Esfand 30 of a leap year") << "1403/12/30" << 8 << 5 << qint64(1742445300);
@@ -155,23 +155,24 @@ private slots:
     QCOMPARE(tarvand::isValidAccountEmail(text), valid);
   }
 
-  void arrivalHourAndMinute_data() {
-    QTest::addColumn<int>("stored");
-    QTest::addColumn<int>("hour");
-    QTest::addColumn<int>("minute");
-    QTest::newRow("0") << 0 << 0 << 0;
-    QTest::newRow("23") << 23 << 23 << 23;
-    QTest::newRow("24") << 24 << 0 << 24;
-    QTest::newRow("59") << 59 << 23 << 59;
-    QTest::newRow("60") << 60 << 23 << 59;
-    QTest::newRow("negative") << -1 << 0 << 0;
+  // Hour 24 of an older file is the end of the arrival day, not its start.
+  void arrivalTimeOfStoredValues_data() {
+    QTest::addColumn<int>("hh");
+    QTest::addColumn<int>("mm");
+    QTest::addColumn<QTime>("time");
+    QTest::newRow("0:00") << 0 << 0 << QTime(0, 0);
+    QTest::newRow("23:23") << 23 << 23 << QTime(23, 23);
+    QTest::newRow("hour 24") << 24 << 0 << QTime(23, 59);
+    QTest::newRow("hour 24, minute 30") << 24 << 30 << QTime(23, 59);
+    QTest::newRow("hour 59") << 59 << 10 << QTime(23, 59);
+    QTest::newRow("minute 60") << 11 << 60 << QTime(11, 59);
+    QTest::newRow("negative") << -1 << -5 << QTime(0, 0);
   }
-  void arrivalHourAndMinute() {
-    QFETCH(int, stored);
-    QFETCH(int, hour);
-    QFETCH(int, minute);
-    QCOMPARE(arrivalHour(stored), hour);
-    QCOMPARE(arrivalMinute(stored), minute);
+  void arrivalTimeOfStoredValues() {
+    QFETCH(int, hh);
+    QFETCH(int, mm);
+    QFETCH(QTime, time);
+    QCOMPARE(arrivalTime(hh, mm), time);
   }
 };
 

@@ -279,9 +279,12 @@ private Q_SLOTS:
     QTest::newRow("first start") << "2"
                                  << "11"
                                  << "30" << 2 << 11 << 30;
-    QTest::newRow("hour 24 is midnight, minute 60 is 59") << "5"
-                                                          << "24"
-                                                          << "60" << 5 << 0 << 59;
+    QTest::newRow("hour 24 is the end of the day") << "5"
+                                                   << "24"
+                                                   << "0" << 5 << 23 << 59;
+    QTest::newRow("minute 60 is 59") << "5"
+                                     << "10"
+                                     << "60" << 5 << 10 << 59;
     QTest::newRow("beyond the limits") << "45"
                                        << "30"
                                        << "75" << 30 << 23 << 59;
