@@ -15,6 +15,7 @@
 #include "text/solar_calendar.h"
 #include "widgets/fitted_window.h"
 #include "widgets/icon_theme.h"
+#include "widgets/interface_font.h"
 #include "widgets/message_dialog.h"
 #include "widgets/qt_translation.h"
 #include "widgets/wheel_guard_widget.h"
@@ -41,18 +42,6 @@ void loadWorkingFolderFonts() {
       QDir::Files);
   while (it.hasNext())
     QFontDatabase::addApplicationFont(it.next());
-}
-
-void chooseUiFont() {
-  const QStringList families = QFontDatabase::families();
-  for (const char *name :
-       {"Noto Sans Arabic UI", "Noto Sans Arabic", "Noto Naskh Arabic UI", "DejaVu Sans"}) {
-    if (families.contains(QString::fromLatin1(name))) {
-      QFont font(QString::fromLatin1(name), 10);
-      QApplication::setFont(font);
-      return;
-    }
-  }
 }
 
 QPixmap splashPicture() {
@@ -97,7 +86,7 @@ int run(QApplication &app) {
   setChildReader(defaultChildReader());
   StartPreparation start = prepareStart(paths::shippedDataFolder());
   loadWorkingFolderFonts();
-  chooseUiFont();
+  ui::useInterfaceFont();
   try {
     solar::fixedToday();
   } catch (const Error &e) {

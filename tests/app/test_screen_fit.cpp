@@ -30,6 +30,7 @@
 #include "widgets/fitted_window.h"
 #include "widgets/help_window.h"
 #include "widgets/icon_theme.h"
+#include "widgets/interface_font.h"
 #include "widgets/wheel_guard_widget.h"
 
 #include <QAbstractButton>
@@ -193,8 +194,7 @@ private Q_SLOTS:
     QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), kLaptop);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     // The interface font the program chooses at start.
-    if (QFontDatabase::families().contains(QStringLiteral("Noto Sans Arabic UI")))
-      QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic UI"), 10));
+    QCOMPARE(ui::useInterfaceFont(), QStringLiteral("Vazirmatn"));
     ui::useShippedIcons();
     ui::keepWindowsOnScreen();
     ui::keepWheelOffUnfocusedFields();

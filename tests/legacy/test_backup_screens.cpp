@@ -13,6 +13,7 @@
 #include "data/tdm_1.h"
 #include "templates/sample_template.h"
 #include "widgets/alert_window.h"
+#include "widgets/interface_font.h"
 
 #include <QApplication>
 #include <QDir>
@@ -422,7 +423,7 @@ int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   // As the program shows its screens.
   QApplication::setLayoutDirection(Qt::RightToLeft);
-  QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic UI"), 10));
+  ui::useInterfaceFont();
   TestBackupScreens test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "templates/sample_template.h"
 #include "templates/template_chooser_window.h"
 #include "widgets/alert_window.h"
+#include "widgets/interface_font.h"
 
 #include <QApplication>
 #include <QDir>
@@ -284,7 +285,7 @@ int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   // As the program shows its screens.
   QApplication::setLayoutDirection(Qt::RightToLeft);
-  QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic UI"), 10));
+  ui::useInterfaceFont();
   TestPackageInstallScreen test;
   return QTest::qExec(&test, argc, argv);
 }
