@@ -2,9 +2,9 @@
 
 #include "downloader/downloader_window.h"
 #include "widgets/icon_theme.h"
+#include "widgets/interface_font.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QStyleFactory>
 
 int main(int argc, char **argv) {
@@ -12,12 +12,7 @@ int main(int argc, char **argv) {
   QApplication::setApplicationName(QStringLiteral("Tarvand"));
   QApplication::setLayoutDirection(Qt::RightToLeft);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  for (const char *name : {"Vazirmatn", "Noto Sans Arabic UI", "Noto Sans Arabic", "DejaVu Sans"}) {
-    if (QFontDatabase::families().contains(QString::fromLatin1(name))) {
-      QApplication::setFont(QFont(QString::fromLatin1(name), 10));
-      break;
-    }
-  }
+  tarvand::ui::useInterfaceFont();
   tarvand::ui::useShippedIcons();
   tarvand::DownloaderWindow window;
   window.show();
