@@ -94,9 +94,10 @@ void TLogin::keyPressEvent(QKeyEvent *event) {
     return;
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    // Enter moves on; on the last field it logs in.
-    if (focusWidget() == mPassword)
-      mLogin->click();
+    // Enter moves to the next control, as on every screen: from the
+    // password to the login button, where it presses the button.
+    if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+      button->click();
     else
       focusNextChild();
     return;

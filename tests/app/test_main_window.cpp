@@ -303,16 +303,26 @@ private Q_SLOTS:
     login.setMainWindow(&menu);
     login.show();
 
+    // Enter moves from the password to the login button, and presses it there.
+    QApplication::setActiveWindow(&login);
+    QVERIFY(QTest::qWaitForWindowActive(&login));
     QTest::keyClicks(login.passwordField(), QStringLiteral("wrong"));
-    test::answerNextDialog(QStringLiteral("OK"));
     QTest::keyClick(login.passwordField(), Qt::Key_Return);
+    QVERIFY(login.isVisible());
+    QCOMPARE(login.focusWidget()->objectName(), QStringLiteral("sBitBtn1"));
+    test::answerNextDialog(QStringLiteral("OK"));
+    QTest::keyClick(login.focusWidget(), Qt::Key_Return);
     QCOMPARE(test::lastDialogText(), QStringLiteral("رمز عبور صحيح نمي باشد"));
     QVERIFY(login.isVisible());
     QVERIFY(!menu.isVisible());
 
+    QApplication::setActiveWindow(&login);
     login.passwordField()->clear();
+    login.passwordField()->setFocus();
     QTest::keyClicks(login.passwordField(), QStringLiteral("12345"));
     QTest::keyClick(login.passwordField(), Qt::Key_Return);
+    QCOMPARE(login.focusWidget()->objectName(), QStringLiteral("sBitBtn1"));
+    QTest::keyClick(login.focusWidget(), Qt::Key_Return);
     QVERIFY(!login.isVisible());
     QVERIFY(menu.isVisible());
     QVERIFY(!QFile::exists(configPath()));
