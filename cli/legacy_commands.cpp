@@ -1,5 +1,6 @@
 #include "cli/command_registry.h"
 #include "data/backup.h"
+#include "data/child_reader.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/install_settings.h"
@@ -73,12 +74,16 @@ int restoreCommand(const QStringList &args) {
 }
 
 // Statuses go to standard error as they come; standard output gets the
-// template's name and the outcome.
+// template's name and the outcome. The package is read as the program reads
+// it, by a child tarvandctl stopped after the same time: a damaged or crafted
+// file may keep libmdb or SQLite busy without end, and a script must not wait
+// for it forever.
 int installPackageCommand(const QStringList &args) {
   QString dbPath;
   QStringList rest;
   if (!takeDb(args, dbPath, rest) || rest.size() != 1)
     return fail(QStringLiteral("usage: install-package --db PATH FILE.zip"));
+  setChildReader(defaultChildReader());
   Database db;
   db.open(dbPath);
   Dataset xy(QStringLiteral("XY"), db);

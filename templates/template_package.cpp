@@ -8,15 +8,18 @@
 #include "templates/template_row.h"
 #include "templates/template_writer.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -46,6 +49,16 @@ constexpr Position kPositions[] = {
 };
 constexpr int kNameIndex = 34;
 constexpr int kColumnsNeeded = kPackageColumns;
+
+// Sixty seconds are many times what the largest package allowed (its
+// database entry is at most kMaxEntrySize) needs to be read. The program
+// stops its child reader after this time, and the reading itself stops
+// SQLite's work on a package after the same time, wherever it runs.
+constexpr int kReadLimitMs = 60 * 1000;
+
+// What the user is told when a package's database is not the table we read.
+const QString kNotATable = QStringLiteral("در بسته، XY جدول نيست و خوانده نمي شود");
+const QString kRowTooLarge = QStringLiteral("رديف XY بسته بيش از اندازه بزرگ است");
 
 struct ArchiveCloser {
   void operator()(zip_t *archive) const { zip_discard(archive); }
@@ -98,11 +111,75 @@ bool methodsSupported(const zip_stat_t &st) {
          zip_encryption_method_supported(st.encryption_method, 0);
 }
 
+// Reads exactly `size` bytes of `entry` into `buffer`.
+bool readExactly(zip_file_t *entry, char *buffer, zip_uint64_t size) {
+  while (size > 0) {
+    const zip_int64_t n = zip_fread(entry, buffer, size);
+    if (n <= 0) return false;
+    buffer += n;
+    size -= zip_uint64_t(n);
+  }
+  return true;
+}
+
+// Whether a WinZip AES entry's authentication code matches its data. The
+// entry's stored bytes are a salt, two bytes that check the password, the
+// encrypted data and the first ten bytes of an HMAC-SHA1 of that encrypted
+// data, keyed from the password (PBKDF2-HMAC-SHA1, 1000 rounds: the AES key,
+// the HMAC key, the check). libzip 1.7 checks the code too, but reports a
+// mismatch as the same CRC error that every good AE-2 entry ends with (it
+// compares the data with the CRC field that AE-2 leaves 0), so a tampered
+// package could not be told from a good one by what libzip says.
+bool aesAuthentic(zip_t *archive, zip_uint64_t index, const zip_stat_t &st, const QByteArray &password) {
+  qsizetype keyLength = 0;
+  switch (st.encryption_method) {
+  case ZIP_EM_AES_128:
+    keyLength = 16;
+    break;
+  case ZIP_EM_AES_192:
+    keyLength = 24;
+    break;
+  case ZIP_EM_AES_256:
+    keyLength = 32;
+    break;
+  default:
+    return false;
+  }
+  const qsizetype saltLength = keyLength / 2;
+  constexpr qsizetype kCheckLength = 2;
+  constexpr qsizetype kCodeLength = 10;
+  const auto overhead = zip_uint64_t(saltLength + kCheckLength + kCodeLength);
+  if (!(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size < overhead) return false;
+  // The stored bytes as they are: no decryption, no decompression, and no
+  // CRC check, which only comes after the last byte, never asked for here.
+  Entry raw(zip_fopen_index(archive, index, ZIP_FL_ENCRYPTED));
+  if (!raw) return false;
+  QByteArray head(saltLength + kCheckLength, Qt::Uninitialized);
+  if (!readExactly(raw.get(), head.data(), zip_uint64_t(head.size()))) return false;
+  const QByteArray keys = QPasswordDigestor::deriveKeyPbkdf2(
+      QCryptographicHash::Sha1, password, head.left(saltLength), 1000, quint64(2 * keyLength + kCheckLength));
+  if (keys.size() != 2 * keyLength + kCheckLength || keys.right(kCheckLength) != head.mid(saltLength))
+    return false;
+  QMessageAuthenticationCode mac(QCryptographicHash::Sha1, keys.mid(keyLength, keyLength));
+  char buffer[64 * 1024];
+  for (zip_uint64_t left = st.comp_size - overhead; left > 0;) {
+    const zip_uint64_t piece = std::min<zip_uint64_t>(left, sizeof buffer);
+    if (!readExactly(raw.get(), buffer, piece)) return false;
+    mac.addData(buffer, qsizetype(piece));
+    left -= piece;
+  }
+  char code[kCodeLength];
+  if (!readExactly(raw.get(), code, kCodeLength)) return false;
+  return mac.result().left(kCodeLength) == QByteArray::fromRawData(code, kCodeLength);
+}
+
 // Writes one entry to `target`, at most its declared size; false (and no
-// file) when it cannot be read whole.
+// file) when it cannot be read whole, or its CRC or authentication code does
+// not match.
 bool unpack(zip_t *archive, zip_uint64_t index, const zip_stat_t &st, const QByteArray &password,
             const QString &target) {
   if (!methodsSupported(st)) return false;
+  if (isAes(st) && !aesAuthentic(archive, index, st, password)) return false;
   Entry entry(zip_fopen_index_encrypted(archive, index, 0, password.constData()));
   if (!entry) return false;
   QFile out(target);
@@ -119,9 +196,11 @@ bool unpack(zip_t *archive, zip_uint64_t index, const zip_stat_t &st, const QByt
     if (n < 0) {
       // libzip before 1.9 checks the CRC of AES entries written in the AE-2
       // form (CRC field 0; the authentication code protects the data instead)
-      // and reports a mismatch once every byte has been given. That report
-      // is the end of a good entry; the database opening afterwards is the
-      // check on its contents.
+      // and reports a mismatch once every byte has been given. With the code
+      // checked above, that report is the end of a good entry, but only where
+      // the archive stores no CRC: a CRC that is there must match. (libzip
+      // keeps the AES extra field, and with it the AE-1/AE-2 version, to
+      // itself; the CRC field is what tells.)
       const int code = zip_error_code_zip(zip_file_get_error(entry.get()));
       whole = code == ZIP_ER_CRC && isAes(st) && (st.valid & ZIP_STAT_CRC) && st.crc == 0 && total == st.size;
       break;
@@ -187,21 +266,99 @@ Extraction extractDatabase(const QString &package, const QString &wanted, const 
   return result;
 }
 
+struct SqliteCloser {
+  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+struct StatementCloser {
+  void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+// A value as Qt's SQLite driver gives it, so that a package reads the same
+// as it did through the driver.
+QVariant columnValue(sqlite3_stmt *statement, int i) {
+  switch (sqlite3_column_type(statement, i)) {
+  case SQLITE_INTEGER:
+    return qlonglong(sqlite3_column_int64(statement, i));
+  case SQLITE_FLOAT:
+    return sqlite3_column_double(statement, i);
+  case SQLITE_BLOB: {
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, i));
+    return QByteArray(data, sqlite3_column_bytes(statement, i));
+  }
+  case SQLITE_TEXT: {
+    const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, i));
+    return QString(text, sqlite3_column_bytes16(statement, i) / qsizetype(sizeof(QChar)));
+  }
+  default:
+    return QVariant();
+  }
+}
+
+// The first row of an SQLite package's XY. A package is a file from anywhere:
+// its XY must be a plain table (a view may recurse, sort or join without end
+// and fill the memory or the disk with its temporary rows), no value and no
+// row may be larger than the whole database entry may be, and SQLite's work
+// on it stops at the time the program gives a package.
+QVariantList firstSqliteRow(const QString &file) {
+  sqlite3 *opened = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
+  const std::unique_ptr<sqlite3, SqliteCloser> db(opened);
+  const auto failure = [&db] { return Error(QString::fromUtf8(sqlite3_errmsg(db.get()))); };
+  if (rc != SQLITE_OK) {
+    if (!db) throw Error(QString::fromUtf8(sqlite3_errstr(rc)));
+    throw failure();
+  }
+  sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, int(kMaxEntrySize));
+  // Functions in a package's schema (generated columns) run only when SQLite
+  // knows them harmless.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  QDeadlineTimer deadline(kReadLimitMs);
+  sqlite3_progress_handler(
+      db.get(), 1000, [](void *timer) { return static_cast<QDeadlineTimer *>(timer)->hasExpired() ? 1 : 0; },
+      &deadline);
+  const auto prepare = [&](const char *sql) {
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr) != SQLITE_OK) throw failure();
+    return Statement(statement);
+  };
+  const auto step = [&](sqlite3_stmt *statement) {
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_INTERRUPT) throw Error(packagetexts::kExtractFailed);
+    if (result == SQLITE_TOOBIG) throw Error(kRowTooLarge);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) throw failure();
+    return result == SQLITE_ROW;
+  };
+
+  // Names in SQLite are matched without regard to ASCII case, as the query
+  // below finds its table.
+  const Statement kind = prepare("select type, sql from sqlite_master where name = 'XY' collate nocase");
+  if (step(kind.get())) {
+    const auto *sql = reinterpret_cast<const char *>(sqlite3_column_text(kind.get(), 1));
+    const bool virtualTable =
+        sql && QByteArray(sql).simplified().toUpper().startsWith("CREATE VIRTUAL TABLE");
+    if (qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(kind.get(), 0)), "table") != 0 ||
+        virtualTable)
+      throw Error(kNotATable);
+  }
+  const Statement rows = prepare("select * from XY");
+  if (!step(rows.get())) throw Error(QStringLiteral("The table XY of the package holds no template."));
+  QVariantList row;
+  qint64 total = 0;
+  for (int i = 0; i < sqlite3_column_count(rows.get()); ++i) {
+    row << columnValue(rows.get(), i);
+    total += sqlite3_column_bytes(rows.get(), i);
+    if (total > kMaxEntrySize) throw Error(kRowTooLarge);
+  }
+  // A text that could not be converted for want of memory reads as empty:
+  // it must not install as such.
+  if (sqlite3_errcode(db.get()) == SQLITE_NOMEM) throw failure();
+  return row;
+}
+
 // The first row of the package database's XY, Access or SQLite.
 QVariantList firstRow(const QString &file) {
-  if (Database::fileKind(file) == Database::FileKind::SQLite) {
-    Database db;
-    db.open(file, Database::Mode::ReadOnly);
-    QVariantList row;
-    {
-      QSqlQuery q = db.query(QStringLiteral("select * from XY"));
-      if (!q.next()) throw Error(QStringLiteral("The table XY of the package holds no template."));
-      for (int i = 0; i < q.record().count(); ++i)
-        row << q.value(i);
-    }
-    db.close();
-    return row;
-  }
+  if (Database::fileKind(file) == Database::FileKind::SQLite) return firstSqliteRow(file);
   AccessReader reader(file);
   auto table = reader.table(QStringLiteral("XY"));
   if (!table->next()) throw Error(QStringLiteral("The table XY of the package holds no template."));
@@ -324,11 +481,9 @@ PackageRead readPackageInChild(const QString &packagePath, const QString &passwo
   QTemporaryDir work;
   if (!work.isValid()) throw Error(work.errorString());
   const QString file = work.filePath(QStringLiteral("package-read.db"));
-  // Sixty seconds are many times what the largest package allowed (its
-  // database entry is at most kMaxEntrySize) needs.
   runChildReader({QStringLiteral("read-package"), QStringLiteral("--password-stdin"),
                   QFileInfo(packagePath).absoluteFilePath(), file},
-                 password.toUtf8(), work.path(), 60 * 1000, packagetexts::kExtractFailed);
+                 password.toUtf8(), work.path(), kReadLimitMs, packagetexts::kExtractFailed);
   try {
     return loadPackageRead(file);
   } catch (const Error &) {

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QtEndian>
 
 #include <zip.h>
 
@@ -73,6 +74,24 @@ void checkInstalledRow(Database &db, const QJsonObject &installed) {
   QVERIFY(!q.next());
 }
 
+// `dbFile` as the one entry `entry` of a new archive, AES-256 with
+// `password`; the file itself is removed.
+void zipDatabase(const QString &zipPath, const QString &entry, const QString &dbFile,
+                 const QString &password) {
+  int error = 0;
+  zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  QVERIFY(archive);
+  zip_source_t *source = zip_source_file(archive, QFile::encodeName(dbFile).constData(), 0, -1);
+  QVERIFY(source);
+  const zip_int64_t index = zip_file_add(archive, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+  QVERIFY(index >= 0);
+  QCOMPARE(
+      zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, password.toUtf8().constData()),
+      0);
+  QCOMPARE(zip_close(archive), 0);
+  QFile::remove(dbFile);
+}
+
 // A package as this program writes it: an SQLite database under the ".mdb"
 // name, its XY with `columns` in position order, AES-256 with `password`.
 void writeSqlitePackage(const QString &zipPath, const QString &entry, const QJsonArray &columns,
@@ -95,18 +114,79 @@ void writeSqlitePackage(const QString &zipPath, const QString &entry, const QJso
     sql.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("package"));
+  zipDatabase(zipPath, entry, dbFile, password);
+}
+
+// A package whose database is made by `statements` alone.
+void writeSqlitePackage(const QString &zipPath, const QString &entry, const QStringList &statements,
+                        const QString &password) {
+  const QString dbFile = zipPath + QStringLiteral(".db");
+  {
+    QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("package"));
+    sql.setDatabaseName(dbFile);
+    QVERIFY(sql.open());
+    QSqlQuery q(sql);
+    for (const QString &statement : statements)
+      QVERIFY2(q.exec(statement), qPrintable(statement));
+    sql.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("package"));
+  zipDatabase(zipPath, entry, dbFile, password);
+}
+
+// Where the first entry of an archive keeps its stored bytes: after its local
+// header, name and extra field, as many as its compressed size. {-1, 0} when
+// the archive cannot be read.
+std::pair<qint64, qint64> dataArea(const QString &zipPath) {
+  QFile file(zipPath);
+  if (!file.open(QIODevice::ReadOnly)) return {-1, 0};
+  const QByteArray header = file.read(30);
+  if (header.size() != 30 || !header.startsWith("PK\3\4")) return {-1, 0};
+  const auto u16 = [&header](int at) { return qFromLittleEndian<quint16>(header.constData() + at); };
   int error = 0;
-  zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  QVERIFY(archive);
-  zip_source_t *source = zip_source_file(archive, QFile::encodeName(dbFile).constData(), 0, -1);
-  QVERIFY(source);
-  const zip_int64_t index = zip_file_add(archive, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-  QVERIFY(index >= 0);
-  QCOMPARE(
-      zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, password.toUtf8().constData()),
-      0);
-  QCOMPARE(zip_close(archive), 0);
-  QFile::remove(dbFile);
+  zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+  if (!archive) return {-1, 0};
+  zip_stat_t st;
+  zip_stat_init(&st);
+  const bool statted = zip_stat_index(archive, 0, 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_SIZE);
+  zip_discard(archive);
+  if (!statted) return {-1, 0};
+  return {30 + u16(26) + u16(28), qint64(st.comp_size)};
+}
+
+// A copy of the fixture `package` in `folder` with the byte at `offset`
+// exclusive-ored with `mask`.
+QString flippedCopy(const QString &package, const QString &folder, qint64 offset, int mask) {
+  const QString path = copyFixture(package, folder, package);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite) || !file.seek(offset)) return QString();
+  char byte = 0;
+  if (!file.getChar(&byte) || !file.seek(offset) || !file.putChar(char(byte ^ mask))) return QString();
+  return path;
+}
+
+struct CommandRun {
+  bool finished = false;
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+// tarvandctl with `args`, stopped after a minute: every install ends long
+// before.
+CommandRun tarvandctl(const QStringList &args) {
+  QProcess p;
+  p.start(binary(QStringLiteral("tarvandctl")), args);
+  CommandRun run;
+  run.finished = p.waitForFinished(60000);
+  if (!run.finished) {
+    p.kill();
+    p.waitForFinished();
+  }
+  run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  run.out = QString::fromUtf8(p.readAllStandardOutput());
+  run.err = QString::fromUtf8(p.readAllStandardError());
+  return run;
 }
 
 } // namespace
@@ -121,6 +201,12 @@ private slots:
   void installsAsItsReadmeSays();
   void installsAnSqlitePackage();
   void secondInstallIsRefusedFromTheCommandLine();
+  void damagedPackageIsRefusedFromTheCommandLine_data();
+  void damagedPackageIsRefusedFromTheCommandLine();
+  void noFlippedByteInstallsAnotherTemplate_data();
+  void noFlippedByteInstallsAnotherTemplate();
+  void hostileDatabaseIsRefusedPromptly_data();
+  void hostileDatabaseIsRefusedPromptly();
 
 private:
   std::unique_ptr<TempHome> mHome;
@@ -319,6 +405,133 @@ void TestTemplatePackage::secondInstallIsRefusedFromTheCommandLine() {
   QCOMPARE(second.second.value(1), QStringLiteral("اين قالب قبلا ثبت شده است"));
   db.open(dbPath);
   QCOMPARE(templateCount(db), after);
+}
+
+void TestTemplatePackage::damagedPackageIsRefusedFromTheCommandLine_data() {
+  QTest::addColumn<QString>("package");
+  QTest::addColumn<qint64>("offset"); // -1: the middle of the entry's stored bytes
+  // The AES entry's authentication code no longer matches; libzip reports
+  // that as the CRC error that ends every good AE-2 entry.
+  QTest::newRow("AES, byte 4477") << QStringLiteral("Saman.zip") << qint64(4477);
+  QTest::newRow("traditional encryption") << QStringLiteral("Mellat.zip") << qint64(-1);
+}
+
+// A package with one byte changed installs nothing: the extraction fails with
+// the installer's own status, the command ends with a failure, and the
+// register keeps every byte of its rows.
+void TestTemplatePackage::damagedPackageIsRefusedFromTheCommandLine() {
+  QFETCH(QString, package);
+  QFETCH(qint64, offset);
+  const QString dbPath = mHome->file(QStringLiteral("Cheek.mdb"));
+  templates::createDatabaseWithSample(dbPath);
+  const QStringList before = dumpDatabase(dbPath);
+  if (offset < 0) {
+    const auto [start, length] = dataArea(legacyFixture(package));
+    QVERIFY(start > 0);
+    offset = start + length / 2;
+  }
+  const QString path = flippedCopy(package, mHome->file(QStringLiteral("p")), offset, 0x01);
+  QVERIFY(!path.isEmpty());
+
+  const CommandRun run =
+      tarvandctl({QStringLiteral("install-package"), QStringLiteral("--db"), dbPath, path});
+  QVERIFY(run.finished);
+  QCOMPARE(run.status, 2);
+  QVERIFY2(run.err.contains(QStringLiteral("37% استخراج فايل با مشکل رو برو شد")), qPrintable(run.err));
+  QCOMPARE(run.out, QString());
+  QCOMPARE(dumpDatabase(dbPath), before);
+}
+
+void TestTemplatePackage::noFlippedByteInstallsAnotherTemplate_data() {
+  QTest::addColumn<QString>("package");
+  QTest::addColumn<qint64>("offset");
+  QTest::addColumn<int>("mask");
+  // Evenly over the stored bytes of the AES package (salt, password check,
+  // encrypted data, authentication code) and of a traditional one, first and
+  // last byte included, each with another bit.
+  for (const auto &[package, flips] :
+       {std::pair{QStringLiteral("Saman.zip"), 40}, std::pair{QStringLiteral("Mellat.zip"), 16}}) {
+    const auto [start, length] = dataArea(legacyFixture(package));
+    QVERIFY(start > 0 && length > flips);
+    for (int k = 0; k < flips; ++k) {
+      const qint64 offset = start + k * (length - 1) / (flips - 1);
+      const int mask = 1 << (k % 8);
+      QTest::addRow("%s byte %lld ^ %d", qPrintable(package), offset, mask) << package << offset << mask;
+    }
+  }
+}
+
+// Whatever single byte of the stored data is changed, the installer either
+// refuses (and adds nothing) or installs exactly the package's template.
+void TestTemplatePackage::noFlippedByteInstallsAnotherTemplate() {
+  QFETCH(QString, package);
+  QFETCH(qint64, offset);
+  QFETCH(int, mask);
+  const QString dbPath = mHome->file(QStringLiteral("Cheek.mdb"));
+  templates::createDatabaseWithSample(dbPath);
+  Database db;
+  db.open(dbPath);
+  Dataset xy(QStringLiteral("XY"), db);
+  const int before = templateCount(db);
+  const QString path = flippedCopy(package, mHome->file(QStringLiteral("p")), offset, mask);
+  QVERIFY(!path.isEmpty());
+  try {
+    templates::installPackage(xy, path, InstallSettings::load().packagePassword);
+  } catch (const Error &) {
+    QCOMPARE(templateCount(db), before);
+    return;
+  }
+  QCOMPARE(templateCount(db), before + 1);
+  checkInstalledRow(db, expectedFile(package).value(QStringLiteral("installed")).toObject());
+}
+
+void TestTemplatePackage::hostileDatabaseIsRefusedPromptly_data() {
+  QTest::addColumn<QStringList>("schema");
+  QTest::addColumn<QString>("message");
+  QStringList plain;
+  for (int i = 0; i < 62; ++i)
+    plain << QStringLiteral("c%1").arg(i);
+  const QString notATable = QStringLiteral("در بسته، XY جدول نيست و خوانده نمي شود");
+  const QString tooLarge = QStringLiteral("رديف XY بسته بيش از اندازه بزرگ است");
+  // Never gives a row: reading it ran until the process was killed.
+  QTest::newRow("recursive view")
+      << QStringList{QStringLiteral(
+             "CREATE VIEW XY AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+             "SELECT x FROM n WHERE x = 0")}
+      << notATable;
+  // Two values of 40 MB each made on reading: more than the whole database
+  // entry may hold.
+  QTest::newRow("row larger than a package")
+      << QStringList{QStringLiteral("CREATE TABLE XY (%1, c62 AS (zeroblob(40000000)), "
+                                    "c63 AS (zeroblob(40000000)))")
+                         .arg(plain.join(QLatin1Char(','))),
+                     QStringLiteral("INSERT INTO XY (c34) VALUES ('x')")}
+      << tooLarge;
+  QTest::newRow("value of 100 MB")
+      << QStringList{QStringLiteral("CREATE TABLE XY (%1, c62, c63 AS (zeroblob(100000000)))")
+                         .arg(plain.join(QLatin1Char(','))),
+                     QStringLiteral("INSERT INTO XY (c34) VALUES ('x')")}
+      << tooLarge;
+}
+
+// A package database that would keep SQLite busy or fill the memory is
+// refused at once with a Persian message, and nothing is installed.
+void TestTemplatePackage::hostileDatabaseIsRefusedPromptly() {
+  QFETCH(QStringList, schema);
+  QFETCH(QString, message);
+  const QString path = mHome->file(QStringLiteral("Hostile.zip"));
+  writeSqlitePackage(path, QStringLiteral("Hostile.mdb"), schema, QStringLiteral("Pkg-Test-2026"));
+  if (QTest::currentTestFailed()) return;
+  const QString dbPath = mHome->file(QStringLiteral("Cheek.mdb"));
+  templates::createDatabaseWithSample(dbPath);
+  const QStringList before = dumpDatabase(dbPath);
+
+  const CommandRun run =
+      tarvandctl({QStringLiteral("install-package"), QStringLiteral("--db"), dbPath, path});
+  QVERIFY(run.finished);
+  QCOMPARE(run.status, 2);
+  QVERIFY2(run.err.endsWith(QStringLiteral("tarvandctl: %1\n").arg(message)), qPrintable(run.err));
+  QCOMPARE(dumpDatabase(dbPath), before);
 }
 
 QTEST_MAIN(TestTemplatePackage)
