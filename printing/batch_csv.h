@@ -21,7 +21,15 @@ struct BatchRecord {
   QString text; // as it stood in the file, for messages
 };
 
-// The records of a batch file's bytes (UTF-8, a byte order mark allowed).
+// The text of a batch file's bytes: UTF-8 (a byte order mark allowed),
+// UTF-16 after its byte order mark (either byte order), or Windows-1256 (what
+// Excel writes on Persian Windows) when the bytes without a mark are not
+// UTF-8. A message naming the line when they are none of these (a UTF-8 mark
+// before bytes that are not UTF-8, a lone surrogate, a NUL) or hold U+FFFD:
+// a cheque never prints a character that stands for one that was lost.
+std::optional<QString> batchText(const QByteArray &bytes, QString &text);
+
+// The records of a batch file's bytes (decoded by batchText).
 // RFC 4180: records end at a line break (CRLF or LF); fields are separated by
 // ","; a field in double quotes may hold ",", line breaks and doubled quotes.
 // Blanks around a quoted field are allowed; lines that hold only blanks are

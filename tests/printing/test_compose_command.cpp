@@ -1,9 +1,11 @@
 #include "data/database.h"
+#include "printing/batch_csv.h"
 #include "printing/page_placement.h"
 #include "templates/font_substitution.h"
 #include "templates/layout_device.h"
 #include "templates/sample_template.h"
 #include "templates/template_texts.h"
+#include "tests/forms/pdf_text.h"
 #include "tests/test_support.h"
 
 #include <QFile>
@@ -65,6 +67,28 @@ QList<QList<Word>> wordsOf(const QString &pdf) {
 }
 
 constexpr double kMmPerPoint = 25.4 / 72;
+
+// Two cheques with Persian payees and a purpose, the second quoted round an
+// ARABIC COMMA, as Excel saves them.
+const QString kPersianBatch = QStringLiteral(u"1394/02/05,پژمان گلچين,1250000,اجاره دفتر\r\n"
+                                             u"1394/02/06,\"شرکت ژاله، چاپ\",500000\r\n");
+const QStringList kPersianPayees{QStringLiteral(u"پژمان گلچين"), QStringLiteral(u"شرکت ژاله، چاپ")};
+// The same in Windows-1256, byte for byte as Excel writes it on Persian
+// Windows (none of its lines is UTF-8).
+const QByteArray kPersianBatch1256 = QByteArrayLiteral(
+    "1394/02/05,\x81\x8E\xE3\xC7\xE4 \x90\xE1\x8D\xED\xE4,1250000,\xC7\xCC\xC7\xD1\xE5 \xCF\xDD\xCA\xD1\r\n"
+    "1394/02/06,\"\xD4\xD1\x98\xCA \x8E\xC7\xE1\xE5\xA1 \x8D\xC7\x81\",500000\r\n");
+
+// `text` in UTF-16 after its byte order mark, lone surrogates and all.
+QByteArray utf16(const QString &text, bool bigEndian) {
+  QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+  for (const QChar c : text) {
+    const char high = char(c.unicode() >> 8);
+    const char low = char(c.unicode() & 0xFF);
+    bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+  }
+  return bytes;
+}
 
 } // namespace
 
@@ -310,6 +334,43 @@ private Q_SLOTS:
     QVERIFY(has(pages.at(2), QStringLiteral("Third")));
   }
 
+  void batchInAnyEncodingPrintsTheSamePayees_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::newRow("UTF-8") << kPersianBatch.toUtf8();
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + kPersianBatch.toUtf8();
+    QTest::newRow("UTF-16LE with its mark") << utf16(kPersianBatch, false);
+    QTest::newRow("UTF-16BE with its mark") << utf16(kPersianBatch, true);
+    QTest::newRow("Windows-1256") << kPersianBatch1256;
+  }
+  // Whatever the encoding Excel or another program saved the file in, the
+  // records are the same and each cheque bears its payee, never U+FFFD.
+  void batchInAnyEncodingPrintsTheSamePayees() {
+    QFETCH(QByteArray, csv);
+    QList<printing::BatchRecord> records;
+    QList<printing::BatchRecord> utf8Records;
+    QCOMPARE(printing::batchRecords(kPersianBatch.toUtf8(), utf8Records), std::nullopt);
+    QCOMPARE(printing::batchRecords(csv, records), std::nullopt);
+    QCOMPARE(records.size(), utf8Records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+      QCOMPARE(records.at(i).line, utf8Records.at(i).line);
+      QCOMPARE(records.at(i).fields, utf8Records.at(i).fields);
+    }
+
+    mHome->write(QStringLiteral("cheques.csv"), csv);
+    const QString pdf = mHome->file(QStringLiteral("batch.pdf"));
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")),
+                      {QStringLiteral("compose"), QStringLiteral("--db"), mDb, QStringLiteral("--template"),
+                       kSample, QStringLiteral("--batch"), mHome->file(QStringLiteral("cheques.csv")),
+                       QStringLiteral("--out"), pdf});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QStringList pages = test::pdfPages(pdf);
+    QCOMPARE(pages.size(), kPersianPayees.size());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+      QVERIFY2(test::occurrences(pages.at(i), kPersianPayees.at(i)) == 1, qPrintable(pages.at(i)));
+      QVERIFY(!pages.at(i).contains(QChar::ReplacementCharacter));
+    }
+  }
+
   void badLineStopsAndWritesNothing_data() {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("message");
@@ -336,6 +397,27 @@ private Q_SLOTS:
         << QByteArrayLiteral("1394/02/05,\"A\rB\",100\n") << QStringLiteral("A\\rB");
     QTest::newRow("too many fields") << QByteArrayLiteral("1394/02/05,A,100,x,y\n")
                                      << QStringLiteral("found 5 fields");
+    // Files that are no text of the encodings read: refused on their line
+    // before anything prints.
+    QTest::newRow("NUL byte") << QByteArrayLiteral("1394/02/05,A,100\n1394/02/06,B\0,200\n")
+                              << QStringLiteral(u"سطر 2: متن با هيچ يک از کدگذاري هاي UTF-8، UTF-16 و "
+                                                u"Windows-1256 خوانده نمي شود");
+    QTest::newRow("UTF-16 without its mark")
+        << utf16(QStringLiteral("1394/02/05,A,100\n"), false).mid(2) << QStringLiteral(u"سطر 1:");
+    QTest::newRow("UTF-8 mark before other bytes")
+        << QByteArrayLiteral("\xEF\xBB\xBF"
+                             "1394/02/05,A,100\n1394/02/06,B,100\n1394/02/07,\xD9\xBE\xC7,100\n")
+        << QStringLiteral(u"سطر 3:");
+    QTest::newRow("UTF-16LE with a lone surrogate")
+        << utf16(QStringLiteral("1394/02/05,A,100\n1394/02/06,B") + QChar(0xD800) + QStringLiteral(",100\n"),
+                 false)
+        << QStringLiteral(u"سطر 2:");
+    QTest::newRow("UTF-16BE cut after an odd byte")
+        << utf16(QStringLiteral("1394/02/05,A,100\n1394/02/06,B,100"), true) + QByteArray(1, '\0')
+        << QStringLiteral(u"سطر 2:");
+    QTest::newRow("replacement character")
+        << QByteArrayLiteral("1394/02/05,A\xEF\xBF\xBD,100\n")
+        << QStringLiteral(u"سطر 1: متن نويسه U+FFFD دارد که بر چک چاپ نمي شود");
   }
   void badLineStopsAndWritesNothing() {
     QFETCH(QByteArray, csv);
