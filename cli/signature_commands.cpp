@@ -4,11 +4,12 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
 #include "data/install_settings.h"
+#include "platform/atomic_file.h"
 #include "updates/signature.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace tarvand::cli {
 namespace {
@@ -41,24 +42,28 @@ int keygenCommand(const QStringList &args) {
   if (!parseOptions(args, {QStringLiteral("--secret"), QStringLiteral("--public")}, o, rest) ||
       !rest.isEmpty() || o.size() != 2)
     return fail(QStringLiteral("usage: keygen --secret FILE --public FILE"));
+  const QString secretPath = o[QStringLiteral("--secret")];
+  const QFileInfo secretInfo(secretPath);
+  if (secretInfo.exists() || secretInfo.isSymLink())
+    return fail(QStringLiteral("cannot create %1 (it must not exist yet)").arg(quotedInput(secretPath)));
   const signature::KeyPair pair = signature::generateKeyPair();
-  // The secret is made readable by its owner only from the first byte on,
-  // and never over a file that is there already.
-  QFile secret(o[QStringLiteral("--secret")]);
-  if (!secret.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    return fail(QStringLiteral("cannot create %1 (it must not exist yet): %2")
-                    .arg(quotedInput(secret.fileName()), secret.errorString()));
-  const QByteArray secretText = signature::encode(pair.secretKey) + '\n';
-  if (secret.write(secretText) != secretText.size() || !secret.flush()) {
-    secret.remove();
-    return fail(QStringLiteral("cannot write %1").arg(quotedInput(secret.fileName())));
+  // The secret is readable by its owner only from the first byte on, and
+  // never goes over a file that is there already. Both files are written out
+  // and checked before either takes its name, so a failure leaves neither a
+  // secret without its public key nor a public key replaced for nothing.
+  platform::AtomicFile secret(secretPath, platform::FileAccess::OwnerOnly);
+  secret.write(signature::encode(pair.secretKey) + '\n');
+  platform::AtomicFile pub(o[QStringLiteral("--public")]);
+  pub.write(signature::encode(pair.publicKey) + '\n');
+  secret.prepare();
+  pub.prepare();
+  secret.commitNew();
+  try {
+    pub.commit();
+  } catch (const Error &) {
+    QFile::remove(secretPath);
+    throw;
   }
-  secret.close();
-  QSaveFile pub(o[QStringLiteral("--public")]);
-  if (!pub.open(QIODevice::WriteOnly) || pub.write(signature::encode(pair.publicKey) + '\n') < 0 ||
-      !pub.commit())
-    return fail(QStringLiteral("cannot write %1").arg(quotedInput(o[QStringLiteral("--public")])));
   // The line Install.ini takes as [Update] PublicKey.
   out(QString::fromLatin1(signature::encode(pair.publicKey)));
   return 0;
@@ -79,15 +84,9 @@ int signCommand(const QStringList &args) {
   if (!file.open(QIODevice::ReadOnly))
     return fail(QStringLiteral("cannot read %1").arg(quotedInput(rest[0])));
   const QByteArray content = file.readAll();
-  QSaveFile sig(signature::signaturePath(rest[0]));
-  try {
-    if (!sig.open(QIODevice::WriteOnly) ||
-        sig.write(signature::encode(signature::sign(content, key)) + '\n') < 0 || !sig.commit())
-      return fail(QStringLiteral("cannot write %1").arg(quotedInput(sig.fileName())));
-  } catch (const Error &e) {
-    return fail(e.message());
-  }
-  out(sig.fileName());
+  const QString sig = signature::signaturePath(rest[0]);
+  platform::writeFileAtomically(sig, signature::encode(signature::sign(content, key)) + '\n');
+  out(sig);
   return 0;
 }
 

@@ -2,11 +2,10 @@
 
 #include "core/error.h"
 #include "platform/app_paths.h"
+#include "platform/atomic_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace tarvand {
@@ -164,16 +163,9 @@ QByteArray IniFile::toBytes() const {
 }
 
 void IniFile::save(const QString &path) const {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  const bool isNew = !QFileInfo::exists(path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw Error(file.errorString());
   // Settings hold the message account; a new file is its owner's alone. A
   // file that is there keeps the permissions it was given.
-  if (isNew) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const QByteArray bytes = toBytes();
-  if (file.write(bytes) != bytes.size()) throw Error(file.errorString());
-  if (!file.commit()) throw Error(file.errorString());
+  platform::writeFileAtomically(path, toBytes(), platform::FileAccess::OwnerOnlyWhenNew);
 }
 
 } // namespace tarvand

@@ -5,21 +5,16 @@
 #include "forms/form_kind.h"
 #include "forms/form_texts.h"
 #include "forms/report_file.h"
+#include "platform/atomic_file.h"
+#include "platform/bounded_file.h"
 #include "platform/hidden_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tarvand::forms {
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
-}
 
 void makeFolder(const QString &path) {
   if (!QDir().mkpath(path)) throw Error(QStringLiteral("%1: the folder cannot be made").arg(path));
@@ -63,10 +58,9 @@ void FormTemplates::ensureWorkingCopy(FormKind kind) const {
 FormLoad FormTemplates::loadForPrint(FormKind kind) const {
   ensureWorkingCopy(kind);
   const QString path = workingCopy(kind);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  file.close();
+  // A FIFO or a device put where the working copy belongs is refused here,
+  // and never kept as a damaged copy: it is no file of ours to rename.
+  const QByteArray bytes = readReportFile(path);
 
   FormLoad result;
   try {
@@ -84,13 +78,13 @@ FormLoad FormTemplates::loadForPrint(FormKind kind) const {
 
   // The fallback copy goes over the working copy, but only once the user's
   // file is safe beside it: a redesign is never lost for good.
-  QFile fallback(fallbackCopy(kind));
-  if (!fallback.open(QIODevice::ReadOnly)) return result;
-  const QByteArray good = fallback.readAll();
+  const platform::BoundedFile fallback = platform::readBoundedFile(fallbackCopy(kind), kMaxReportBytes);
+  if (fallback.outcome != platform::BoundedRead::Read || fallback.bytes.size() > kMaxReportBytes) return result;
+  const QByteArray &good = fallback.bytes;
   const QString kept = keepName(path);
   if (!QFile::rename(path, kept)) return result;
   result.keptAs = kept;
-  writeBytes(path, good);
+  platform::writeFileAtomically(path, good);
   return result;
 }
 

@@ -2,11 +2,11 @@
 
 #include "core/error.h"
 #include "forms/report.h"
+#include "platform/app_paths.h"
+#include "platform/bounded_file.h"
+#include "platform/atomic_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -211,6 +211,10 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o) {
 } // namespace
 
 Report parseReport(const QByteArray &bytes, const QString &source) {
+  if (bytes.size() > kMaxReportBytes)
+    throw Error(QStringLiteral("%1: larger than %2 MiB, not a report template")
+                    .arg(source)
+                    .arg(kMaxReportBytes / (1024 * 1024)));
   Reader r(bytes, source);
   Report report;
   if (bytes.trimmed().isEmpty()) r.fail(QStringLiteral("the file is empty"));
@@ -259,10 +263,17 @@ Report parseReport(const QByteArray &bytes, const QString &source) {
   return report;
 }
 
+QByteArray readReportFile(const QString &path) {
+  const platform::BoundedFile file = platform::readBoundedFile(path, kMaxReportBytes);
+  if (file.outcome == platform::BoundedRead::NotAFile)
+    throw Error(QStringLiteral("فايل %1 خوانده نمي شود: يک فايل معمولي نيست و دست نخورده ماند.")
+                    .arg(paths::quoted(path)));
+  if (file.outcome != platform::BoundedRead::Read) throw Error(QStringLiteral("%1: %2").arg(path, file.error));
+  return file.bytes;
+}
+
 Report loadReport(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
-  return parseReport(file.readAll(), path);
+  return parseReport(readReportFile(path), path);
 }
 
 QByteArray serializeReport(const Report &report) {
@@ -301,11 +312,7 @@ QByteArray serializeReport(const Report &report) {
 }
 
 void saveReport(const Report &report, const QString &path) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  const QByteArray bytes = serializeReport(report);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  platform::writeFileAtomically(path, serializeReport(report));
 }
 
 } // namespace tarvand::forms

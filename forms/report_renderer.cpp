@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "forms/report.h"
+#include "platform/atomic_file.h"
 #include "printing/page_placement.h"
 #include "printing/page_renderer.h"
 #include "templates/font_substitution.h"
@@ -9,14 +10,11 @@
 #include "templates/shaped_text.h"
 #include "templates/text_fit.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -320,18 +318,17 @@ void paintReportPage(QPainter &painter, const Report &report, const QList<PageSl
 }
 
 void writeReportPdf(const Report &report, const RowSource *rows, const QString &path, int copies) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  platform::AtomicFile file(path);
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&file.device());
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Tarvand"));
     writer.setPageLayout(layoutOf(report));
     QPainter painter(&writer);
     paintAll(painter, writer, report, rows, copies, writer.resolution());
+    if (!painter.end()) throw file.failure(QStringLiteral("the PDF writer did not finish"));
   }
-  if (!file.commit()) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  file.commit();
 }
 
 void writeReportPng(const Report &report, const RowSource *rows, const QString &path, qsizetype index,

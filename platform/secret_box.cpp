@@ -2,11 +2,10 @@
 
 #include "core/error.h"
 #include "platform/app_paths.h"
+#include "platform/atomic_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <sodium.h>
 
@@ -31,18 +30,23 @@ Error keyFileError(const QString &path, const QString &reason) {
 QByteArray loadKey(bool create) {
   if (sodium_init() < 0) throw Error(QStringLiteral("libsodium could not be initialised"));
   const QString path = keyFilePath();
-  const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) {
+  if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
     if (!create) return {};
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
-    QDir().mkpath(info.path());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throw keyFileError(path, out.errorString());
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(key) != key.size() || !out.commit()) throw keyFileError(path, out.errorString());
-    return key;
+    // A key that did not reach the disk whole is never used: what it
+    // protected could not be read again. When another program made the file
+    // meanwhile, its key is the one, read below.
+    try {
+      platform::AtomicFile out(path, platform::FileAccess::OwnerOnly);
+      out.write(key);
+      out.commitNew();
+      return key;
+    } catch (const Error &) {
+      if (!QFileInfo::exists(path)) throw;
+    }
   }
+  const QFileInfo info(path);
   if (info.isDir()) throw keyFileError(path, QStringLiteral("به جاي فايل يک پوشه است"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "data/dataset.h"
 #include "data/settings.h"
+#include "platform/atomic_file.h"
 #include "printing/calibration_texts.h"
 #include "printing/page_renderer.h"
 #include "templates/cheque_canvas.h"
@@ -13,12 +14,9 @@
 #include "templates/template_row.h"
 #include "templates/template_texts.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -225,11 +223,9 @@ void paintCalibration(QPainter &p, const CalibrationPage &page, double dpiX, dou
 }
 
 void writeCalibrationPdf(const CalibrationPage &page, const QString &path) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  platform::AtomicFile file(path);
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&file.device());
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Tarvand"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
@@ -237,8 +233,9 @@ void writeCalibrationPdf(const CalibrationPage &page, const QString &path) {
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter(&writer);
     paintCalibration(painter, page, writer.resolution(), writer.resolution());
+    if (!painter.end()) throw file.failure(QStringLiteral("the PDF writer did not finish"));
   }
-  if (!file.commit()) throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  file.commit();
 }
 
 void writeCalibrationPng(const CalibrationPage &page, const QString &path, int dpi) {

@@ -1,16 +1,14 @@
 #include "printing/page_renderer.h"
 
 #include "core/error.h"
+#include "platform/atomic_file.h"
 #include "printing/page_placement.h"
 #include "templates/shaped_text.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -45,10 +43,8 @@ QPageLayout sheetLayout(const PlacedPage &page) {
 }
 
 PdfBook::PdfBook(const QString &path) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  mFile = std::make_unique<QSaveFile>(path);
-  if (!mFile->open(QIODevice::WriteOnly)) throw Error(mFile->errorString());
-  mWriter = std::make_unique<QPdfWriter>(mFile.get());
+  mFile = std::make_unique<platform::AtomicFile>(path);
+  mWriter = std::make_unique<QPdfWriter>(&mFile->device());
   mWriter->setResolution(1200);
   mWriter->setCreator(QStringLiteral("Tarvand"));
 }
@@ -71,10 +67,11 @@ void PdfBook::add(const PlacedPage &page) {
 
 void PdfBook::commit() {
   if (mPages == 0) throw Error(QStringLiteral("nothing to print"));
-  mPainter->end();
+  const bool ended = mPainter->end();
   mPainter.reset();
   mWriter.reset();
-  if (!mFile->commit()) throw Error(mFile->errorString());
+  if (!ended) throw mFile->failure(QStringLiteral("the PDF writer did not finish"));
+  mFile->commit();
 }
 
 void writePdf(const QList<PlacedPage> &pages, const QString &path) {
@@ -99,10 +96,9 @@ void writeSheetPng(const QSizeF &sheetMm, int dpi, const QString &path,
     painter.setRenderHint(QPainter::TextAntialiasing);
     paint(painter);
   }
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-    throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+  platform::AtomicFile file(path);
+  if (!image.save(&file.device(), "PNG")) throw file.failure(file.device().errorString());
+  file.commit();
 }
 
 void writePng(const PlacedPage &page, const QString &path, int dpi) {

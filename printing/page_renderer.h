@@ -8,9 +8,12 @@
 
 class QPageLayout;
 class QPdfWriter;
-class QSaveFile;
 class QPainter;
 class QSizeF;
+
+namespace tarvand::platform {
+class AtomicFile;
+}
 
 namespace tarvand::printing {
 
@@ -41,7 +44,7 @@ public:
   void commit();
 
 private:
-  std::unique_ptr<QSaveFile> mFile;
+  std::unique_ptr<platform::AtomicFile> mFile;
   std::unique_ptr<QPdfWriter> mWriter;
   std::unique_ptr<QPainter> mPainter;
   int mPages = 0;

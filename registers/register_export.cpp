@@ -1,28 +1,19 @@
 #include "registers/register_export.h"
 
 #include "core/error.h"
+#include "platform/atomic_file.h"
 #include "registers/register_model.h"
 #include "registers/sayad_registration.h"
 #include "text/date_text.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <xlsxwriter.h>
 
 namespace tarvand::registers {
 namespace {
-
-// Our own messages; the writer's English reason follows the Persian sentence.
-QString failedText(const QString &path, const QString &reason) {
-  return QStringLiteral("فايل خروجي ساخته نشد: %1 (%2)")
-      .arg(quotedInput(QDir::toNativeSeparators(path)), reason);
-}
 
 // A cell of a workbook holds at most this many characters.
 constexpr qsizetype kMaxCellChars = 32767;
@@ -72,15 +63,6 @@ QString safeSheetName(const QString &name) {
 struct WorkbookFree {
   void operator()(lxw_workbook *wb) const { lxw_workbook_free(wb); }
 };
-
-// Replaces `to` with `from` in one step (rename within one folder), so a
-// reader never sees a half-written file under the final name.
-void renameOver(const QString &from, const QString &to) {
-  std::error_code ec;
-  std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                          std::filesystem::path(to.toStdU16String()), ec);
-  if (ec) throw Error(failedText(to, QString::fromStdString(ec.message())));
-}
 
 } // namespace
 
@@ -152,20 +134,12 @@ ExportFormat exportFormatFor(const QString &path) {
 }
 
 void writeXlsx(const ExportTable &table, const QString &path) {
-  const QFileInfo target(path);
-  // The temporary name is reserved in the target's own folder, so the final
-  // rename never crosses file systems.
-  QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
-  if (!temp.open()) throw Error(failedText(path, temp.errorString()));
-  const QString tempPath = temp.fileName();
-  temp.close();
+  // libxlsxwriter writes the file by its name; what it reports, and a file
+  // it left empty, are checked before the workbook takes the target's place.
+  platform::AtomicFile file(path);
+  auto fail = [&](const QString &reason) { throw file.failure(reason); };
 
-  auto fail = [&](const QString &reason) {
-    QFile::remove(tempPath);
-    throw Error(failedText(path, reason));
-  };
-
-  const QByteArray tempName = QFile::encodeName(tempPath);
+  const QByteArray tempName = QFile::encodeName(file.temporaryPath());
   std::unique_ptr<lxw_workbook, WorkbookFree> wb(workbook_new(tempName.constData()));
   if (!wb) fail(QStringLiteral("workbook"));
   lxw_worksheet *ws = workbook_add_worksheet(wb.get(), safeSheetName(table.sheetName).toUtf8().constData());
@@ -220,13 +194,7 @@ void writeXlsx(const ExportTable &table, const QString &path) {
 
   const lxw_error closed = workbook_close(wb.release());
   if (closed != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(closed)));
-  try {
-    renameOver(tempPath, path);
-  } catch (...) {
-    QFile::remove(tempPath);
-    throw;
-  }
-  temp.setAutoRemove(false); // the name now belongs to the export
+  file.commit();
 }
 
 QByteArray csvBytes(const ExportTable &table) {
@@ -267,14 +235,7 @@ QByteArray csvBytes(const ExportTable &table) {
 }
 
 void writeCsv(const ExportTable &table, const QString &path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw Error(failedText(path, file.errorString()));
-  const QByteArray bytes = csvBytes(table);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    throw Error(failedText(path, file.errorString()));
-  }
-  if (!file.commit()) throw Error(failedText(path, file.errorString()));
+  platform::writeFileAtomically(path, csvBytes(table));
 }
 
 void exportTable(const ExportTable &table, const QString &path) {

@@ -2,7 +2,7 @@
 
 #include "core/error.h"
 #include "data/database.h"
-#include "platform/file_sync.h"
+#include "platform/atomic_file.h"
 #include "templates/template_package.h"
 
 #include <QFile>
@@ -10,14 +10,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 #include <zip.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace tarvand::templates {
@@ -171,23 +167,15 @@ void exportPackage(Database &db, const QString &name, const QString &zipPath, co
 
   // The package's database carries the archive's own name; installers look
   // for it by that name.
-  const QFileInfo target(zipPath);
-  const QString entry = target.completeBaseName() + QStringLiteral(".mdb");
-  QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.tarvand-export-XXXXXX.zip"));
-  if (!temp.open())
-    throw Error(QStringLiteral("Cannot write in '%1': %2").arg(target.absolutePath(), temp.errorString()));
-  temp.close();
-  writeArchive(temp.fileName(), entry, database, password);
-  platform::flushFile(temp.fileName());
+  const QString entry = QFileInfo(zipPath).completeBaseName() + QStringLiteral(".mdb");
   // A package is made to be handed on: readable by others, like any file the user saves.
-  QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-    throw Error(
-        QStringLiteral("Cannot replace '%1': %2").arg(zipPath, QString::fromLocal8Bit(std::strerror(errno))));
-  temp.setAutoRemove(false);
-  platform::flushFolder(target.absolutePath());
+  platform::AtomicFile file(zipPath, platform::FileAccess::Shared);
+  try {
+    writeArchive(file.temporaryPath(), entry, database, password);
+  } catch (const Error &e) {
+    throw file.failure(e.message());
+  }
+  file.commit();
 }
 
 } // namespace tarvand::templates

@@ -1,5 +1,8 @@
 #include "updates/signed_download.h"
 
+#include "core/error.h"
+#include "platform/atomic_file.h"
+#include "platform/file_sync.h"
 #include "platform/process_list.h"
 #include "updates/signature.h"
 #include "updates/update_texts.h"
@@ -10,9 +13,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace tarvand {
@@ -30,13 +33,6 @@ bool replaceFile(const QString &from, const QString &to) {
   std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()),
                           ec);
   return !ec;
-}
-
-bool writeWhole(const QString &path, const QByteArray &bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(bytes);
-  return file.commit();
 }
 
 bool programRunning(const QString &program) {
@@ -155,6 +151,19 @@ void SignedDownload::onSignatureDone() {
   }
   mPart->close();
   const QString finalPath = programRunning(mTarget) ? pendingPath(mTarget) : mTarget;
+  // The program and its signature are both on the disk, checked, before the
+  // program takes its name; a full disk stops the update with the old
+  // program and its signature in place.
+  std::optional<platform::AtomicFile> sig;
+  try {
+    platform::flushFile(mPart->fileName());
+    sig.emplace(signature::signaturePath(finalPath));
+    sig->write(mSignature.trimmed() + '\n');
+    sig->prepare();
+  } catch (const Error &) {
+    fail(texts::kSaveFailed);
+    return;
+  }
   if (!replaceFile(mPart->fileName(), finalPath)) {
     fail(texts::kSaveFailed);
     return;
@@ -162,7 +171,9 @@ void SignedDownload::onSignatureDone() {
   mPart->setAutoRemove(false);
   mPart.reset();
   QFile::setPermissions(finalPath, QFile::permissions(finalPath) | QFile::ExeOwner | QFile::ExeUser);
-  if (!writeWhole(signature::signaturePath(finalPath), mSignature.trimmed() + '\n')) {
+  try {
+    sig->commit();
+  } catch (const Error &) {
     // Without its signature the program would never be started: take it away.
     QFile::remove(finalPath);
     fail(texts::kSaveFailed);
