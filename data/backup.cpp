@@ -5,6 +5,7 @@
 #include "data/database_copy.h"
 #include "data/table_catalog.h"
 #include "platform/app_paths.h"
+#include "platform/atomic_file.h"
 #include "platform/file_sync.h"
 
 #include <QDir>
@@ -106,26 +107,32 @@ void copyPages(const QString &source, const QString &temp, const CopyProgress &p
 }
 
 // Makes `target` a copy of the database `source`: written under a temporary
-// name beside it, flushed, then renamed over it.
+// name beside it, flushed, then renamed over it. A copy stopped by the user
+// says so; any other failure (a full disk) is told as the write that failed,
+// with the old file kept.
 void copyFileDatabase(const QString &source, const QString &target, const CopyProgress &progress) {
   const QFileInfo info(target);
+  const bool hadFile = info.exists();
+  const auto writeFailed = [&](const QString &reason) {
+    return Error(platform::writeFailedMessage(target, reason, hadFile));
+  };
   QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.tarvand-copy-XXXXXX.db"));
-  if (!temp.open())
-    throw Error(QStringLiteral("Cannot write in '%1': %2").arg(info.absolutePath(), temp.errorString()));
+  if (!temp.open()) throw writeFailed(temp.errorString());
   temp.close();
   const QString journal = temp.fileName() + QStringLiteral("-journal");
   try {
     copyPages(source, temp.fileName(), progress);
     platform::flushFile(temp.fileName());
-  } catch (...) {
+  } catch (const Error &e) {
     QFile::remove(journal);
-    throw;
+    if (e.message() == stoppedText()) throw;
+    throw writeFailed(e.message());
   }
   QFile::remove(journal);
   QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (::rename(QFile::encodeName(temp.fileName()).constData(),
                QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-    throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
+    throw writeFailed(systemError());
   temp.setAutoRemove(false);
   platform::flushFolder(info.absolutePath());
 }

@@ -9,6 +9,7 @@
 #include "data/table_catalog.h"
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
+#include "platform/atomic_file.h"
 #include "platform/file_sync.h"
 
 #include <QDir>
@@ -48,8 +49,17 @@ QString declaredType(const AccessReader::Column &c, const catalog::Column *known
   return known ? known->type : QStringLiteral("nvarchar(255)");
 }
 
-void check(bool ok, const QSqlError &error) {
-  if (!ok) throw Error(error.text());
+// What the new database refused (a full disk, most often), told apart from
+// what the Access file could not give.
+struct WriteRefused {
+  QString reason;
+};
+
+// The engine's own text of what `sql` (the connection or a statement) just
+// refused. It is read here, after the call: read beside the call, as an
+// argument of its own, it could be read first and was empty.
+template <typename Sql> void check(bool ok, const Sql &sql) {
+  if (!ok) throw WriteRefused{sql.lastError().text()};
 }
 
 // Copies the register's tables from `reader` into the empty file `file`, in
@@ -64,13 +74,13 @@ void copyTables(AccessReader &reader, const QString &file, LegacyImport &result)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
     try {
-      check(db.open(), db.lastError());
+      check(db.open(), db);
       QSqlQuery pragma(db);
       // The file is thrown away unless it is finished, so it needs no journal
       // of its own; it is flushed to disk once, before it is renamed.
-      check(pragma.exec(QStringLiteral("PRAGMA journal_mode = OFF")), pragma.lastError());
-      check(pragma.exec(QStringLiteral("PRAGMA synchronous = OFF")), pragma.lastError());
-      check(db.transaction(), db.lastError());
+      check(pragma.exec(QStringLiteral("PRAGMA journal_mode = OFF")), pragma);
+      check(pragma.exec(QStringLiteral("PRAGMA synchronous = OFF")), pragma);
+      check(db.transaction(), db);
       const QList<catalog::Table> &tables = catalog::tables();
       for (qsizetype ti = 0; ti < tables.size(); ++ti) {
         const catalog::Table &known = tables[ti];
@@ -82,7 +92,7 @@ void copyTables(AccessReader &reader, const QString &file, LegacyImport &result)
           // database; any other missing table is made empty so that start works.
           if (known.name != QLatin1String("SMS_Send")) {
             QSqlQuery create(db);
-            check(create.exec(emptyTables.at(ti)), create.lastError());
+            check(create.exec(emptyTables.at(ti)), create);
           }
           continue;
         }
@@ -96,18 +106,18 @@ void copyTables(AccessReader &reader, const QString &file, LegacyImport &result)
         QSqlQuery create(db);
         check(create.exec(QStringLiteral("CREATE TABLE %1 (%2)")
                               .arg(Database::quoteName(known.name), defs.join(QStringLiteral(", ")))),
-              create.lastError());
+              create);
         QSqlQuery insert(db);
         check(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(Database::quoteName(known.name), names.join(QStringLiteral(", ")),
                                       marks.join(QStringLiteral(", ")))),
-              insert.lastError());
+              insert);
         int rows = 0;
         while (source->next()) {
           const QVariantList &row = source->row();
           for (qsizetype i = 0; i < row.size(); ++i)
             insert.bindValue(i, row.at(i));
-          check(insert.exec(), insert.lastError());
+          check(insert.exec(), insert);
           ++rows;
         }
         result.tables.append({known.name, rows});
@@ -115,7 +125,7 @@ void copyTables(AccessReader &reader, const QString &file, LegacyImport &result)
       for (const QString &t : present) {
         if (!catalog::table(t)) result.leftBehind << t;
       }
-      check(db.commit(), db.lastError());
+      check(db.commit(), db);
     } catch (...) {
       db.rollback();
       db.close();
@@ -278,14 +288,26 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   temp.close();
   const QString journal = temp.fileName() + QStringLiteral("-journal");
 
+  // What the new file could not take (a full disk) is told as a write that
+  // failed; the Access file, in place or not, is untouched.
+  const auto writeFailed = [&](const QString &reason) {
+    QFile::remove(journal);
+    return Error(platform::writeFailedMessage(target, reason, inPlace));
+  };
   LegacyImport result;
   try {
     copyTables(reader, temp.fileName(), result);
-    upgrade(temp.fileName());
-    platform::flushFile(temp.fileName());
+  } catch (const WriteRefused &refused) {
+    throw writeFailed(refused.reason);
   } catch (...) {
     QFile::remove(journal);
     throw;
+  }
+  try {
+    upgrade(temp.fileName());
+    platform::flushFile(temp.fileName());
+  } catch (const Error &e) {
+    throw writeFailed(e.message());
   }
   QFile::remove(journal);
   QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
