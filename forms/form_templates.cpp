@@ -79,7 +79,8 @@ FormLoad FormTemplates::loadForPrint(FormKind kind) const {
   // The fallback copy goes over the working copy, but only once the user's
   // file is safe beside it: a redesign is never lost for good.
   const platform::BoundedFile fallback = platform::readBoundedFile(fallbackCopy(kind), kMaxReportBytes);
-  if (fallback.outcome != platform::BoundedRead::Read || fallback.bytes.size() > kMaxReportBytes) return result;
+  if (fallback.outcome != platform::BoundedRead::Read || fallback.bytes.size() > kMaxReportBytes)
+    return result;
   const QByteArray &good = fallback.bytes;
   const QString kept = keepName(path);
   if (!QFile::rename(path, kept)) return result;

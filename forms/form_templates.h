@@ -48,7 +48,8 @@ public:
   // beside itself as "X.damaged" (then "X.damaged.2", ...) and the fallback
   // copy goes over it; without a fallback copy nothing is touched. Either way
   // the result says `recovered`. A file that cannot be read at all (no
-  // permission) is not the template's failure: Error, and nothing replaced.
+  // permission) or is no regular file (a FIFO, a device, a folder) is not the
+  // template's failure: Error, and nothing replaced or renamed.
   FormLoad loadForPrint(FormKind kind) const;
 
   // Ensures the working copy and loads it for the designer: a load error is

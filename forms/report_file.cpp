@@ -3,8 +3,8 @@
 #include "core/error.h"
 #include "forms/report.h"
 #include "platform/app_paths.h"
-#include "platform/bounded_file.h"
 #include "platform/atomic_file.h"
+#include "platform/bounded_file.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -268,7 +268,8 @@ QByteArray readReportFile(const QString &path) {
   if (file.outcome == platform::BoundedRead::NotAFile)
     throw Error(QStringLiteral("فايل %1 خوانده نمي شود: يک فايل معمولي نيست و دست نخورده ماند.")
                     .arg(paths::quoted(path)));
-  if (file.outcome != platform::BoundedRead::Read) throw Error(QStringLiteral("%1: %2").arg(path, file.error));
+  if (file.outcome != platform::BoundedRead::Read)
+    throw Error(QStringLiteral("%1: %2").arg(path, file.error));
   return file.bytes;
 }
 

@@ -26,9 +26,20 @@ class Report;
 // XML at all is refused with a message that names the file, the line and what
 // is wrong: "Rep/RSP.fr3: line 3: <memo> has no attribute \"width\"".
 
-// Reads `bytes`; `source` names them in messages. Throws Error.
+// Far larger than any template of ours with its pictures: a file beyond this
+// is not one, and is never read whole.
+inline constexpr qint64 kMaxReportBytes = 16LL * 1024 * 1024;
+
+// Reads `bytes` (refused when more than kMaxReportBytes); `source` names them
+// in messages. Throws Error.
 Report parseReport(const QByteArray &bytes, const QString &source);
-// Reads the file at `path`. Throws Error.
+// The bytes of the template file at `path`, at most kMaxReportBytes + 1 of
+// them, read without trusting what stands there. Throws Error, in Persian,
+// when it is not a regular file (a FIFO would make the reader wait for ever,
+// a link to /dev/zero never end; neither is a file of ours to keep or
+// replace), or the system's reason when it cannot be read.
+QByteArray readReportFile(const QString &path);
+// Reads the file at `path` (readReportFile, parseReport). Throws Error.
 Report loadReport(const QString &path);
 
 QByteArray serializeReport(const Report &report);
