@@ -129,6 +129,8 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mPathField->setText(Database::displayLocation(path));
   if (!ui::guarded(this, [&] { connectDatabase(mDm, path, Update_db); }))
     mStartupError = QStringLiteral("database");
+  else if (const QString notice = readOnlyNotice(mDm); !notice.isEmpty())
+    ui::inform(this, notice);
 
   // The other screens come after the database, as at start; each reads its
   // own settings as it is made.
@@ -483,7 +485,12 @@ void TFmenue::openMessageScreen(QDialog *screen) {
 void TFmenue::openVendorPage(const QString &page) {
   ui::guarded(this, [&] {
     QString root = InstallSettings::load().serviceRoot;
-    if (root.isEmpty()) return;
+    if (root.isEmpty()) {
+      // The installation left the vendor's site out: say so, rather than a
+      // button that does nothing.
+      ui::inform(this, texts::kNoServiceHost);
+      return;
+    }
     if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
     const QUrl url(root + page);
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
@@ -501,6 +508,7 @@ void TFmenue::connectPathDatabase() {
   if (!ui::guarded(this, [&] { imported = switchDatabase(mDm, path, Update_db); })) return;
   if (imported) ui::inform(this, imported->message());
   ui::inform(this, backuptexts::kConnected);
+  if (const QString notice = readOnlyNotice(mDm); !notice.isEmpty()) ui::inform(this, notice);
 }
 
 void TFmenue::openDatabaseSettings() {

@@ -56,6 +56,17 @@ InstallSettings InstallSettings::load() {
   s.toolsRoot = root("Update", "ToolsHost");
   if (s.toolsRoot.isEmpty()) s.toolsRoot = s.updateRoot;
   s.updatePublicKey = text("Update", "PublicKey");
+  const auto page = [&](const char *section, const char *key) {
+    const QString value = text(section, key);
+    if (value.isEmpty()) return QString();
+    if (value.contains(QStringLiteral("://")) && siteRootOf(value)) return value;
+    s.problems << QStringLiteral("نشاني [%1] %2 در Install.ini پذيرفته نشد: «%3»؛ نشاني کامل http يا https "
+                                 "بنويسيد")
+                      .arg(QString::fromLatin1(section), QString::fromLatin1(key), value);
+    return QString();
+  };
+  s.templatesPage = page("Packages", "Page");
+  s.templateHelpPage = page("Packages", "HelpPage");
   return s;
 }
 

@@ -46,6 +46,12 @@ struct InstallSettings {
   // detached signature is checked against. [Update] PublicKey.
   QString updatePublicKey;
 
+  // The maker's web pages for templates, opened in the browser: the page of
+  // ready templates to download ([Packages] Page) and the template-setup
+  // help ([Packages] HelpPage). Only http and https addresses are kept.
+  QString templatesPage;
+  QString templateHelpPage;
+
   // One Persian line for each host or address that was refused (naming its
   // key); shown at start.
   QStringList problems;

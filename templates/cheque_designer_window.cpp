@@ -1,6 +1,8 @@
 #include "templates/cheque_designer_window.h"
 
+#include "core/error.h"
 #include "data/dataset.h"
+#include "data/install_settings.h"
 #include "data/tdm_1.h"
 #include "templates/designer_canvas_widget.h"
 #include "templates/font_substitution.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +35,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,7 +74,8 @@ const char *storedX(ItemId id) {
 }
 } // namespace
 
-TCheekDesighn::TCheekDesighn(TDM_1 &dm, QWidget *parent) : QDialog(parent), mDm(dm) {
+TCheekDesighn::TCheekDesighn(TDM_1 &dm, QWidget *parent)
+    : QDialog(parent), openPage([](const QUrl &url) { QDesktopServices::openUrl(url); }), mDm(dm) {
   fonts::loadWorkingFolderFonts();
   setWindowTitle(tx::kDesignerCaption);
   setLayoutDirection(Qt::RightToLeft);
@@ -212,11 +217,25 @@ void TCheekDesighn::buildUi() {
   auto *bottom = new QHBoxLayout;
   root->addLayout(bottom);
   auto *webHelp = new QPushButton(tx::kWebHelp);
+  webHelp->setObjectName(QStringLiteral("WebHelp"));
   auto *download = new QPushButton(tx::kDownloadTemplates);
-  // The maker's pages are addresses the installation supplies; until it does,
-  // the two links have nowhere to go.
-  webHelp->setEnabled(false);
-  download->setEnabled(false);
+  download->setObjectName(QStringLiteral("DownloadTemplates"));
+  // The maker's pages are addresses the installation supplies; a link whose
+  // address it left out says which setting is missing.
+  InstallSettings install;
+  try {
+    install = InstallSettings::load();
+  } catch (const Error &) {
+  }
+  const std::pair<QPushButton *, std::pair<QString, const char *>> links[] = {
+      {webHelp, {install.templateHelpPage, "HelpPage"}}, {download, {install.templatesPage, "Page"}}};
+  for (const auto &[button, target] : links) {
+    const QUrl page(target.first);
+    button->setEnabled(!target.first.isEmpty());
+    if (target.first.isEmpty())
+      button->setToolTip(tx::kPageNotInstalled.arg(QString::fromLatin1(target.second)));
+    connect(button, &QPushButton::clicked, this, [this, page] { openPage(page); });
+  }
   mNew = new QPushButton(tx::kNewTemplate);
   mSaveNew = new QPushButton(tx::kSaveNewTemplate);
   mBack = new QPushButton(tx::kBackEsc);

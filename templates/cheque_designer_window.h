@@ -16,6 +16,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QUrl;
 class QSpinBox;
 class QToolButton;
 
@@ -87,6 +88,8 @@ public:
   // now. It belongs to printing, which knows the position and offsets, so the
   // cheque screen hands it in; without it the button stays disabled.
   std::function<void(TCheekDesighn &)> openCalibrationScreen;
+  // Opens the maker's web pages (the browser; tests replace it).
+  std::function<void(const QUrl &)> openPage;
 
   QPushButton *saveButton() const { return mSave; }
   QPushButton *saveNewButton() const { return mSaveNew; }

@@ -1,10 +1,9 @@
 #include "templates/package_install_screen.h"
 
+#include "core/error.h"
 #include "data/dataset.h"
-#include "data/ini_file.h"
 #include "data/install_settings.h"
 #include "data/tdm_1.h"
-#include "platform/app_paths.h"
 #include "templates/package_texts.h"
 #include "templates/template_package.h"
 #include "widgets/alert_window.h"
@@ -36,15 +35,13 @@ namespace pt = templates::packagetexts;
 namespace {
 
 // The maker's page of templates, fixed at installation like the package
-// password: [Packages] Page of Install.ini. Only a web address is opened.
+// password: [Packages] Page of Install.ini (an http or https address).
 QString templatePage() {
-  const QString page = IniFile::load(paths::installIniPath())
-                           .readString(QStringLiteral("Packages"), QStringLiteral("Page"), QString())
-                           .trimmed();
-  const QUrl url(page);
-  return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-             ? page
-             : QString();
+  try {
+    return InstallSettings::load().templatesPage;
+  } catch (const Error &) {
+    return QString();
+  }
 }
 
 // The wait cursor for as long as the installation runs, whichever way it ends.

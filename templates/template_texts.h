@@ -37,6 +37,9 @@ inline const QString kSaveChanges = QStringLiteral("ذخيره تغييرات");
 inline const QString kResetPositions = QStringLiteral("يکجا نمايي");
 inline const QString kWebHelp = QStringLiteral("راهنماي تنظيم قالب دسته چک(وب)");
 inline const QString kDownloadTemplates = QStringLiteral("دريافت قالب جديد از سايت");
+// The tooltip of a link to the maker's site whose address Install.ini lacks.
+inline const QString kPageNotInstalled =
+    QStringLiteral("نشاني اين صفحه در تنظيمات نصب برنامه ([Packages] %1 در Install.ini) نيامده است");
 inline const QString kBackEsc = QStringLiteral("بازگشت /Esc");
 inline const QString kPixel = QStringLiteral("پيکسل");
 inline const QString kXY = QStringLiteral("X / Y : ");

@@ -256,6 +256,28 @@ private slots:
     noMetadata.setDotsPerMeterX(2835);
     QCOMPARE(TCheekDesighn::rescaleFactor(noMetadata, 168).has_value(), offered);
   }
+
+  // The maker's two pages open when Install.ini names them; a link whose
+  // address it left out is disabled and says which setting is missing.
+  void makersPagesFollowTheInstallation() {
+    test::TempHome home;
+    home.write(QStringLiteral("Install.ini"), "[Packages]\nHelpPage=https://example.ir/help\n");
+    createDatabaseWithSample(home.file("Date/Cheek.mdb"));
+    TDM_1 dm;
+    dm.connectTo(home.file("Date/Cheek.mdb"));
+    TCheekDesighn designer(dm);
+    QList<QUrl> opened;
+    designer.openPage = [&](const QUrl &url) { opened << url; };
+    auto *help = designer.findChild<QPushButton *>(QStringLiteral("WebHelp"));
+    auto *download = designer.findChild<QPushButton *>(QStringLiteral("DownloadTemplates"));
+    QVERIFY(help && download);
+    QVERIFY(help->isEnabled());
+    help->click();
+    QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.ir/help"))});
+    QVERIFY(!download->isEnabled());
+    QVERIFY2(download->toolTip().contains(QStringLiteral("[Packages] Page")),
+             qPrintable(download->toolTip()));
+  }
 };
 
 QTEST_MAIN(TestDesigner)
