@@ -197,22 +197,22 @@ void AtomicFile::prepare() {
     break;
   }
   case State::ByName: {
-    // What the library wrote is read back only as far as its size: an empty
-    // file is what a library that ignored a failed write leaves.
+    // What the library wrote is looked at only as far as its size: an empty
+    // file is what a library that ignored a failed write leaves. It may have
+    // made the file anew (libzip replaces it), so it gets its permissions
+    // here, before the sync.
     const int fd = ::open(QFile::encodeName(mTemporary).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail(systemText(errno));
     struct stat st {};
-    int error = 0;
-    if (::fstat(fd, &st) != 0)
-      error = errno;
+    QString reason;
+    if (::fstat(fd, &st) != 0 || ::fchmod(fd, mMode) != 0)
+      reason = systemText(errno);
     else if (st.st_size == 0)
-      error = ENOSPC;
+      reason = QStringLiteral("nothing was written");
     else if (::fsync(fd) != 0)
-      error = errno;
-    if (!closeChecked(fd) && error == 0) error = errno;
-    if (error != 0) fail(systemText(error));
-    // The library may have made the file anew (libzip replaces it).
-    ::chmod(QFile::encodeName(mTemporary).constData(), mMode);
+      reason = systemText(errno);
+    if (!closeChecked(fd) && reason.isEmpty()) reason = systemText(errno);
+    if (!reason.isEmpty()) fail(reason);
     break;
   }
   }
