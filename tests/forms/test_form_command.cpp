@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace tarvand;
 
 namespace {
@@ -25,6 +27,7 @@ namespace {
 struct Run {
   int status = -1;
   QString err;
+  bool finished = true;
 };
 
 Run tarvandctl(const QStringList &args) {
@@ -34,6 +37,46 @@ Run tarvandctl(const QStringList &args) {
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
           QString::fromUtf8(p.readAllStandardError())};
 }
+
+// The same, stopped after a minute: for a command that used to wait for ever.
+Run tarvandctlCapped(const QStringList &args) {
+  QProcess p;
+  p.start(test::binary(QStringLiteral("tarvandctl")), args);
+  const bool finished = p.waitForFinished(60000);
+  if (!finished) {
+    p.kill();
+    p.waitForFinished();
+  }
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAllStandardError()), finished};
+}
+
+// What stands at `path`, its links not followed: "fifo", "link to TARGET",
+// "folder", "file" or "".
+QString kindOf(const QString &path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+  if (S_ISFIFO(st.st_mode)) return QStringLiteral("fifo");
+  if (S_ISLNK(st.st_mode)) return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+  if (S_ISDIR(st.st_mode)) return QStringLiteral("folder");
+  return QStringLiteral("file");
+}
+
+// Puts a `kind` ("fifo", "link to /dev/zero", "folder") at `path`.
+bool makeSpecial(const QString &path, const QString &kind) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  if (kind == QLatin1String("fifo")) return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  if (kind == QLatin1String("folder")) return QDir().mkdir(path);
+  return QFile::link(kind.mid(QStringLiteral("link to ").size()), path);
+}
+
+// Every name in `folder`, special files and hidden ones included.
+QStringList entriesIn(const QString &folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+const QString kNotAFile = QStringLiteral("يک فايل معمولي نيست و دست نخورده ماند.");
 
 using Fields = QList<QPair<QString, QString>>;
 
@@ -414,6 +457,68 @@ private Q_SLOTS:
              QByteArray("<?xml version=\"1.0\"?><note/>"));
     QCOMPARE(mHome->read(QStringLiteral("Rep/RSN.fr3")), mHome->read(QStringLiteral("tempRep/RSN.fr3")));
     QCOMPARE(tarvandctl(args(QStringLiteral("RSN"), {}, pdf)).status, 0);
+  }
+
+  void specialWorkingCopyIsRefusedAndLeft_data() {
+    QTest::addColumn<QString>("kind");
+    // Waited for a writer for ever.
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    // Read gigabytes of zeros.
+    QTest::newRow("link to /dev/zero") << QStringLiteral("link to /dev/zero");
+    QTest::newRow("folder") << QStringLiteral("folder");
+  }
+  // Something that is no file where the working copy belongs: the command
+  // stops at once and says so, and it stays where it is, neither kept as a
+  // damaged template nor replaced by the fallback copy.
+  void specialWorkingCopyIsRefusedAndLeft() {
+    QFETCH(QString, kind);
+    const QString rep = mHome->file(QStringLiteral("Rep/RSP.fr3"));
+    QVERIFY(makeSpecial(rep, kind));
+    const QString pdf = mHome->file(QStringLiteral("form.pdf"));
+    const Run r = tarvandctlCapped(args(QStringLiteral("RSP"), {}, pdf));
+    QVERIFY(r.finished);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(kNotAFile), qPrintable(r.err));
+    QCOMPARE(r.err.count(u'\n'), 1);
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(kindOf(rep), kind);
+    QCOMPARE(entriesIn(mHome->file(QStringLiteral("Rep"))), QStringList{QStringLiteral("RSP.fr3")});
+  }
+
+  // A damaged working copy whose fallback copy is a FIFO: nothing to put in
+  // its place, so it stays as it is; the FIFO is never opened for reading.
+  void specialFallbackCopyReplacesNothing() {
+    mHome->write(QStringLiteral("Rep/RSN.fr3"), "<?xml version=\"1.0\"?><note/>");
+    QVERIFY(makeSpecial(mHome->file(QStringLiteral("tempRep/RSN.fr3")), QStringLiteral("fifo")));
+    const QString pdf = mHome->file(QStringLiteral("form.pdf"));
+    const Run r = tarvandctlCapped(args(QStringLiteral("RSN"), {}, pdf));
+    QVERIFY(r.finished);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.startsWith(QStringLiteral("tarvandctl: فايل گزارش خراب شده است فايل صحيح جايگزين شد")),
+             qPrintable(r.err));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(mHome->read(QStringLiteral("Rep/RSN.fr3")), QByteArray("<?xml version=\"1.0\"?><note/>"));
+    QCOMPARE(entriesIn(mHome->file(QStringLiteral("Rep"))), QStringList{QStringLiteral("RSN.fr3")});
+    QCOMPARE(kindOf(mHome->file(QStringLiteral("tempRep/RSN.fr3"))), QStringLiteral("fifo"));
+  }
+
+  // A working copy of more than 16 MiB is no template of ours, however
+  // well-formed: kept beside and replaced like any damaged one.
+  void oversizedWorkingCopyIsRecovered() {
+    const QString pdf = mHome->file(QStringLiteral("form.pdf"));
+    QCOMPARE(tarvandctl(args(QStringLiteral("RSP"), {}, pdf)).status, 0);
+    QFile::remove(pdf);
+    QByteArray big = mHome->read(QStringLiteral("tempRep/RSP.fr3"));
+    const qsizetype root = big.indexOf("<tarvand-report");
+    QVERIFY(root > 0);
+    big.insert(root, "<!--" + QByteArray(17 * 1024 * 1024, 'x') + "-->\n");
+    mHome->write(QStringLiteral("Rep/RSP.fr3"), big);
+    const Run r = tarvandctl(args(QStringLiteral("RSP"), {}, pdf));
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("larger than 16 MiB")), qPrintable(r.err.left(300)));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(mHome->read(QStringLiteral("Rep/RSP.fr3.damaged")), big);
+    QCOMPARE(mHome->read(QStringLiteral("Rep/RSP.fr3")), mHome->read(QStringLiteral("tempRep/RSP.fr3")));
   }
 
   // An amount with a decimal point stops the form and leaves the template.
