@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 namespace tarvand {
 
@@ -13,7 +14,18 @@ QTableView *makeMessageGrid(QAbstractItemModel *model, QWidget *parent) {
   grid->setAlternatingRowColors(true);
   grid->setTextElideMode(Qt::ElideRight);
   grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setStretchLastSection(true);
+  QHeaderView *header = grid->horizontalHeader();
+  header->setStretchLastSection(true);
+  // Every heading whole («تاريخ درخواست ارسال» is wider than a default
+  // column): a column is at least as wide as its heading, also after the
+  // list is read again.
+  const auto fitHeadings = [header] {
+    for (int i = 0; i < header->count(); ++i)
+      header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
+  };
+  QObject::connect(model, &QAbstractItemModel::modelReset, grid, fitHeadings);
+  QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, fitHeadings);
+  fitHeadings();
   return grid;
 }
 

@@ -8,6 +8,8 @@
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "core/password_hash.h"
+#include "data/backup_screen.h"
+#include "data/restore_screen.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "forms/builtin_forms.h"
@@ -18,11 +20,16 @@
 #include "forms/receipt_screen.h"
 #include "masterdata/master_list_dialog.h"
 #include "masterdata/settings_dialog.h"
+#include "messages/send_sms_screen.h"
+#include "messages/sent_sms_report_screen.h"
+#include "messages/sms_login_screen.h"
+#include "messages/sms_settings_screen.h"
 #include "printing/cheque_issue_screen.h"
 #include "registers/incoming_register_screen.h"
 #include "registers/outgoing_register_screen.h"
 #include "templates/cheque_designer_window.h"
 #include "templates/new_template_window.h"
+#include "templates/package_install_screen.h"
 #include "templates/sample_template.h"
 #include "templates/template_chooser_window.h"
 #include "templates/template_texts.h"
@@ -40,15 +47,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -104,6 +115,49 @@ void verifyButtonsWhole(QWidget *window) {
   }
 }
 
+// Every visible label, tab and grid heading of `window` shows its whole
+// text: its text is no wider than the room it has. (Word-wrapped labels wrap
+// instead, and a label that elides on purpose carries its text as tooltip.)
+void verifyTextsWhole(QWidget *window) {
+  QStringList cut;
+  for (const QLabel *l : window->findChildren<QLabel *>()) {
+    if (!l->isVisibleTo(window) || l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull()) continue;
+    if (Qt::mightBeRichText(l->text()) || l->toolTip() == l->text()) continue;
+    int need = 0;
+    for (const QString &line : l->text().split(QLatin1Char('\n')))
+      need = std::max(need, l->fontMetrics().horizontalAdvance(line));
+    if (need > l->contentsRect().width() + 1)
+      cut << QStringLiteral("label «%1» needs %2 px, has %3")
+                 .arg(l->text())
+                 .arg(need)
+                 .arg(l->contentsRect().width());
+  }
+  for (const QTabBar *bar : window->findChildren<QTabBar *>()) {
+    if (!bar->isVisibleTo(window)) continue;
+    for (int i = 0; i < bar->count(); ++i) {
+      const int need = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+      if (need > bar->tabRect(i).width())
+        cut << QStringLiteral("tab «%1» needs %2 px, has %3")
+                   .arg(bar->tabText(i))
+                   .arg(need)
+                   .arg(bar->tabRect(i).width());
+    }
+  }
+  for (const QHeaderView *h : window->findChildren<QHeaderView *>()) {
+    if (!h->isVisibleTo(window) || h->orientation() != Qt::Horizontal || !h->model()) continue;
+    for (int i = 0; i < h->count(); ++i) {
+      if (h->isSectionHidden(i) || h->sectionSize(i) <= 2) continue;
+      const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+      // The heading's text plus the style's margins on both sides.
+      const int need =
+          h->fontMetrics().horizontalAdvance(text) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin);
+      if (need > h->sectionSize(i))
+        cut << QStringLiteral("heading «%1» needs %2 px, has %3").arg(text).arg(need).arg(h->sectionSize(i));
+    }
+  }
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
 void verifyOnScreen(QWidget *window) {
   const QRect area = window->screen()->availableGeometry();
   QVERIFY2(area.contains(window->frameGeometry()),
@@ -121,6 +175,8 @@ void verifyOnScreen(QWidget *window) {
   QVERIFY2(least.width() <= area.width() && least.height() <= area.height() - kBars,
            qPrintable(QStringLiteral("cannot shrink below %1×%2").arg(least.width()).arg(least.height())));
   verifyButtonsWhole(window);
+  if (QTest::currentTestFailed()) return;
+  verifyTextsWhole(window);
 }
 
 // A picture as a clerk sees it on a light button: grey levels over white.
@@ -185,6 +241,13 @@ class TestScreenFit : public QObject {
     if (name == QLatin1String("form preview")) return mFormPreview;
     if (name == QLatin1String("outgoing register")) return mMenu->outgoingRegister();
     if (name == QLatin1String("incoming register")) return mMenu->incomingRegister();
+    if (name == QLatin1String("package installer")) return mMenu->packageInstaller();
+    if (name == QLatin1String("backup")) return mMenu->backupScreen();
+    if (name == QLatin1String("restore")) return mMenu->restoreScreen();
+    if (name == QLatin1String("sms login")) return mMenu->smsLogin();
+    if (name == QLatin1String("sms settings")) return mMenu->smsSettings();
+    if (name == QLatin1String("send sms")) return mMenu->sendSms();
+    if (name == QLatin1String("sent sms report")) return mMenu->sentSmsReport();
     return nullptr;
   }
 
@@ -227,10 +290,32 @@ private Q_SLOTS:
 
   void fitsTheLaptopScreen_data() {
     QTest::addColumn<QString>("screen");
-    for (const char *name :
-         {"login", "main window", "about", "accounts", "descriptions", "customers", "settings",
-          "template chooser", "new template", "designer", "cheque issue", "help", "print preview", "receipt",
-          "payment order", "cash receipt", "form preview"})
+    for (const char *name : {"login",
+                             "main window",
+                             "about",
+                             "accounts",
+                             "descriptions",
+                             "customers",
+                             "settings",
+                             "template chooser",
+                             "new template",
+                             "designer",
+                             "cheque issue",
+                             "help",
+                             "print preview",
+                             "receipt",
+                             "payment order",
+                             "cash receipt",
+                             "form preview",
+                             "outgoing register",
+                             "incoming register",
+                             "package installer",
+                             "backup",
+                             "restore",
+                             "sms login",
+                             "sms settings",
+                             "send sms",
+                             "sent sms report"})
       QTest::newRow(name) << QString::fromLatin1(name);
   }
   void fitsTheLaptopScreen() {
