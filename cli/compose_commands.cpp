@@ -15,6 +15,7 @@
 #include "templates/cheque_canvas.h"
 #include "templates/font_substitution.h"
 #include "text/date_text.h"
+#include "text/money_text.h"
 
 #include <QFile>
 
@@ -59,7 +60,7 @@ std::optional<QString> parse(const QStringList &args, Arguments &a) {
     else if (flag == QLatin1String("--template"))
       a.input.templateName = value;
     else if (flag == QLatin1String("--date"))
-      a.input.date = value;
+      a.input.date = money::latinNumerals(value);
     else if (flag == QLatin1String("--payee"))
       a.input.payee = value;
     else if (flag == QLatin1String("--amount"))

@@ -9,6 +9,7 @@
 #include "registers/register_query.h"
 #include "registers/register_texts.h"
 #include "text/date_text.h"
+#include "text/money_text.h"
 
 #include <optional>
 
@@ -32,9 +33,9 @@ int exportRegister(const QStringList &args) {
     else if (flag == QLatin1String("--register"))
       reg = value;
     else if (flag == QLatin1String("--from"))
-      from = value;
+      from = money::latinNumerals(value);
     else if (flag == QLatin1String("--to"))
-      to = value;
+      to = money::latinNumerals(value);
     else if (flag == QLatin1String("--status"))
       status = value;
     else if (flag == QLatin1String("--out"))

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "messages/message_rules.h"
 #include "platform/secret_box.h"
+#include "text/money_text.h"
 #include "text/solar_calendar.h"
 
 #include <QRegularExpression>
@@ -23,7 +24,8 @@ bool parseTime(const QString &text, int &hh, int &mm) {
   return hh <= 24 && mm <= 60;
 }
 
-int smsMomentCommand(const QStringList &args) {
+int smsMomentCommand(const QStringList &typed) {
+  const QStringList args = money::latinNumerals(typed);
   if (args.size() != 2) return fail(QStringLiteral("usage: sms-moment YYYY/MM/DD HH:MM"));
   const std::optional<SolarDate> date = solar::parse(args[0]);
   if (!date) return fail(QStringLiteral("not a date: %1").arg(quotedInput(args[0])));

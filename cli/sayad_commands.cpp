@@ -7,6 +7,7 @@
 #include "registers/register_query.h"
 #include "registers/sayad_sheet.h"
 #include "text/date_text.h"
+#include "text/money_text.h"
 #include "text/national_id.h"
 
 #include <QTextStream>
@@ -65,9 +66,9 @@ int sayadSheetCommand(const QStringList &args) {
     if (flag == QLatin1String("--db"))
       db = value;
     else if (flag == QLatin1String("--from"))
-      from = value;
+      from = money::latinNumerals(value);
     else if (flag == QLatin1String("--to"))
-      to = value;
+      to = money::latinNumerals(value);
     else if (flag == QLatin1String("--out"))
       outPath = value;
     else

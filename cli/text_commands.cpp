@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "text/add2harf.h"
 #include "text/date_text.h"
+#include "text/money_text.h"
 #include "text/solar_calendar.h"
 
 #include <QDate>
@@ -135,7 +136,9 @@ int wordsFromStdin() {
   return 0;
 }
 
-int words(const QStringList &args) {
+int words(const QStringList &typed) {
+  // Digits as a Persian user writes them are digits.
+  const QStringList args = money::latinNumerals(typed);
   if (args.isEmpty()) return wordsFromStdin();
   QList<Integer> values;
   for (const QString &arg : args) {
@@ -161,7 +164,8 @@ QString notADate(const QString &text) {
       .arg(quotedInput(text));
 }
 
-int checkDateCommand(const QStringList &args) {
+int checkDateCommand(const QStringList &typed) {
+  const QStringList args = money::latinNumerals(typed);
   if (args.size() != 1) return fail(QStringLiteral("usage: check-date DATE"));
   // Blanks are what a masked field of ten characters holds where nothing was
   // typed: checkDate has its messages for them. Anything else must be digits.
@@ -173,7 +177,8 @@ int checkDateCommand(const QStringList &args) {
   return check.accepted ? 0 : 1;
 }
 
-int dateWords(const QStringList &args) {
+int dateWords(const QStringList &typed) {
+  const QStringList args = money::latinNumerals(typed);
   if (args.size() != 1) return fail(QStringLiteral("usage: date-words DATE"));
   if (!isDateForm(args.at(0))) return fail(notADate(args.at(0)));
   const DateCheck check = checkDate(args.at(0));
@@ -211,7 +216,8 @@ std::optional<QDate> gregorianArgument(const QString &text, QString &message) {
   return date;
 }
 
-int toGregorian(const QStringList &args) {
+int toGregorian(const QStringList &typed) {
+  const QStringList args = money::latinNumerals(typed);
   if (args.size() != 1) return fail(QStringLiteral("usage: to-gregorian YYYY/MM/DD"));
   const QString &text = args.at(0);
   if (!isDateForm(text)) return fail(notADate(text));
@@ -222,7 +228,8 @@ int toGregorian(const QStringList &args) {
   return 0;
 }
 
-int toSolar(const QStringList &args) {
+int toSolar(const QStringList &typed) {
+  const QStringList args = money::latinNumerals(typed);
   if (args.size() != 1) return fail(QStringLiteral("usage: to-solar YYYY-MM-DD"));
   QString message;
   const auto date = gregorianArgument(args.at(0), message);
@@ -231,7 +238,8 @@ int toSolar(const QStringList &args) {
   return 0;
 }
 
-int calendar(const QStringList &args) {
+int calendar(const QStringList &typed) {
+  const QStringList args = money::latinNumerals(typed);
   std::optional<QDate> from;
   std::optional<QDate> to;
   for (int i = 0; i < args.size(); ++i) {

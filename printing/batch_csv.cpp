@@ -4,6 +4,7 @@
 #include "data/settings.h"
 #include "printing/cheque_composition.h"
 #include "text/date_text.h"
+#include "text/money_text.h"
 
 #include <QStringDecoder>
 
@@ -202,11 +203,11 @@ std::optional<QString> recordInput(const BatchRecord &record, const ChequeInput 
         .arg(record.fields.size())
         .arg(quotedInput(record.text));
   input = base;
-  input.date = record.fields.at(0).trimmed();
+  input.date = money::latinNumerals(record.fields.at(0).trimmed());
   // The payee line prints as one line (fitToWidth breaks it where it must):
   // a line break inside a quoted field reads as a blank.
   input.payee = QString(record.fields.at(1)).replace(u'\n', u' ');
-  input.amount = record.fields.at(2).trimmed();
+  input.amount = money::latinNumerals(record.fields.at(2).trimmed());
   input.purpose = record.fields.value(3).replace(u'\n', u' ');
   if (!isDateForm(input.date)) return notADate(input.date);
   // A carriage return is how a printed text breaks its line, and other

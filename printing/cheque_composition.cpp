@@ -362,7 +362,7 @@ QString digitSeparator(const ChapOptions &options) {
 }
 
 qint64 amountValue(const QString &field) {
-  QString plain = field.trimmed();
+  QString plain = money::latinNumerals(field.trimmed());
   plain.remove(QLatin1Char(','));
   if (plain.isEmpty()) return 0;
   const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };

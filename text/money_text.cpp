@@ -102,4 +102,28 @@ Reformat reformat(const QString &text, int caret) {
   return {true, false, result, position};
 }
 
+QString latinNumerals(const QString &text) {
+  QString out = text;
+  for (QChar &c : out) {
+    const char16_t u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9)
+      c = QChar(u'0' + (u - 0x06F0));
+    else if (u >= 0x0660 && u <= 0x0669)
+      c = QChar(u'0' + (u - 0x0660));
+    else if (u == 0x066C)
+      c = QLatin1Char(',');
+    else if (u == 0x066B)
+      c = QLatin1Char('.');
+  }
+  return out;
+}
+
+QStringList latinNumerals(const QStringList &texts) {
+  QStringList out;
+  out.reserve(texts.size());
+  for (const QString &t : texts)
+    out << latinNumerals(t);
+  return out;
+}
+
 } // namespace tarvand::money

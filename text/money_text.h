@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvand::money {
 
@@ -47,5 +48,13 @@ Reformat reformat(const QString &text, int caret);
 
 // The plain digits the screens read: the text without any ",".
 QString plainDigits(const QString &text);
+
+// A number or date as a Persian user may write it, in the Latin form the
+// program reads: Persian (۰-۹) and Arabic-Indic (٠-٩) digits become 0-9, the
+// Arabic thousands separator «٬» a "," and the decimal separator «٫» a ".";
+// everything else stays. For texts that hold a number or a date only (never
+// a payee or a purpose, whose digits print as typed).
+QString latinNumerals(const QString &text);
+QStringList latinNumerals(const QStringList &texts);
 
 } // namespace tarvand::money

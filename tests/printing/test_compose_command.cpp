@@ -371,6 +371,21 @@ private Q_SLOTS:
     }
   }
 
+  // Dates and amounts written with Persian or Arabic-Indic digits, and the
+  // Arabic thousands separator, as a Persian spreadsheet writes them.
+  void batchWithPersianDigits() {
+    mHome->write(QStringLiteral("cheques.csv"),
+                 QStringLiteral("۱۴۰۵/۱۰/۰۱,علي رضايي,۱۲٬۵۰۰\n١٤٠٥/١٠/٠٢,سارا,٢٥٠٠٠\n").toUtf8());
+    const QString pdf = mHome->file(QStringLiteral("batch.pdf"));
+    const Run r = run(test::binary(QStringLiteral("tarvandctl")),
+                      {QStringLiteral("compose"), QStringLiteral("--db"), mDb, QStringLiteral("--template"),
+                       kSample, QStringLiteral("--batch"), mHome->file(QStringLiteral("cheques.csv")),
+                       QStringLiteral("--out"), pdf});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(r.err, QStringLiteral("composed 1 of 2\ncomposed 2 of 2\n"));
+    QCOMPARE(test::pdfPages(pdf).size(), 2);
+  }
+
   void badLineStopsAndWritesNothing_data() {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("message");

@@ -30,6 +30,29 @@ class TextCommandsTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // Numbers and dates typed with Persian or Arabic-Indic digits read as the
+  // same numbers and dates.
+  void persianDigitsAreDigits_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("latin");
+    QTest::newRow("words") << QStringList{"words", "۱۲۵۰۰", "٧"} << QStringList{"words", "12500", "7"};
+    QTest::newRow("check-date") << QStringList{"check-date", "۱۴۰۵/۱۰/۰۱"}
+                                << QStringList{"check-date", "1405/10/01"};
+    QTest::newRow("date-words") << QStringList{"date-words", "١٤٠٥/١٠/٠١"}
+                                << QStringList{"date-words", "1405/10/01"};
+    QTest::newRow("to-gregorian") << QStringList{"to-gregorian", "۱۴۰۵/۱۰/۰۱"}
+                                  << QStringList{"to-gregorian", "1405/10/01"};
+  }
+  void persianDigitsAreDigits() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, latin);
+    const Run persian = tarvandctl(typed);
+    const Run expected = tarvandctl(latin);
+    QCOMPARE(expected.status, 0);
+    QCOMPARE(persian.status, 0);
+    QCOMPARE(persian.out, expected.out);
+  }
+
   // tarvandctl stops at once on a fixed day that is no date, rather than
   // working on the clock's day unseen.
   void refusesAFixedDayThatIsNoDate() {
