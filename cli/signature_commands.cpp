@@ -1,5 +1,6 @@
 // Signatures of downloadable programs, for the vendor's release work and for
-// tests: a key pair, a detached signature beside a file, and its check.
+// tests: a key pair, a signed manifest (name, version, size, SHA-256) beside
+// a file, and its check.
 
 #include "cli/command_registry.h"
 #include "core/error.h"
@@ -69,12 +70,30 @@ int keygenCommand(const QStringList &args) {
   return 0;
 }
 
+// The program a file holds, as its manifest names it: the file's name
+// without the platform suffix (paths::programFileName adds ".exe" on Windows).
+QString defaultProgramName(const QString &file) {
+  QString name = QFileInfo(file).fileName();
+  if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) name.chop(4);
+  return name;
+}
+
 int signCommand(const QStringList &args) {
   QHash<QString, QString> o;
   QStringList rest;
-  if (!parseOptions(args, {QStringLiteral("--key")}, o, rest) || rest.size() != 1 ||
-      !o.contains(QStringLiteral("--key")))
-    return fail(QStringLiteral("usage: sign --key SECRET FILE"));
+  const QString usage = QStringLiteral("usage: sign --key SECRET [--name NAME] --version VERSION FILE");
+  if (!parseOptions(args, {QStringLiteral("--key"), QStringLiteral("--name"), QStringLiteral("--version")}, o,
+                    rest) ||
+      rest.size() != 1 || !o.contains(QStringLiteral("--key")) || !o.contains(QStringLiteral("--version")))
+    return fail(usage);
+  const QString name = o.value(QStringLiteral("--name"), defaultProgramName(rest[0]));
+  const QString version = o[QStringLiteral("--version")];
+  if (!signature::isManifestName(name))
+    return fail(
+        QStringLiteral("not a program name (letters, digits, '.', '-', '_'): %1").arg(quotedInput(name)));
+  if (!signature::isManifestVersion(version))
+    return fail(
+        QStringLiteral("not a version (letters, digits, '.', '-', '_'): %1").arg(quotedInput(version)));
   QByteArray keyText;
   if (!readText(o[QStringLiteral("--key")], keyText))
     return fail(QStringLiteral("cannot read the secret key %1").arg(quotedInput(o[QStringLiteral("--key")])));
@@ -85,7 +104,8 @@ int signCommand(const QStringList &args) {
     return fail(QStringLiteral("cannot read %1").arg(quotedInput(rest[0])));
   const QByteArray content = file.readAll();
   const QString sig = signature::signaturePath(rest[0]);
-  platform::writeFileAtomically(sig, signature::encode(signature::sign(content, key)) + '\n');
+  platform::writeFileAtomically(sig,
+                                signature::signatureFile(signature::describe(name, version, content), key));
   out(sig);
   return 0;
 }
@@ -93,8 +113,10 @@ int signCommand(const QStringList &args) {
 int verifyCommand(const QStringList &args) {
   QHash<QString, QString> o;
   QStringList rest;
-  if (!parseOptions(args, {QStringLiteral("--key")}, o, rest) || rest.size() != 1)
-    return fail(QStringLiteral("usage: verify [--key PUBLIC] FILE"));
+  if (!parseOptions(args, {QStringLiteral("--key"), QStringLiteral("--name"), QStringLiteral("--version")}, o,
+                    rest) ||
+      rest.size() != 1)
+    return fail(QStringLiteral("usage: verify [--key PUBLIC] [--name NAME] [--version VERSION] FILE"));
   QByteArray keyText;
   if (o.contains(QStringLiteral("--key"))) {
     if (!readText(o[QStringLiteral("--key")], keyText))
@@ -104,31 +126,49 @@ int verifyCommand(const QStringList &args) {
     keyText = InstallSettings::load().updatePublicKey.toLatin1();
   }
   const QByteArray key = signature::decode(keyText, signature::kPublicKeySize);
-  switch (signature::checkFile(rest[0], key)) {
+  const signature::Wanted wanted{o.value(QStringLiteral("--name"), defaultProgramName(rest[0])),
+                                 o.value(QStringLiteral("--version")),
+                                 {}};
+  const QString sig = signature::signaturePath(rest[0]);
+  signature::Manifest found;
+  switch (signature::checkFile(rest[0], key, wanted, {}, &found)) {
   case signature::Check::Good:
-    out(QStringLiteral("good signature"));
+    out(QStringLiteral("good signature: %1 version %2").arg(found.name, found.version));
     return 0;
   case signature::Check::NoKey:
     return fail(QStringLiteral("no public key (--key FILE or Install.ini [Update] PublicKey)"));
   case signature::Check::Missing:
-    return fail(QStringLiteral("no signature: %1").arg(quotedInput(signature::signaturePath(rest[0]))));
+    return fail(QStringLiteral("no signature: %1").arg(quotedInput(sig)));
   case signature::Check::Unreadable:
     return fail(QStringLiteral("cannot read %1").arg(quotedInput(rest[0])));
+  case signature::Check::OtherProgram:
+    return fail(QStringLiteral("other program: %1 is signed as %2, not %3")
+                    .arg(quotedInput(sig), quotedInput(found.name), quotedInput(wanted.name)));
+  case signature::Check::OtherVersion:
+    return fail(QStringLiteral("other version: %1 is signed as version %2, not %3")
+                    .arg(quotedInput(sig), quotedInput(found.version), quotedInput(wanted.version)));
+  case signature::Check::OlderVersion:
+    return fail(QStringLiteral("older version: %1 is signed as version %2")
+                    .arg(quotedInput(sig), quotedInput(found.version)));
   case signature::Check::Wrong:
     break;
   }
-  return fail(
-      QStringLiteral("wrong signature: %1 is not what the key's owner signed").arg(quotedInput(rest[0])));
+  return fail(QStringLiteral("wrong signature: %1 is not what the key's owner signed in %2")
+                  .arg(quotedInput(rest[0]), quotedInput(sig)));
 }
 
 const CommandRegistrar
     keygenReg({"keygen", "keygen --secret FILE --public FILE   new Ed25519 key pair for signing downloads",
                keygenCommand});
-const CommandRegistrar
-    signReg({"sign", "sign --key SECRET FILE   writes FILE.sig (detached Ed25519 signature)", signCommand});
-const CommandRegistrar verifyReg(
-    {"verify", "verify [--key PUBLIC] FILE   checks FILE against FILE.sig (key default: Install.ini)",
-     verifyCommand});
+const CommandRegistrar signReg({"sign",
+                                "sign --key SECRET [--name NAME] --version VERSION FILE   writes FILE.sig "
+                                "(name, version, size and SHA-256 of FILE, signed with Ed25519)",
+                                signCommand});
+const CommandRegistrar verifyReg({"verify",
+                                  "verify [--key PUBLIC] [--name NAME] [--version VERSION] FILE   checks "
+                                  "FILE.sig's signature, name, version and FILE's hash (key default: "
+                                  "Install.ini)",
+                                  verifyCommand});
 
 } // namespace
 } // namespace tarvand::cli

@@ -11,8 +11,12 @@ void recordAdvancedVersion(const QString &verIniPath) {
   ini.save(verIniPath);
 }
 
+QString installerName() {
+  return QStringLiteral("Check-ZarvelP");
+}
+
 QString installerFileName() {
-  return paths::programFileName(QStringLiteral("Check-ZarvelP"));
+  return paths::programFileName(installerName());
 }
 
 bool Slideshow::tick() {

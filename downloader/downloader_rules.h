@@ -13,8 +13,10 @@ inline constexpr int kAdvancedVersion = 22;
 void recordAdvancedVersion(const QString &verIniPath);
 
 // The installer's name on the vendor's site (under Download/) and in the
-// working folder.
+// working folder, and the name its signed manifest bears (without the
+// platform suffix).
 QString installerFileName();
+QString installerName();
 
 // The slideshow: a counter that a one-second timer advances by 25; at 100
 // the next of the pictures comes (after the last, the first) and the counter

@@ -8,6 +8,7 @@
 #include "updates/signature.h"
 #include "updates/signed_download.h"
 #include "updates/update_texts.h"
+#include "updates/version_check.h"
 #include "widgets/message_dialog.h"
 
 #include <QDesktopServices>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace tarvand {
 
@@ -159,11 +161,22 @@ void DownloaderWindow::onDownloadClicked() {
     mInform(texts::kDownloadNoHost);
     return;
   }
+  // The installer may not take the user back behind the version ver.ini
+  // records (22 once an installer of ours has run); without ver.ini there is
+  // nothing to go back behind.
+  std::optional<QString> installed;
+  try {
+    installed = installedVersion(paths::inWorkingFolder(QStringLiteral("ver.ini")));
+  } catch (const std::exception &e) {
+    mInform(QString::fromUtf8(e.what()));
+    return;
+  }
   mBar->setRange(0, 100);
   mBar->setValue(0);
   mBar->show();
   mTransfer->start(QUrl(s.updateRoot + QStringLiteral("Download/") + installerFileName()),
-                   paths::inWorkingFolder(installerFileName()), vendorKey(s));
+                   paths::inWorkingFolder(installerFileName()), vendorKey(s),
+                   {installerName(), {}, installed.value_or(QString())});
   setReady(false);
 }
 
@@ -178,7 +191,7 @@ void DownloaderWindow::onFinished(bool ok, const QString &error) {
   const QString installer = mTransfer->savedPath();
   // The installer is checked once more as it is started; ver.ini only says
   // 22 when the installer that brings it is the vendor's.
-  if (!isVerifiedProgram(installer, vendorKey(s))) {
+  if (!isVerifiedProgram(installer, vendorKey(s), installerName())) {
     mInform(texts::kSignatureWrong);
     return;
   }
@@ -188,7 +201,7 @@ void DownloaderWindow::onFinished(bool ok, const QString &error) {
     mInform(QString::fromUtf8(e.what()));
     return;
   }
-  const QString why = startVerifiedProgram(installer, vendorKey(s));
+  const QString why = startVerifiedProgram(installer, vendorKey(s), installerName());
   if (!why.isEmpty()) {
     mInform(why);
     return;

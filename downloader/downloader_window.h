@@ -18,8 +18,9 @@ class SignedDownload;
 // Downloader's one window: the advanced edition's pictures in a slideshow
 // with its on/off switch, and a strip with the progress bar and the button
 // that downloads the installer (or cancels the download under way). After a
-// download whose signature matches, ver.ini records 22, the installer starts
-// and the vendor's site opens; the window stays.
+// download whose signed manifest matches (the installer, no older than the
+// version ver.ini records), ver.ini records 22, the installer starts and the
+// vendor's site opens; the window stays.
 class DownloaderWindow final : public QWidget {
   Q_OBJECT
 public:

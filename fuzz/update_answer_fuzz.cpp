@@ -1,6 +1,6 @@
 // The update path's outside input: the version announcement (a SOAP reply
 // whose values are a version, a web address and week-day digits), the
-// ver.ini that Downloader left, and the detached signature of a download.
+// ver.ini that Downloader left, and the signed manifest of a download.
 
 #include "fuzz/fuzz_support.h"
 #include "messages/soap_envelope.h"
@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string reply = in.ConsumeRemainingBytesAsString();
 
   const QString verPath = fuzz::writeScratch(QStringLiteral("ver.ini"), QByteArray::fromStdString(verIni));
-  (void)signature::checkBytes(QByteArrayLiteral("program"), QByteArray::fromStdString(sig), gPublicKey);
+  (void)signature::checkBytes(QByteArrayLiteral("program"), QByteArray::fromStdString(sig), gPublicKey,
+                              {QStringLiteral("Downloader"), QStringLiteral("23"), QStringLiteral("22")});
+  (void)signature::compareVersions(QString::fromStdString(sig), QString::fromStdString(verIni));
 
   const soap::Response answer =
       soap::parseResponse(QByteArray::fromStdString(reply), QStringLiteral("info_velmira"));

@@ -10,14 +10,15 @@
 
 namespace tarvand {
 
-bool isVerifiedProgram(const QString &path, const QByteArray &publicKey) {
-  return QFileInfo(path).isFile() && signature::checkFile(path, publicKey) == signature::Check::Good;
+bool isVerifiedProgram(const QString &path, const QByteArray &publicKey, const QString &name) {
+  return QFileInfo(path).isFile() &&
+         signature::checkFile(path, publicKey, {name, {}, {}}) == signature::Check::Good;
 }
 
-QString startVerifiedProgram(const QString &path, const QByteArray &publicKey) {
+QString startVerifiedProgram(const QString &path, const QByteArray &publicKey, const QString &name) {
   SignedDownload::swapInPending(path);
   if (!QFileInfo(path).isFile()) return texts::kStartFailed;
-  const signature::Check check = signature::checkFile(path, publicKey);
+  const signature::Check check = signature::checkFile(path, publicKey, {name, {}, {}});
   if (check != signature::Check::Good) return signature::checkMessage(check);
   if (!QProcess::startDetached(QFileInfo(path).absoluteFilePath(), {}, paths::workingFolder()))
     return texts::kStartFailed;

@@ -25,8 +25,8 @@ const QByteArray SignedDownload::kUserAgent =
 
 namespace {
 
-// A signature file is one line of base64; a longer answer is not one.
-constexpr qint64 kMaxSignatureBytes = 1024;
+// A signed manifest is a few short lines; a longer answer is not one.
+constexpr qint64 kMaxSignatureBytes = signature::kMaxSignatureFileBytes;
 
 bool replaceFile(const QString &from, const QString &to) {
   std::error_code ec;
@@ -69,12 +69,14 @@ QNetworkReply *SignedDownload::get(const QUrl &url) {
   return mNetwork->get(request);
 }
 
-void SignedDownload::start(const QUrl &url, const QString &target, const QByteArray &publicKey) {
+void SignedDownload::start(const QUrl &url, const QString &target, const QByteArray &publicKey,
+                           const signature::Wanted &wanted) {
   cancel();
   mUrl = url;
   mTarget = target;
   mSavedPath.clear();
   mPublicKey = publicKey;
+  mWanted = wanted;
   mSignature.clear();
   mWriteFailed = false;
   const QString folder = QFileInfo(target).absolutePath();
@@ -144,7 +146,7 @@ void SignedDownload::onSignatureDone() {
   // The check reads back what was written, so the bytes that are renamed into
   // place are the bytes that were checked.
   mPart->seek(0);
-  const signature::Check check = signature::checkBytes(mPart->readAll(), mSignature, mPublicKey);
+  const signature::Check check = signature::checkBytes(mPart->readAll(), mSignature, mPublicKey, mWanted);
   if (check != signature::Check::Good) {
     fail(signature::checkMessage(check));
     return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updates/signature.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -12,12 +14,15 @@ class QTemporaryFile;
 
 namespace tarvand {
 
-// Fetches one program and its detached signature (NAME.sig beside it on the
-// site) and puts the program under its final name only once the signature
-// matches the vendor's public key. Until then the bytes live in a temporary
-// file beside the target, so a cancelled, cut-off, tampered or unsigned
-// download leaves nothing under the final name. The signature is kept beside
-// the program (NAME.sig), so the program can be checked again before each start.
+// Fetches one program and its signed manifest (NAME.sig beside it on the
+// site) and puts the program under its final name only once the manifest's
+// signature matches the vendor's public key, the manifest names the program
+// and version asked for, and the bytes are the ones it describes. Until then
+// the bytes live in a temporary file beside the target, so a cancelled,
+// cut-off, tampered, unsigned or substituted download (another program, an
+// older version) leaves nothing under the final name. The manifest is kept
+// beside the program (NAME.sig), so the program can be checked again before
+// each start.
 //
 // A program that is running cannot be replaced safely (on Windows not at all):
 // the new copy then goes to pendingPath() and swapInPending() puts it in place
@@ -37,8 +42,10 @@ public:
   void setTransferTimeout(int milliseconds) { mTimeoutMs = milliseconds; }
 
   // Starts fetching `url` (and `url` + ".sig") for `target`; `publicKey` is
-  // the raw 32-byte key. finished() follows unless cancel() comes first.
-  void start(const QUrl &url, const QString &target, const QByteArray &publicKey);
+  // the raw 32-byte key, `wanted` the program and version the manifest must
+  // name. finished() follows unless cancel() comes first.
+  void start(const QUrl &url, const QString &target, const QByteArray &publicKey,
+             const signature::Wanted &wanted);
   // Stops a running download and removes what it had written; no finished().
   void cancel();
   bool isRunning() const { return mReply != nullptr; }
@@ -70,6 +77,7 @@ private:
   QString mTarget;
   QString mSavedPath;
   QByteArray mPublicKey;
+  signature::Wanted mWanted;
   QByteArray mSignature;
   int mTimeoutMs = 60000;
   bool mWriteFailed = false;

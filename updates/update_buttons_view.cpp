@@ -81,7 +81,8 @@ UpdateButtons::UpdateButtons(QWidget *window, bool &ifUpdateNeed, QProgressBar *
       tell(error);
       return;
     }
-    const QString why = startVerifiedProgram(downloaderPath(), vendorKey(InstallSettings::load()));
+    const QString why =
+        startVerifiedProgram(downloaderPath(), vendorKey(InstallSettings::load()), kDownloaderName);
     if (!why.isEmpty()) {
       tell(why);
       return;
@@ -102,12 +103,11 @@ UpdateButtons::UpdateButtons(QWidget *window, bool &ifUpdateNeed, QProgressBar *
 UpdateButtons::~UpdateButtons() = default;
 
 QString UpdateButtons::downloaderPath() {
-  return paths::inWorkingFolder(paths::programFileName(QStringLiteral("Downloader")));
+  return paths::inWorkingFolder(paths::programFileName(kDownloaderName));
 }
 
 QString UpdateButtons::remoteToolPath() {
-  return paths::inWorkingFolder(QStringLiteral("Tools/") +
-                                paths::programFileName(QStringLiteral("RemoteSupport")));
+  return paths::inWorkingFolder(QStringLiteral("Tools/") + paths::programFileName(kRemoteToolName));
 }
 
 void UpdateButtons::tell(const QString &text) {
@@ -122,7 +122,9 @@ void UpdateButtons::manualCheck() {
   mCheck->manualCheck();
 }
 
-void UpdateButtons::offer() {
+void UpdateButtons::offer(const QString &announced, const QString &installed) {
+  mAnnounced = announced;
+  mInstalled = installed;
   if (!mOffer) {
     mOffer = new UpdateOfferDialog(mWindow);
     connect(mOffer, &UpdateOfferDialog::updateRequested, this, &UpdateButtons::downloadDownloader);
@@ -137,18 +139,23 @@ void UpdateButtons::downloadDownloader() {
     tell(texts::kDownloadNoHost);
     return;
   }
+  // The offer follows any difference from ver.ini; going back is refused
+  // before anything is fetched, as the download would refuse it after.
+  if (signature::compareVersions(mAnnounced, mInstalled) < 0) {
+    tell(texts::kOlderVersion);
+    return;
+  }
   mDownloadBar->setRange(0, 100);
   mDownloadBar->setValue(0);
   mDownloadBar->show();
-  mDownloader->start(
-      QUrl(s.updateRoot + QStringLiteral("ver/") + paths::programFileName(QStringLiteral("Downloader"))),
-      downloaderPath(), vendorKey(s));
+  mDownloader->start(QUrl(s.updateRoot + QStringLiteral("ver/") + paths::programFileName(kDownloaderName)),
+                     downloaderPath(), vendorKey(s), {kDownloaderName, mAnnounced, mInstalled});
 }
 
 void UpdateButtons::remoteSupport() {
   const QString path = remoteToolPath();
   const InstallSettings s = InstallSettings::load();
-  if (isVerifiedProgram(path, vendorKey(s))) {
+  if (isVerifiedProgram(path, vendorKey(s), kRemoteToolName)) {
     startTool(path);
     return;
   }
@@ -163,7 +170,7 @@ void UpdateButtons::remoteSupport() {
 }
 
 void UpdateButtons::startTool(const QString &path) {
-  const QString why = startVerifiedProgram(path, vendorKey(InstallSettings::load()));
+  const QString why = startVerifiedProgram(path, vendorKey(InstallSettings::load()), kRemoteToolName);
   if (!why.isEmpty()) {
     tell(why);
     return;
@@ -181,9 +188,9 @@ void UpdateButtons::downloadTool() {
   mRemoteBar->setValue(0);
   mRemoteBar->show();
   QDir().mkpath(QFileInfo(remoteToolPath()).path());
-  mTool->start(
-      QUrl(s.toolsRoot + QStringLiteral("Tools/") + paths::programFileName(QStringLiteral("RemoteSupport"))),
-      remoteToolPath(), vendorKey(s));
+  // Any version of the tool the vendor signed will do: it keeps no version of its own here.
+  mTool->start(QUrl(s.toolsRoot + QStringLiteral("Tools/") + paths::programFileName(kRemoteToolName)),
+               remoteToolPath(), vendorKey(s), {kRemoteToolName, {}, {}});
 }
 
 } // namespace tarvand

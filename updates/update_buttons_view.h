@@ -45,6 +45,9 @@ public:
   // Where the programs go, in the working folder.
   static QString downloaderPath();
   static QString remoteToolPath();
+  // The names their signed manifests must bear (without the platform suffix).
+  static inline const QString kDownloaderName = QStringLiteral("Downloader");
+  static inline const QString kRemoteToolName = QStringLiteral("RemoteSupport");
 
   // For tests: how messages reach the user (default: the standard one-line
   // box), how the browser is opened, and how the system is asked whether a
@@ -58,7 +61,7 @@ Q_SIGNALS:
   void programStarted(const QString &path);
 
 private:
-  void offer();
+  void offer(const QString &announced, const QString &installed);
   void downloadDownloader();
   void startTool(const QString &path);
   void downloadTool();
@@ -70,6 +73,10 @@ private:
   QTimer *mTimer;
   UpdateCheck *mCheck;
   UpdateOfferDialog *mOffer = nullptr;
+  // What the offer on screen is for: the Downloader fetched must be of the
+  // announced version, and that no older than the installed one.
+  QString mAnnounced;
+  QString mInstalled;
   SignedDownload *mDownloader;
   SignedDownload *mTool;
   std::function<void(const QString &)> mInform;

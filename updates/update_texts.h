@@ -28,6 +28,19 @@ inline const QString kNoPublicKey = QStringLiteral(
     "کلید بررسی امضای فایل‌های دریافتی در تنظیمات نصب "
     "برنامه نیست؛ چیزی اجرا "
     "نمی‌شود.");
+// The vendor's signature is good, but on another program or version than the
+// one asked for, or on one older than the version installed.
+inline const QString kOtherProgram = QStringLiteral(
+    "فایل دریافت شده برنامه دیگری است، نه برنامه‌ای که "
+    "خواسته شد؛ اجرا "
+    "نمی‌شود.");
+inline const QString kOtherVersion = QStringLiteral(
+    "فایل دریافت شده نسخه دیگری است، نه نسخه‌ای که خواسته "
+    "شد؛ اجرا "
+    "نمی‌شود.");
+inline const QString kOlderVersion = QStringLiteral(
+    "این نسخه قدیمی‌تر از نسخه نصب شده است؛ دریافت و اجرا "
+    "نمی‌شود.");
 inline const QString kDownloadFailed = QStringLiteral("دریافت فایل از سایت انجام نشد.");
 inline const QString kDownloadCutOff =
     QStringLiteral("دریافت فایل نیمه‌کاره قطع شد.");

@@ -1,6 +1,7 @@
 #include "downloader/downloader_window.h"
 #include "tests/messages/fake_web_server.h"
 #include "tests/test_support.h"
+#include "tests/updates/signed_manifest.h"
 #include "updates/signature.h"
 #include "updates/signed_download.h"
 #include "widgets/icon_theme.h"
@@ -29,6 +30,22 @@ const QString kCheckConnection = QStringLiteral("لطفا اتصال به اين
 const QString kSignatureWrong =
     QStringLiteral("امضای فایل دریافت شده درست نیست؛ فایل از فروشنده نیست یا در راه تغییر کرده است و اجرا "
                    "نمی‌شود.");
+
+const QString kSignatureMissing = QStringLiteral(
+    "فایل دریافت شده امضای فروشنده را ندارد؛ اجرا نمی‌شود.");
+const QString kOtherProgram = QStringLiteral(
+    "فایل دریافت شده برنامه دیگری است، نه برنامه‌ای که "
+    "خواسته "
+    "شد؛ "
+    "اجرا "
+    "نمی‌شود.");
+const QString kOlderVersion = QStringLiteral(
+    "این نسخه قدیمی‌تر از نسخه نصب شده است؛ دریافت و اجرا "
+    "نمی‌شود.");
+const QString kNoPublicKey = QStringLiteral(
+    "کلید بررسی امضای فایل‌های دریافتی در تنظیمات نصب برنامه "
+    "نیست؛ "
+    "چیزی اجرا نمی‌شود.");
 
 QByteArray markerProgram() {
   QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/updates_marker_program"));
@@ -101,10 +118,14 @@ private slots:
     QTRY_COMPARE(mHome->read(QStringLiteral("started.txt")), QByteArray("Check-ZarvelP\n"));
   }
 
+  // The installer signed as version 22, and ver.ini before it: none, older,
+  // or 22 already (the same version may be installed again).
   void verifiedDownloadRecords22_data() {
     QTest::addColumn<QByteArray>("verIniBefore");
     QTest::newRow("no ver.ini") << QByteArray();
     QTest::newRow("older version") << QByteArray("[Version]\nVer=1.1.3.7\n[Other]\nKeep=1\n");
+    QTest::newRow("older by its first part") << QByteArray("[Version]\nVer=3\n");
+    QTest::newRow("the same version") << QByteArray("[Version]\nVer=22\n");
   }
   void verifiedDownloadRecords22() {
     QFETCH(QByteArray, verIniBefore);
@@ -114,26 +135,51 @@ private slots:
     QTRY_COMPARE(mHome->read(QStringLiteral("started.txt")), QByteArray("Check-ZarvelP\n"));
     const QByteArray ver = mHome->read(QStringLiteral("ver.ini"));
     QVERIFY2(ver.contains("[Version]\nVer=22\n") || ver.contains("[Version]\r\nVer=22\r\n"), ver.constData());
-    if (!verIniBefore.isEmpty()) QVERIFY(ver.contains("Keep=1"));
+    if (verIniBefore.contains("Keep=1")) QVERIFY(ver.contains("Keep=1"));
     QCOMPARE(mOpened, QList<QUrl>{QUrl(mServer->root())});
     QCOMPARE(mTold, QStringList());
     for (const auto &r : mServer->requests())
       QCOMPARE(r.headers.value("user-agent"), QByteArray("Mozilla/4.0 (compatible; Clever Internet Suite)"));
   }
 
-  void tamperedInstallerChangesNothing() {
-    mHome->write(QStringLiteral("ver.ini"), "[Version]\nVer=21\n");
-    QByteArray changed = mProgram;
-    changed[7] = char(changed[7] ^ 0x10);
-    mServer->serveFile("/Download/Check-ZarvelP", changed);
-    mServer->serveFile("/Download/Check-ZarvelP.sig",
-                       signature::encode(signature::sign(mProgram, mKeys.secretKey)));
+  // An installer refused by its manifest: ver.ini stays, nothing is kept,
+  // started or opened. ver.ini records 22 before each row.
+  void refusedInstallerChangesNothing_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("byte changed") << "changed" << kSignatureWrong;
+    QTest::newRow("signature over the bytes alone") << "detached" << kSignatureWrong;
+    QTest::newRow("signature missing") << "missing" << kSignatureMissing;
+    QTest::newRow("no key in Install.ini") << "no key" << kNoPublicKey;
+    QTest::newRow("Downloader served as the installer") << "Downloader" << kOtherProgram;
+    QTest::newRow("an older signed installer") << "older" << kOlderVersion;
+  }
+  void refusedInstallerChangesNothing() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QByteArray verIni = "[Version]\nVer=22\n";
+    mHome->write(QStringLiteral("ver.ini"), verIni);
+    QByteArray served = mProgram;
+    QByteArray sig = test::signedManifest(mProgram, "Check-ZarvelP", "22", mKeys.secretKey);
+    if (kind == QLatin1String("changed")) served[7] = char(served[7] ^ 0x10);
+    if (kind == QLatin1String("detached"))
+      sig = signature::encode(signature::sign(mProgram, mKeys.secretKey));
+    if (kind == QLatin1String("no key"))
+      mHome->write(QStringLiteral("Install.ini"), "[Update]\nHost=" + mServer->root().toUtf8() + "\n");
+    if (kind == QLatin1String("Downloader"))
+      sig = test::signedManifest(mProgram, "Downloader", "23", mKeys.secretKey);
+    if (kind == QLatin1String("older"))
+      sig = test::signedManifest(mProgram, "Check-ZarvelP", "21", mKeys.secretKey);
+    mServer->serveFile("/Download/Check-ZarvelP", served);
+    if (kind != QLatin1String("missing")) mServer->serveFile("/Download/Check-ZarvelP.sig", sig);
     QTest::mouseClick(mWindow->downloadButton(), Qt::LeftButton);
-    QTRY_COMPARE(mTold, QStringList{kSignatureWrong});
-    QCOMPARE(mHome->read(QStringLiteral("ver.ini")), QByteArray("[Version]\nVer=21\n"));
+    QTRY_COMPARE(mTold, QStringList{message});
+    QCOMPARE(mHome->read(QStringLiteral("ver.ini")), verIni);
     QCOMPARE(leftovers(), QStringList());
+    QVERIFY(!QFile::exists(mHome->file(QStringLiteral("started.txt"))));
     QVERIFY(mOpened.isEmpty());
     QVERIFY(mWindow->ready());
+    QVERIFY(!mWindow->progressBar()->isVisible());
   }
 
   void noConnection() {
@@ -191,7 +237,7 @@ private:
   void serveInstaller(Delivery delivery) {
     mServer->serveFile("/Download/Check-ZarvelP", mProgram, delivery, 20);
     mServer->serveFile("/Download/Check-ZarvelP.sig",
-                       signature::encode(signature::sign(mProgram, mKeys.secretKey)) + '\n');
+                       test::signedManifest(mProgram, "Check-ZarvelP", "22", mKeys.secretKey));
   }
   QStringList leftovers() const {
     QStringList names = QDir(mHome->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -1,6 +1,7 @@
 #include "data/install_settings.h"
 #include "tests/messages/fake_web_server.h"
 #include "tests/test_support.h"
+#include "tests/updates/signed_manifest.h"
 #include "updates/signature.h"
 #include "updates/signed_download.h"
 #include "updates/update_buttons_view.h"
@@ -34,6 +35,24 @@ const QString kSignatureMissing = QStringLiteral(
 const QString kSignatureWrong =
     QStringLiteral("امضای فایل دریافت شده درست نیست؛ فایل از فروشنده نیست یا در راه تغییر کرده است و اجرا "
                    "نمی‌شود.");
+// A vendor-signed file that is not the one asked for, or not of its version.
+const QString kOtherProgram = QStringLiteral(
+    "فایل دریافت شده برنامه دیگری است، نه برنامه‌ای که "
+    "خواسته "
+    "شد؛ "
+    "اجرا "
+    "نمی‌شود.");
+const QString kOtherVersion = QStringLiteral(
+    "فایل دریافت شده نسخه دیگری است، نه نسخه‌ای که خواسته شد؛ "
+    "اجرا "
+    "نمی‌شود.");
+const QString kOlderVersion = QStringLiteral(
+    "این نسخه قدیمی‌تر از نسخه نصب شده است؛ دریافت و اجرا "
+    "نمی‌شود.");
+const QString kNoPublicKey = QStringLiteral(
+    "کلید بررسی امضای فایل‌های دریافتی در تنظیمات نصب برنامه "
+    "نیست؛ "
+    "چیزی اجرا نمی‌شود.");
 Answer announcement(const QString &version) {
   return {Answer::Kind::Result, {version, QStringLiteral("https://example.ir/"), QString()}, {}, 0};
 }
@@ -43,10 +62,6 @@ const QString kCutOff = QStringLiteral("دریافت فایل نیمه‌کار�
 QByteArray markerProgram() {
   QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/updates_marker_program"));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray signatureText(const QByteArray &content, const QByteArray &secretKey) {
-  return signature::encode(signature::sign(content, secretKey)) + '\n';
 }
 
 // The files of a folder that are not the test's own (Install.ini, ver.ini).
@@ -95,16 +110,23 @@ private slots:
   }
 
   // The offer after the timer, its update button, and what the download of
-  // Downloader then does with each kind of answer from the site.
+  // Downloader then does with each kind of answer from the site. The service
+  // announces 23 and ver.ini records 22.
   void downloadAndStart_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message"); // "" when it is started
     QTest::newRow("good") << "good" << QString();
     QTest::newRow("tampered") << "tampered" << kSignatureWrong;
     QTest::newRow("signed with another key") << "other key" << kSignatureWrong;
-    QTest::newRow("signature not base64") << "garbage" << kSignatureWrong;
+    QTest::newRow("signature not a manifest") << "garbage" << kSignatureWrong;
+    QTest::newRow("signature over the bytes alone") << "detached" << kSignatureWrong;
+    QTest::newRow("version edited after signing") << "edited" << kSignatureWrong;
     QTest::newRow("signature missing") << "missing" << kSignatureMissing;
+    QTest::newRow("no key in Install.ini") << "no key" << kNoPublicKey;
     QTest::newRow("cut off part-way") << "cut off" << kCutOff;
+    QTest::newRow("the remote-support tool served as Downloader") << "other program" << kOtherProgram;
+    QTest::newRow("an older signed Downloader") << "older" << kOlderVersion;
+    QTest::newRow("the installed version, not the announced") << "installed" << kOtherVersion;
   }
   void downloadAndStart() {
     QFETCH(QString, kind);
@@ -112,17 +134,35 @@ private slots:
     const QByteArray program = markerProgram();
     QVERIFY(program.size() > 1000);
     QByteArray served = program;
-    QByteArray sig = signatureText(program, mKeys.secretKey);
+    QByteArray sig = test::signedManifest(program, "Downloader", "23", mKeys.secretKey);
     Delivery delivery = Delivery::Whole;
     if (kind == QLatin1String("tampered")) served[served.size() / 2] = char(served[served.size() / 2] ^ 0x01);
     if (kind == QLatin1String("other key"))
-      sig = signatureText(program, signature::generateKeyPair().secretKey);
+      sig = test::signedManifest(program, "Downloader", "23", signature::generateKeyPair().secretKey);
     if (kind == QLatin1String("garbage")) sig = "not a signature\n";
+    if (kind == QLatin1String("detached")) sig = signature::encode(signature::sign(program, mKeys.secretKey));
+    if (kind == QLatin1String("edited"))
+      sig = test::signedManifest(program, "Downloader", "22", mKeys.secretKey)
+                .replace("version=22", "version=23");
+    if (kind == QLatin1String("no key")) writeInstallIni(mServer->root(), mServer->root(), QByteArray());
     if (kind == QLatin1String("cut off")) delivery = Delivery::CutOff;
+    // Files the vendor really signed, each a program that would run.
+    if (kind == QLatin1String("other program")) {
+      served = program + "RemoteSupport";
+      sig = test::signedManifest(served, "RemoteSupport", "23", mKeys.secretKey);
+    }
+    if (kind == QLatin1String("older")) {
+      served = program + "Downloader 21";
+      sig = test::signedManifest(served, "Downloader", "21", mKeys.secretKey);
+    }
+    if (kind == QLatin1String("installed")) {
+      served = program + "Downloader 22";
+      sig = test::signedManifest(served, "Downloader", "22", mKeys.secretKey);
+    }
     mServer->serveFile("/ver/Downloader", served, delivery);
     if (kind != QLatin1String("missing")) mServer->serveFile("/ver/Downloader.sig", sig);
-    mServer->answer(QStringLiteral("info_velmira"), announcement(QStringLiteral("22")));
-    mHome->write(QStringLiteral("ver.ini"), "[Version]\nVer=21\n");
+    mServer->answer(QStringLiteral("info_velmira"), announcement(QStringLiteral("23")));
+    mHome->write(QStringLiteral("ver.ini"), "[Version]\nVer=22\n");
 
     mButtons->startTimer();
     QVERIFY(mButtons->timer()->isActive());
@@ -141,6 +181,8 @@ private slots:
       QCOMPARE(mTold, QStringList());
       QCOMPARE(leftovers(mHome->path()),
                QStringList({QStringLiteral("Downloader"), QStringLiteral("Downloader.sig")}));
+      // The manifest stays beside the program for the checks before each start.
+      QCOMPARE(mHome->read(QStringLiteral("Downloader.sig")), sig);
       // Both requests introduce themselves as the vendor's site knows it.
       for (const auto &r : mServer->requests())
         if (r.method == "GET")
@@ -151,7 +193,28 @@ private slots:
       QVERIFY(!QFile::exists(target));
       QCOMPARE(leftovers(mHome->path()), QStringList());
       QVERIFY(!QFile::exists(mHome->file(QStringLiteral("started.txt"))));
+      QVERIFY(!mDownloadBar->isVisible());
     }
+  }
+
+  // An announcement behind ver.ini is offered (it differs), but taking it
+  // would go back: nothing is fetched.
+  void olderAnnouncementFetchesNothing() {
+    mServer->answer(QStringLiteral("info_velmira"), announcement(QStringLiteral("21")));
+    mHome->write(QStringLiteral("ver.ini"), "[Version]\nVer=22\n");
+    const QByteArray program = markerProgram();
+    mServer->serveFile("/ver/Downloader", program);
+    mServer->serveFile("/ver/Downloader.sig",
+                       test::signedManifest(program, "Downloader", "21", mKeys.secretKey));
+    mButtons->check()->fetchAnnouncement();
+    QTRY_VERIFY(mButtons->offerDialog() && mButtons->offerDialog()->isVisible());
+    QTest::mouseClick(mButtons->offerDialog()->updateButton(), Qt::LeftButton);
+    QCOMPARE(mTold, QStringList{kOlderVersion});
+    for (const auto &r : mServer->requests())
+      QVERIFY2(r.method != "GET", r.target.constData());
+    QVERIFY(!mButtons->downloaderDownload()->isRunning());
+    QVERIFY(!mDownloadBar->isVisible());
+    QCOMPARE(leftovers(mHome->path()), QStringList());
   }
 
   void manualCheckMessage_data() {
@@ -190,7 +253,8 @@ private slots:
     mHome->write(QStringLiteral("Tools/RemoteSupport"), program);
     QFile::setPermissions(mHome->file(QStringLiteral("Tools/RemoteSupport")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    mHome->write(QStringLiteral("Tools/RemoteSupport.sig"), signatureText(program, mKeys.secretKey));
+    mHome->write(QStringLiteral("Tools/RemoteSupport.sig"),
+                 test::signedManifest(program, "RemoteSupport", "5", mKeys.secretKey));
     QSignalSpy started(mButtons, &UpdateButtons::programStarted);
     mButtons->remoteSupport();
     QCOMPARE(started.size(), 1);
@@ -200,22 +264,35 @@ private slots:
     QVERIFY(!mRemoteBar->isVisible());
   }
 
+  // What is in Tools before the press: nothing, or a copy that must not be
+  // started, so the tool is fetched and only then started.
   void remoteToolDownloadedThenStarted_data() {
-    QTest::addColumn<bool>("tamperedCopyThere");
-    QTest::newRow("not there") << false;
-    QTest::newRow("a changed copy there") << true;
+    QTest::addColumn<QString>("there");
+    QTest::newRow("not there") << "";
+    QTest::newRow("a changed copy there") << "changed";
+    QTest::newRow("a signed Downloader there") << "Downloader";
   }
   void remoteToolDownloadedThenStarted() {
-    QFETCH(bool, tamperedCopyThere);
+    QFETCH(QString, there);
     const QByteArray program = markerProgram();
-    if (tamperedCopyThere) {
+    if (there == QLatin1String("changed")) {
       QByteArray changed = program;
       changed[100] = char(changed[100] ^ 0x20);
       mHome->write(QStringLiteral("Tools/RemoteSupport"), changed);
-      mHome->write(QStringLiteral("Tools/RemoteSupport.sig"), signatureText(program, mKeys.secretKey));
+      mHome->write(QStringLiteral("Tools/RemoteSupport.sig"),
+                   test::signedManifest(program, "RemoteSupport", "5", mKeys.secretKey));
     }
+    if (there == QLatin1String("Downloader")) {
+      mHome->write(QStringLiteral("Tools/RemoteSupport"), program);
+      mHome->write(QStringLiteral("Tools/RemoteSupport.sig"),
+                   test::signedManifest(program, "Downloader", "23", mKeys.secretKey));
+    }
+    if (!there.isEmpty())
+      QFile::setPermissions(mHome->file(QStringLiteral("Tools/RemoteSupport")),
+                            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     mServer->serveFile("/Tools/RemoteSupport", program);
-    mServer->serveFile("/Tools/RemoteSupport.sig", signatureText(program, mKeys.secretKey));
+    mServer->serveFile("/Tools/RemoteSupport.sig",
+                       test::signedManifest(program, "RemoteSupport", "5", mKeys.secretKey));
     QSignalSpy finished(mButtons->toolDownload(), &SignedDownload::finished);
     mButtons->remoteSupport();
     QTRY_COMPARE(finished.size(), 1);
@@ -229,6 +306,36 @@ private slots:
     mButtons->remoteSupport();
     QTRY_COMPARE(mHome->read(QStringLiteral("started.txt")), QByteArray("RemoteSupport\n"));
     QCOMPARE(mTold, QStringList());
+  }
+
+  // A tool refused by its manifest is neither kept nor started, and its bar goes.
+  void remoteToolRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Downloader served as the tool") << "Downloader" << kOtherProgram;
+    QTest::newRow("no key in Install.ini") << "no key" << kNoPublicKey;
+  }
+  void remoteToolRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QByteArray program = markerProgram();
+    mServer->serveFile("/Tools/RemoteSupport", program);
+    mServer->serveFile(
+        "/Tools/RemoteSupport.sig",
+        test::signedManifest(program, kind == QLatin1String("Downloader") ? "Downloader" : "RemoteSupport",
+                             "23", mKeys.secretKey));
+    if (kind == QLatin1String("no key")) writeInstallIni(mServer->root(), mServer->root(), QByteArray());
+    QSignalSpy finished(mButtons->toolDownload(), &SignedDownload::finished);
+    mButtons->remoteSupport();
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(!finished.at(0).at(0).toBool());
+    QCOMPARE(mTold, QStringList{message});
+    QVERIFY(!mRemoteBar->isVisible());
+    QCOMPARE(QDir(mHome->file(QStringLiteral("Tools"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // The next press does not start anything either: it asks the site again.
+    mButtons->remoteSupport();
+    QTRY_COMPARE(finished.size(), 2);
+    QVERIFY(!QFile::exists(mHome->file(QStringLiteral("started.txt"))));
   }
 
   void remoteToolWithoutConnection() {
@@ -281,10 +388,12 @@ private slots:
     QVERIFY(old.waitForStarted());
     const QByteArray program = markerProgram();
     mServer->serveFile("/ver/Downloader", program);
-    mServer->serveFile("/ver/Downloader.sig", signatureText(program, mKeys.secretKey));
+    mServer->serveFile("/ver/Downloader.sig",
+                       test::signedManifest(program, "Downloader", "23", mKeys.secretKey));
     SignedDownload download;
     QSignalSpy finished(&download, &SignedDownload::finished);
-    download.start(QUrl(mServer->root() + QStringLiteral("ver/Downloader")), target, mKeys.publicKey);
+    download.start(QUrl(mServer->root() + QStringLiteral("ver/Downloader")), target, mKeys.publicKey,
+                   {QStringLiteral("Downloader"), QStringLiteral("23"), QStringLiteral("22")});
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(finished.at(0).at(0).toBool());
     QCOMPARE(download.savedPath(), SignedDownload::pendingPath(target));
@@ -294,7 +403,8 @@ private slots:
     QVERIFY(old.waitForFinished());
     QVERIFY(SignedDownload::swapInPending(target));
     QCOMPARE(mHome->read(QStringLiteral("Downloader")), program);
-    QCOMPARE(signature::checkFile(target, mKeys.publicKey), signature::Check::Good);
+    QCOMPARE(signature::checkFile(target, mKeys.publicKey, {QStringLiteral("Downloader"), {}, {}}),
+             signature::Check::Good);
   }
 
   // Every host of Install.ini becomes a root URL the same way: a bare host
@@ -350,10 +460,12 @@ private slots:
 
 private:
   void writeInstallIni(const QString &site, const QString &tools) {
+    writeInstallIni(site, tools, signature::encode(mKeys.publicKey));
+  }
+  void writeInstallIni(const QString &site, const QString &tools, const QByteArray &publicKey) {
     mHome->write(QStringLiteral("Install.ini"),
-                 "[Service]\nHost=" + site.toUtf8() + "\n[Update]\nHost=" + site.toUtf8() +
-                     "\nToolsHost=" + tools.toUtf8() + "\nPublicKey=" + signature::encode(mKeys.publicKey) +
-                     "\n[Internet]\nTestAddress=127.0.0.1\n");
+                 "[Service]\nHost=" + site.toUtf8() + "\n[Update]\nHost=" + site.toUtf8() + "\nToolsHost=" +
+                     tools.toUtf8() + "\nPublicKey=" + publicKey + "\n[Internet]\nTestAddress=127.0.0.1\n");
   }
 
   std::unique_ptr<test::TempHome> mHome;
