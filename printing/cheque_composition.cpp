@@ -370,10 +370,8 @@ qint64 amountValue(const QString &field) {
   const bool number =
       !unsignedPart.isEmpty() && std::all_of(unsignedPart.cbegin(), unsignedPart.cend(), isDigit);
   if (!number) {
-    if (plain.contains(QLatin1Char('.')))
-      throw Error(QStringLiteral("'%1' is not a whole amount: cheques take whole rials (or tomans)")
-                      .arg(quotedInput(field)));
-    throw Error(QStringLiteral("'%1' is not a valid amount: digits only").arg(quotedInput(field)));
+    if (plain.contains(QLatin1Char('.'))) throw Error(money::kNotWholeAmount.arg(quotedInput(field)));
+    throw Error(money::kNotAnAmount.arg(quotedInput(field)));
   }
   // A whole number, but one without words (negative, or 10^18 and more, even
   // beyond 64 bits) would print figures that its words do not match.

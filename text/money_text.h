@@ -18,6 +18,13 @@ inline constexpr int kTypingLimit = 15;
 
 // Why a money field refuses an amount it cannot print: one that has no words
 // (negative, or 10^18 and more), so no cheque shows figures without them.
+// Why an amount is refused when it holds anything but digits and ",": the
+// typed text follows it.
+inline const QString kNotAnAmount =
+    QStringLiteral("مبلغ فقط رقم و جداکننده «,» مي گيرد؛ مبلغ را درست کنيد: «%1»");
+// ... and when it has a fraction: cheques take whole rials (or tomans).
+inline const QString kNotWholeAmount =
+    QStringLiteral("مبلغ چک رقم اعشار ندارد؛ مبلغ را به ريال (يا تومان) درست بنويسيد: «%1»");
 inline const QString kAmountWithoutWords =
     QStringLiteral("اين مبلغ به حروف نوشته نمي شود: مبلغ بايد عددي از صفر تا 999,999,999,999,999,999 باشد");
 

@@ -72,7 +72,7 @@ void RIYALIEDIT::applyChangeRule() {
   }
   if (!result.ok) {
     mApplying = false;
-    reportRefusal(QStringLiteral("'%1' is not a valid floating point value").arg(money::plainDigits(text())));
+    reportRefusal(money::kNotAnAmount.arg(money::plainDigits(text())));
     return;
   }
   if (result.text != text()) {

@@ -468,7 +468,7 @@ private Q_SLOTS:
     QTest::newRow("negative") << QStringLiteral("amount") << QStringLiteral("-1250000") << noWords;
     QTest::newRow("smallest 64-bit value")
         << QStringLiteral("amount") << QStringLiteral("-9223372036854775808") << noWords;
-    QTest::newRow("sign alone") << QStringLiteral("amount") << QStringLiteral("-") << QStringLiteral("'-'");
+    QTest::newRow("sign alone") << QStringLiteral("amount") << QStringLiteral("-") << QStringLiteral("«-»");
     // Dates: a day beyond its month, and texts that are not yyyy/mm/dd.
     QTest::newRow("30 Esfand of a common year") << QStringLiteral("date") << QStringLiteral("1404/12/30")
                                                 << QStringLiteral(u"روز تاريخ صحيح نمي باشد");
