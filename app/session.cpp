@@ -28,9 +28,22 @@ QString startupDatabasePath(const Settings &settings) {
   return paths::inWorkingFolder(QStringLiteral("Date\\Cheek.mdb"));
 }
 
+namespace {
+
+// A register this user may not write (a read-only file, a folder where the
+// engine cannot make its journal) is opened for reading only: the screens
+// show it, and no step of the upgrade tries to write.
+bool writable(const QString &path) {
+  if (Database::isServerAddress(path)) return true;
+  const QFileInfo file(path);
+  return !file.exists() || (file.isWritable() && QFileInfo(file.absolutePath()).isWritable());
+}
+
+} // namespace
+
 void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db) {
   try {
-    dm.connectTo(path);
+    dm.connectTo(path, writable(path) ? Database::Mode::ReadWrite : Database::Mode::ReadOnly);
     upgradeSchema(dm, Update_db);
     dm.openDatasets();
   } catch (const Error &e) {
@@ -40,6 +53,13 @@ void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db) {
                     .arg(paths::quoted(Database::displayLocation(path))) +
                 u'\n' + e.message());
   }
+}
+
+QString readOnlyNotice(TDM_1 &dm) {
+  if (!isReadOnlyConnection(dm.Connection())) return QString();
+  return QStringLiteral(
+             "بانک اطلاعاتي %1 فقط خواندني است: مي توانيد آن را ببينيد، ولي چيزي در آن ثبت نمي شود.")
+      .arg(paths::quoted(dm.Connection().path()));
 }
 
 std::optional<LegacyImport> switchDatabase(TDM_1 &dm, const QString &path, int &Update_db) {

@@ -23,7 +23,12 @@ QString startupDatabasePath(const Settings &settings);
 // Throws Error with a Persian sentence naming the database that could not be
 // opened, then the database layer's text; the steps after a failure do not
 // run.
+// A file this user may only read is connected read-only (see readOnlyNotice).
 void connectDatabase(TDM_1 &dm, const QString &path, int &Update_db);
+
+// What the user is told once a register that can only be read is connected
+// (a read-only file or folder); empty when it can be written.
+QString readOnlyNotice(TDM_1 &dm);
 
 // The connect button: checks `path` before the connection is touched (missing
 // file, a name not exactly Cheek.mdb, a file that is no register of ours; an

@@ -8,7 +8,11 @@
 #include "data/schema.h"
 #include "data/tdm_1.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace tarvand {
 
@@ -20,7 +24,90 @@ const QString kCustomersQuery = QStringLiteral("Select * from Skin");
 const QString kDescriptionsQuery = QStringLiteral("Select * from babat");
 const QString kTemplatesQuery = QStringLiteral("Select * from  XY");
 
+// The indexes of createRegisterIndexes() that `db` lacks, by name.
+QStringList missingIndexes(Database &db) {
+  QStringList names;
+  for (const QString &statement : schema::createRegisterIndexes())
+    names << statement.section(u' ', 5, 5);
+  // The server gives the names back folded to lower case.
+  for (const QString &present : db.indexes())
+    names.removeIf([&](const QString &n) { return n.compare(present, Qt::CaseInsensitive) == 0; });
+  return names;
+}
+
+QStringList laterColumnStatements(Database &db) {
+  QStringList statements;
+  for (const QString &table : {QStringLiteral("D_Pardakht"), QStringLiteral("Skin"), QStringLiteral("XY")}) {
+    if (!db.hasTable(table)) continue;
+    statements << schema::addMissingColumns(table, db.columns(table), db.engine());
+  }
+  return statements;
+}
+
+// Whether any step of upgradeSchema has something to write to this file.
+bool upgradeWrites(Database &db, int Update_db) {
+  if (Update_db == 0 || !db.hasTable(QStringLiteral("SMS_Send"))) return true;
+  if (db.hasTable(QStringLiteral("XY")) &&
+      !db.columns(QStringLiteral("XY")).contains(QStringLiteral("M_A_Size"), Qt::CaseInsensitive))
+    return true;
+  if (!laterColumnStatements(db).isEmpty()) return true;
+  return db.hasTable(QStringLiteral("D_Pardakht")) && db.hasTable(QStringLiteral("CheekIn")) &&
+         !missingIndexes(db).isEmpty();
+}
+
+// The engine's own check of every page, before anything is written.
+void checkBeforeWriting(Database &db) {
+  const QString damaged = QStringLiteral("بانک اطلاعاتي آسيب ديده است؛ چيزي در آن نوشته نشد.");
+  QString verdict;
+  try {
+    QSqlQuery check = db.query(QStringLiteral("PRAGMA quick_check"));
+    verdict = check.next() ? check.value(0).toString() : QString();
+  } catch (const Error &e) {
+    throw Error(damaged + u'\n' + e.message());
+  }
+  if (verdict != QLatin1String("ok")) throw Error(damaged + u'\n' + verdict);
+}
+
+// A read-only register of an older version still opens, with tables of this
+// connection's own (TEMP, which the engine looks at before the file's) where
+// the file lacks what the datasets declare: an empty sent-messages table, and
+// the templates with the two template columns empty.
+void upgradeReadOnly(TDM_1 &dm) {
+  Database &db = dm.Connection();
+  if (!db.hasTable(QStringLiteral("SMS_Send"))) {
+    Dataset *sms = dm.ADOSend_Sms();
+    sms->close();
+    sms->setSql(schema::createMessagesTable(db.engine())
+                    .replace(QLatin1String("CREATE TABLE"), QLatin1String("CREATE TEMP TABLE")));
+    try {
+      sms->execSql();
+    } catch (const Error &) {
+      sms->setSql(kMessagesQuery);
+      throw;
+    }
+    sms->setSql(kMessagesQuery);
+  }
+  if (db.hasTable(QStringLiteral("XY"))) {
+    const QStringList columns = db.columns(QStringLiteral("XY"));
+    QStringList added;
+    for (const QString &c : {QStringLiteral("M_A_Align"), QStringLiteral("M_A_Size")})
+      if (!columns.contains(c, Qt::CaseInsensitive)) added << QStringLiteral("NULL AS ") + c;
+    if (added.isEmpty()) return;
+    dm.xy()->close();
+    db.exec(QStringLiteral("CREATE TEMP TABLE XY AS SELECT *, %1 FROM main.XY ORDER BY rowid")
+                .arg(added.join(QStringLiteral(", "))));
+  }
+}
+
 } // namespace
+
+bool isReadOnlyConnection(Database &db) {
+  if (db.engine() != Database::Engine::SQLite || !db.isOpen()) return false;
+  const QVariant handle = QSqlDatabase::database(db.connectionName(), false).driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+  sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+  return connection && sqlite3_db_readonly(connection, "main") == 1;
+}
 
 void creat_Table(TDM_1 &dm) {
   Dataset *sms = dm.ADOSend_Sms();
@@ -78,17 +165,10 @@ void alter_Table2(TDM_1 &dm) {
 void addRegisterIndexes(TDM_1 &dm) {
   Database &db = dm.Connection();
   if (!db.hasTable(QStringLiteral("D_Pardakht")) || !db.hasTable(QStringLiteral("CheekIn"))) return;
-  const QStringList statements = schema::createRegisterIndexes();
   // Nothing is written (and no dataset disturbed) when every index is there.
-  QStringList names;
-  for (const QString &statement : statements)
-    names << statement.section(u' ', 5, 5);
-  // The server gives the names back folded to lower case.
-  for (const QString &present : db.indexes())
-    names.removeIf([&](const QString &n) { return n.compare(present, Qt::CaseInsensitive) == 0; });
-  if (names.isEmpty()) return;
+  if (missingIndexes(db).isEmpty()) return;
   try {
-    db.execAll(statements);
+    db.execAll(schema::createRegisterIndexes());
   } catch (const Error &) {
     // A read-only or locked file: the registers search without the indexes.
   }
@@ -96,11 +176,7 @@ void addRegisterIndexes(TDM_1 &dm) {
 
 void addLaterColumns(TDM_1 &dm) {
   Database &db = dm.Connection();
-  QStringList statements;
-  for (const QString &table : {QStringLiteral("D_Pardakht"), QStringLiteral("Skin"), QStringLiteral("XY")}) {
-    if (!db.hasTable(table)) continue;
-    statements << schema::addMissingColumns(table, db.columns(table), db.engine());
-  }
+  const QStringList statements = laterColumnStatements(db);
   if (statements.isEmpty()) return;
   // The template dataset may be open from the step before; it is opened again
   // so that it lists the new columns.
@@ -131,7 +207,13 @@ bool FindCulemn(const Dataset &dataset, const QString &column) {
 }
 
 void upgradeSchema(TDM_1 &dm, int &Update_db) {
-  if (!dm.Connection().hasTable(QStringLiteral("SMS_Send"))) creat_Table(dm);
+  Database &db = dm.Connection();
+  if (isReadOnlyConnection(db)) {
+    upgradeReadOnly(dm);
+    return;
+  }
+  if (db.engine() == Database::Engine::SQLite && upgradeWrites(db, Update_db)) checkBeforeWriting(db);
+  if (!db.hasTable(QStringLiteral("SMS_Send"))) creat_Table(dm);
   if (Update_db == 0) alter_Table(dm, Update_db);
 
   Dataset *xy = dm.xy();

@@ -4,6 +4,7 @@
 
 namespace tarvand {
 
+class Database;
 class Dataset;
 class TDM_1;
 
@@ -41,6 +42,20 @@ bool FindCulemn(const Dataset &dataset, const QString &column);
 // then skipped); a failure of the template step is ignored, and opening the
 // template dataset then names the missing field; so is a failure of the later
 // columns and of the indexes.
+//
+// Nothing is written to a file that has not passed the engine's check first
+// (the widening rebuilds whole tables: on a damaged file it would copy what
+// it could read and leave the rest behind): a file that fails it throws, and
+// stays byte for byte as it was. The check runs only when a step has
+// something to write, so an up-to-date register opens without reading all
+// its pages. A connection that can only read writes nothing: a missing
+// messages table is stood in for by an empty one of the connection's own
+// (TEMP), the widening waits for a start that may write (Update_db stays),
+// and the later steps are left out.
 void upgradeSchema(TDM_1 &dm, int &Update_db);
+
+// True when `db` is a file connection that cannot write: opened read-only, or
+// a file the system lets this user only read.
+bool isReadOnlyConnection(Database &db);
 
 } // namespace tarvand

@@ -3,7 +3,9 @@
 
 #include "app/session.h"
 #include "app/startup.h"
+#include "core/error.h"
 #include "data/database.h"
+#include "data/dataset.h"
 #include "data/ini_file.h"
 #include "data/install_settings.h"
 #include "data/login_check.h"
@@ -16,6 +18,9 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +54,58 @@ QByteArray randomBytes() {
   for (char &c : bytes)
     c = char(generator.bounded(256));
   return bytes;
+}
+
+// Makes a file that its owner, root included, may only read: no write
+// permission, and for root, who writes whatever the permissions say, the
+// file system's immutable flag. The flag goes with the object.
+class ReadOnlyFile final {
+public:
+  explicit ReadOnlyFile(const QString &path) : mPath(path) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0) mImmutable = setImmutable(true);
+  }
+  ~ReadOnlyFile() {
+    if (mImmutable) setImmutable(false);
+    QFile::setPermissions(mPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  ReadOnlyFile(const ReadOnlyFile &) = delete;
+  ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+  bool readOnly() const { return ::access(QFile::encodeName(mPath).constData(), W_OK) != 0; }
+
+private:
+  bool setImmutable(bool on) {
+    const int fd = ::open(QFile::encodeName(mPath).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+  QString mPath;
+  bool mImmutable = false;
+};
+
+// Zeroes the first page of `table`'s rows, as a disk or a copy cut short
+// leaves a register: the catalog still reads, the table does not.
+void zeroRootPage(const QString &path, const QString &table) {
+  qint64 page = 0, pageSize = 0;
+  {
+    Database db;
+    db.open(path, Database::Mode::ReadOnly);
+    QSqlQuery root = db.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table});
+    QVERIFY(root.next());
+    page = root.value(0).toLongLong();
+    QSqlQuery size = db.query(QStringLiteral("PRAGMA page_size"));
+    QVERIFY(size.next());
+    pageSize = size.value(0).toLongLong();
+  }
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.seek((page - 1) * pageSize));
+  QCOMPARE(file.write(QByteArray(int(pageSize), '\0')), pageSize);
 }
 
 } // namespace
@@ -168,6 +225,75 @@ private Q_SLOTS:
     QCOMPARE(start.messages, QStringList());
     QCOMPARE(Database::displayLocation(startupDatabasePath(start.settings)),
              QStringLiteral("postgresql://clerk@127.0.0.1:1/cheques"));
+  }
+
+  // A register with damaged pages is refused at start before anything is
+  // written to it: the first start's widening would otherwise rebuild its
+  // tables out of what could still be read.
+  void damagedRegisterIsRefusedAndLeftAsItIs() {
+    test::TempHome home;
+    const StartPreparation start = prepareStart(shipped());
+    const QString db = startupDatabasePath(start.settings);
+    {
+      Database d;
+      d.open(db);
+      d.exec(QStringLiteral("INSERT INTO D_Pardakht (Bank, Sh_Cheek, Mablagh) VALUES ('B', '1', '1000')"));
+      d.exec(QStringLiteral("INSERT INTO CheekIn (bank, Sh_Ch) VALUES ('B', '2')"));
+    }
+    zeroRootPage(db, QStringLiteral("CheekIn"));
+    const QByteArray before = home.read(QStringLiteral("Date/Cheek.mdb"));
+    TDM_1 dm;
+    int updateDb = start.settings.Update;
+    QCOMPARE(updateDb, 0);
+    QString refusal;
+    try {
+      connectDatabase(dm, db, updateDb);
+    } catch (const Error &e) {
+      refusal = e.message();
+    }
+    dm.Connection().close();
+    QVERIFY2(home.read(QStringLiteral("Date/Cheek.mdb")) == before, "the damaged register was written");
+    QVERIFY(!QFileInfo::exists(db + QStringLiteral("-journal")));
+    QCOMPARE(updateDb, 0);
+    QVERIFY2(refusal.contains(QStringLiteral("آسيب ديده")), qPrintable(refusal));
+  }
+
+  // A register the user may only read opens for reading, with a notice,
+  // instead of not at all; nothing is written to it.
+  void readOnlyRegisterOpensForReading() {
+    test::TempHome home;
+    const StartPreparation start = prepareStart(shipped());
+    const QString db = startupDatabasePath(start.settings);
+    const QByteArray before = home.read(QStringLiteral("Date/Cheek.mdb"));
+    const QString writable = home.file(QStringLiteral("Date/Writable.mdb"));
+    QVERIFY(QFile::copy(db, writable));
+    ReadOnlyFile readOnly(db);
+    if (!readOnly.readOnly()) QSKIP("this file system cannot make a file read-only for this user");
+    TDM_1 dm;
+    int updateDb = start.settings.Update;
+    try {
+      connectDatabase(dm, db, updateDb);
+    } catch (const Error &e) {
+      QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(updateDb, 0); // the widening waits for a start that may write
+    QCOMPARE(
+        readOnlyNotice(dm),
+        QStringLiteral("بانک اطلاعاتي «\u200E%1\u200E» فقط خواندني است: مي توانيد آن را ببينيد، ولي چيزي در "
+                       "آن ثبت نمي شود.")
+            .arg(db));
+    QVERIFY(dm.xy()->isOpen());
+    QCOMPARE(dm.xy()->field(QStringLiteral("Name_Bank")), QStringLiteral("چک نمونه"));
+    QVERIFY_THROWS_EXCEPTION(Error, dm.Connection().exec(QStringLiteral("DELETE FROM XY")));
+    dm.closeDatasets();
+    dm.Connection().close();
+    QCOMPARE(home.read(QStringLiteral("Date/Cheek.mdb")), before);
+
+    // A register that may be written is opened for writing, with no notice.
+    TDM_1 other;
+    connectDatabase(other, writable, updateDb);
+    QCOMPARE(updateDb, 1);
+    QCOMPARE(readOnlyNotice(other), QString());
   }
 
   void unreadableSettingsAreReportedAndNeverWrittenOver_data() {

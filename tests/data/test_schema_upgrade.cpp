@@ -8,10 +8,35 @@
 #include "tests/data/data_fixtures.h"
 #include "tests/test_support.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTest>
 
 using namespace tarvand;
 using namespace tarvand::test;
+
+namespace {
+
+QByteArray fileHash(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Zeroes the first page of `table`'s rows, as a disk or a copy cut short
+// leaves a register: the catalog still reads, the table does not.
+void zeroRootPage(const QString &path, const QString &table) {
+  const QStringList root = rawColumnValues(
+      path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table));
+  QCOMPARE(root.size(), 1);
+  const QStringList pageSize = rawColumnValues(path, QStringLiteral("PRAGMA page_size"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.seek((root.first().toLongLong() - 1) * pageSize.first().toLongLong()));
+  QCOMPARE(file.write(QByteArray(pageSize.first().toInt(), '\0')), pageSize.first().toLongLong());
+}
+
+} // namespace
 
 class TestSchemaUpgrade : public QObject {
   Q_OBJECT
@@ -89,9 +114,6 @@ private slots:
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("dropTable");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("read-only, messages table missing")
-        << true << true << QString() << QStringLiteral("readonly");
-    QTest::newRow("read-only, up to date") << false << true << QString() << QStringLiteral("readonly");
     QTest::newRow("table to widen missing")
         << true << false << QStringLiteral("babat") << QStringLiteral("babat");
   }
@@ -119,6 +141,86 @@ private slots:
     if (legacy)
       QCOMPARE(declaredType(path, QStringLiteral("D_Pardakht"), QStringLiteral("Darvajh")),
                QStringLiteral("nvarchar(50)"));
+  }
+
+  // A register that can only be read opens for reading: nothing is written
+  // to it, the widening waits for a start that may write, and what an older
+  // register lacks is stood in for on the connection alone.
+  void readOnlyRegisterOpensUnwritten_data() {
+    QTest::addColumn<bool>("legacy");
+    QTest::newRow("up to date") << false;
+    QTest::newRow("of an older version") << true;
+  }
+
+  void readOnlyRegisterOpensUnwritten() {
+    QFETCH(bool, legacy);
+    TempHome home;
+    const QString path = legacy ? legacyDatabase(home) : freshDatabase(home);
+    const QByteArray before = fileHash(path);
+    TDM_1 dm;
+    dm.connectTo(path, Database::Mode::ReadOnly);
+    QVERIFY(isReadOnlyConnection(dm.Connection()));
+    int Update_db = 0;
+    try {
+      upgradeSchema(dm, Update_db);
+      dm.openDatasets();
+    } catch (const Error &e) {
+      QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(Update_db, 0);
+    QVERIFY(dm.ADOSend_Sms()->isOpen() && dm.ADOSend_Sms()->isEmpty());
+    QVERIFY(dm.xy()->isOpen());
+    QCOMPARE(dm.xy()->field(QStringLiteral("Name_Bank")), legacy ? QStringLiteral("Melli") : QString());
+    QVERIFY(dm.xy()->fieldValue(QStringLiteral("M_A_Size")).isNull());
+    QCOMPARE(dm.Dastorpardakht()->field(QStringLiteral("Darvajh")),
+             legacy ? QStringLiteral("Ali") : QString());
+    dm.closeDatasets();
+    dm.Connection().close();
+    QCOMPARE(fileHash(path), before);
+    if (legacy) QCOMPARE(declaredType(path, QStringLiteral("XY"), QStringLiteral("M_A_Size")), QString());
+  }
+
+  // A damaged register is refused before the upgrade writes to it: the
+  // widening would rebuild the issued cheques, customers and descriptions
+  // out of a file whose received cheques cannot be read, and only then would
+  // opening the datasets find the damage.
+  void damagedRegisterIsRefusedUnwritten_data() {
+    QTest::addColumn<QString>("damagedTable");
+    QTest::addColumn<int>("Update_db");
+    QTest::newRow("received cheques, first start") << QStringLiteral("CheekIn") << 0;
+    QTest::newRow("issued cheques, first start") << QStringLiteral("D_Pardakht") << 0;
+    QTest::newRow("customers, indexes missing") << QStringLiteral("Skin") << 1;
+  }
+
+  void damagedRegisterIsRefusedUnwritten() {
+    QFETCH(QString, damagedTable);
+    QFETCH(int, Update_db);
+    TempHome home;
+    const QString path = freshDatabase(home);
+    rawExec(path,
+            {QStringLiteral("INSERT INTO D_Pardakht (Bank, Sh_Cheek, Mablagh) VALUES ('Melli', '1', '1000')"),
+             QStringLiteral("INSERT INTO CheekIn (bank, Sh_Ch) VALUES ('Melli', '2')"),
+             QStringLiteral("INSERT INTO Skin (skin) VALUES ('Reza')")});
+    // A new file gets the registers' indexes from its first start: the
+    // upgrade has something to write even when the widening has run.
+    zeroRootPage(path, damagedTable);
+    const QByteArray before = fileHash(path);
+    {
+      TDM_1 dm;
+      dm.connectTo(path);
+      int flag = Update_db;
+      QString refusal;
+      try {
+        upgradeSchema(dm, flag);
+        dm.openDatasets();
+      } catch (const Error &e) {
+        refusal = e.message();
+      }
+      dm.Connection().close();
+      QVERIFY2(fileHash(path) == before, "the damaged register was written");
+      QCOMPARE(flag, Update_db);
+      QVERIFY2(refusal.startsWith(QStringLiteral("بانک اطلاعاتي آسيب ديده است")), qPrintable(refusal));
+    }
   }
 
   void failedTemplateStepIsSilentAndOpeningNamesTheField() {
