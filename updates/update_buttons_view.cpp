@@ -119,6 +119,17 @@ void UpdateButtons::startTimer() {
 }
 
 void UpdateButtons::manualCheck() {
+  // The button asks the vendor's service; an installation that names none is
+  // told so rather than a button that does nothing.
+  QString root;
+  try {
+    root = InstallSettings::load().serviceRoot;
+  } catch (const Error &) {
+  }
+  if (root.isEmpty()) {
+    tell(texts::kServiceNoHost);
+    return;
+  }
   mCheck->manualCheck();
 }
 

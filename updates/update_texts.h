@@ -45,6 +45,8 @@ inline const QString kDownloadFailed = QStringLiteral("دریافت فایل ا�
 inline const QString kDownloadCutOff =
     QStringLiteral("دریافت فایل نیمه‌کاره قطع شد.");
 inline const QString kDownloadNoHost = QStringLiteral("نشانی سایت دریافت در تنظیمات نصب برنامه نیست.");
+inline const QString kServiceNoHost =
+    QStringLiteral("نشانی سایت فروشنده ([Service] Host در Install.ini) در تنظیمات نصب برنامه نیست.");
 inline const QString kSaveFailed = QStringLiteral("فایل دریافت شده در پوشه برنامه ذخیره نشد.");
 inline const QString kStartFailed = QStringLiteral("برنامه دریافت شده اجرا نشد.");
 

@@ -244,6 +244,18 @@ private slots:
     QVERIFY(!mButtons->offerDialog());
   }
 
+  // An installation without the vendor's service: the button says which
+  // setting is missing and asks nothing.
+  void manualCheckWithoutService() {
+    mHome->write(QStringLiteral("Install.ini"), "[Service]\nHost=\n");
+    QSignalSpy answered(mButtons->check(), &UpdateCheck::answered);
+    mButtons->manualCheck();
+    QCOMPARE(mTold.size(), 1);
+    QVERIFY2(mTold.at(0).contains(QStringLiteral("[Service] Host")), qPrintable(mTold.at(0)));
+    QCOMPARE(answered.size(), 0);
+    QVERIFY(mServer->requests().isEmpty());
+  }
+
   void remoteToolPresentStartsWithoutNetwork() {
     // Nothing listens where the tool would come from, and the system would
     // say there is no connection: neither may be asked.
