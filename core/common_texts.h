@@ -19,6 +19,24 @@ inline const QString kRowChangedElsewhere =
                    "دوباره خوانده شد.");
 inline const QString kRowDeletedElsewhere =
     QStringLiteral("اين رکورد پس از خوانده شدن در برنامه ديگري حذف شده است؛ فهرست دوباره خوانده شد.");
+// A write that waited its time for another program's lock on the register
+// file and did not get it: nothing was written, and the same action later
+// goes through.
+inline const QString kDatabaseBusy =
+    QStringLiteral("برنامه ديگري در حال نوشتن در بانک اطلاعاتي است؛ چيزي ثبت نشد. کمي بعد دوباره تلاش کنيد.");
+// The same, asked where the write can be tried again at once (yes: again).
+inline const QString kDatabaseBusyRetry =
+    QStringLiteral("برنامه ديگري در حال نوشتن در بانک اطلاعاتي است؛ چيزي ثبت نشد. دوباره تلاش شود؟");
+// Another program put another file where the open register was (a restore
+// by file, a copy over it): nothing went into the old file, and the program
+// now works on the one at the path.
+inline const QString kDatabaseReplaced = QStringLiteral(
+    "فايل بانک اطلاعاتي را برنامه ديگري جايگزين کرده است؛ چيزي ثبت نشد. برنامه به فايل تازه وصل "
+    "شد، دوباره تلاش کنيد.");
+// The register file is no longer at its path at all: nothing is written
+// until it is there again and connected.
+inline const QString kDatabaseGone = QStringLiteral(
+    "فايل بانک اطلاعاتي ديگر در جاي خود نيست؛ چيزي ثبت نشد. فايل را برگردانيد و دوباره به آن وصل شويد.");
 // Reading a list again, for what other programs changed since it was read.
 inline const QString kRefresh = QStringLiteral("بازخواني  F5");
 

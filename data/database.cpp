@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "core/common_texts.h"
 #include "core/error.h"
 #include "data/table_catalog.h"
 
@@ -12,8 +13,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 namespace tarvand {
 
@@ -50,7 +55,11 @@ const QString kHiddenRowId = QStringLiteral("rowid");
 
 Database::Database(QObject *parent)
     : QObject(parent),
-      mConnectionName(QStringLiteral("tarvand-db-%1").arg(gConnectionCounter.fetchAndAddRelaxed(1) + 1)) {}
+      mConnectionName(QStringLiteral("tarvand-db-%1").arg(gConnectionCounter.fetchAndAddRelaxed(1) + 1)) {
+  // Every write of ours says so first; on a server that is all there is to
+  // tell a write by (a file's statements also say it themselves, in query()).
+  connect(this, &Database::aboutToModify, this, [this] { ++mOwnWrites; });
+}
 
 Database::~Database() {
   close();
@@ -112,6 +121,7 @@ void Database::openServer(const QString &address, Mode mode) {
     throw Error(text);
   }
   mEngine = Engine::PostgreSQL;
+  mMode = mode;
   mPath = address;
 }
 
@@ -131,16 +141,24 @@ void Database::open(const QString &path, Mode mode) {
   case FileKind::SQLite:
     break;
   }
+  openFile(path, mode);
+}
+
+void Database::openFile(const QString &path, Mode mode) {
   QSqlDatabase db = connection(mConnectionName, QStringLiteral("QSQLITE"));
   db.setDatabaseName(path);
   // Another program writing to the same file holds its lock for milliseconds;
   // a busy machine can stretch that, so we wait long before giving up.
-  db.setConnectOptions(mode == Mode::ReadOnly
-                           ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000")
-                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+  const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(mBusyTimeout);
+  db.setConnectOptions(mode == Mode::ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + timeout : timeout);
   if (!db.open()) throw Error(db.lastError().text());
   mEngine = Engine::SQLite;
+  mMode = mode;
   mPath = path;
+  mFileIdentity = platform::fileIdentity(path);
+  // Lists compare marks taken before with marks taken after: a connection
+  // anew starts SQLite's data_version again.
+  ++mOwnWrites;
   // A header alone does not make a database: reading the catalog does.
   try {
     query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -151,6 +169,64 @@ void Database::open(const QString &path, Mode mode) {
     close();
     throw;
   }
+  if (mode == Mode::ReadOnly) return;
+  // A file that another tool left in WAL mode is put back to the rollback
+  // journal, which works on a network share; while another program has it
+  // open the switch is refused, and the file is used as it is.
+  try {
+    QSqlQuery mode = query(QStringLiteral("PRAGMA journal_mode"));
+    const bool wal =
+        mode.next() && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    mode = QSqlQuery();
+    if (wal) query(QStringLiteral("PRAGMA journal_mode = DELETE"));
+  } catch (const Error &) {
+  }
+}
+
+void Database::setBusyTimeout(int milliseconds) {
+  mBusyTimeout = milliseconds;
+  if (mEngine == Engine::SQLite && isOpen())
+    query(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+}
+
+Database::ChangeStamp Database::changeStamp() {
+  ChangeStamp stamp;
+  stamp.own = mOwnWrites;
+  if (mEngine == Engine::SQLite && isOpen()) {
+    QSqlQuery q = query(QStringLiteral("PRAGMA data_version"));
+    if (q.next()) stamp.others = q.value(0).toLongLong();
+  }
+  return stamp;
+}
+
+void Database::checkSameFile() {
+  if (mEngine != Engine::SQLite || mPath.isEmpty() || !isOpen()) return;
+  if (platform::fileIdentity(mPath) != mFileIdentity) followReplacedFile();
+}
+
+void Database::followReplacedFile() {
+  // No file there, or not one of ours (yet: a copy still being written): the
+  // open one stays for reading, and writes wait for the file to be back.
+  if (fileKind(mPath) != FileKind::SQLite) throw Error(texts::kDatabaseGone);
+  const QString path = mPath;
+  const Mode mode = mMode;
+  close();
+  try {
+    openFile(path, mode);
+  } catch (const Error &) {
+    throw Error(texts::kDatabaseGone);
+  }
+  emit reopened();
+  throw Error(texts::kDatabaseReplaced);
+}
+
+bool Database::writesFile(const QSqlQuery &query) const {
+  if (mEngine != Engine::SQLite || !query.result()) return false;
+  const QVariant handle = query.result()->handle();
+  // A statement the driver does not show is taken for a write.
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0) return true;
+  sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+  return statement && !sqlite3_stmt_readonly(statement);
 }
 
 void Database::close() {
@@ -163,6 +239,7 @@ void Database::close() {
   }
   mTransactionDepth = 0;
   mPath.clear();
+  mFileIdentity.reset();
 }
 
 bool Database::isOpen() const {
@@ -172,7 +249,16 @@ bool Database::isOpen() const {
 void Database::check(bool ok, const QSqlQuery &query) const {
   if (ok) return;
   if (mEngine == Engine::PostgreSQL) mCheckConnection = true;
-  throw Error(query.lastError().text());
+  fail(query.lastError().text(), query.lastError().nativeErrorCode());
+}
+
+void Database::fail(const QString &driverText, const QString &nativeCode) const {
+  if (mEngine == Engine::SQLite) {
+    bool number = false;
+    const int primary = nativeCode.toInt(&number) & 0xff;
+    if (number && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) throw Error(texts::kDatabaseBusy);
+  }
+  throw Error(driverText);
 }
 
 void Database::reconnectIfLost() {
@@ -209,9 +295,15 @@ QSqlQuery Database::query(const QString &sql, const QVariantList &binds, bool fo
     q.setForwardOnly(forwardOnly);
   }
   check(q.prepare(sql), q);
+  const bool writes = writesFile(q);
+  if (writes && mTransactionDepth == 0 && platform::fileIdentity(mPath) != mFileIdentity) {
+    q = QSqlQuery(); // the statement goes before its connection does
+    followReplacedFile();
+  }
   for (const QVariant &v : binds)
     q.addBindValue(v);
   check(q.exec(), q);
+  if (writes) ++mOwnWrites;
   return q;
 }
 
@@ -251,6 +343,22 @@ void Database::beginTransaction() {
   if (mTransactionDepth++ > 0) return;
   emit aboutToModify();
   QSqlDatabase db = handle(mConnectionName);
+  if (mEngine == Engine::SQLite) {
+    // The write lock from the start: a transaction that read first would be
+    // refused at once, not after a wait, when another program wrote meanwhile.
+    try {
+      checkSameFile();
+    } catch (const Error &) {
+      mTransactionDepth = 0;
+      throw;
+    }
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+      mTransactionDepth = 0;
+      fail(begin.lastError().text(), begin.lastError().nativeErrorCode());
+    }
+    return;
+  }
   if (!db.transaction()) {
     mTransactionDepth = 0;
     if (mEngine == Engine::PostgreSQL) mCheckConnection = true;
@@ -262,6 +370,21 @@ void Database::commit() {
   if (mTransactionDepth <= 0) throw Error(QStringLiteral("No transaction is active."));
   if (--mTransactionDepth > 0) return;
   QSqlDatabase db = handle(mConnectionName);
+  if (mEngine == Engine::SQLite) {
+    // What was written must not go into a file that was replaced meanwhile.
+    if (platform::fileIdentity(mPath) != mFileIdentity) {
+      db.rollback();
+      followReplacedFile();
+    }
+    QSqlQuery commit(db);
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+      const QSqlError error = commit.lastError();
+      commit = QSqlQuery();
+      db.rollback();
+      fail(error.text(), error.nativeErrorCode());
+    }
+    return;
+  }
   if (!db.commit()) {
     const QString text = db.lastError().text();
     db.rollback();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_identity.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,20 @@ namespace tarvand {
 // a hidden running number "rowid" (an identity column), so "rowid" means the
 // same on both engines: a row's identity that never changes while the row
 // lives. It is left out of columns(), columnInfo() and the datasets' rows.
+//
+// A file may be open in several programs at once (clerks sharing a folder,
+// tarvandctl beside the program). SQLite locks the whole file: a read holds a
+// shared lock until its statement is finished, and a write needs every other
+// program's shared lock gone before it commits. So nothing of ours keeps a
+// statement open between two user actions (the datasets and the registers
+// read their rows a page at a time and finish each page), a transaction takes
+// the write lock at its start (BEGIN IMMEDIATE: two transactions that both
+// read first and then wanted to write would have one of them refused at
+// once), and a lock another program holds longer than the busy timeout fails
+// the write with kDatabaseBusy, which tells the user to try again. The
+// journal stays a rollback journal (DELETE): WAL needs memory shared between
+// the programs, which a network share does not give, and a file another tool
+// left in WAL mode is put back when it is opened.
 class Database final : public QObject {
   Q_OBJECT
 
@@ -69,6 +85,7 @@ public:
   QString path() const { return mPath; }
   QString connectionName() const { return mConnectionName; }
   Engine engine() const { return mEngine; }
+  Mode mode() const { return mMode; }
 
   // A prepared query with `binds` bound in order, executed. Forward-only
   // queries are what datasets read from.
@@ -82,6 +99,33 @@ public:
   QVariant lastInsertId(const QSqlQuery &query) const;
   // Runs a one-row "INSERT INTO T ..." and gives the new row's rowid.
   qint64 insertRow(const QString &sql, const QVariantList &binds = {});
+
+  // How long a statement on a file waits for another program's lock before
+  // it gives up with kDatabaseBusy: 10 s unless set (tests take less).
+  void setBusyTimeout(int milliseconds);
+  int busyTimeout() const { return mBusyTimeout; }
+
+  // A mark of the database's state for lists that keep rows they read: equal
+  // marks mean neither another program (SQLite's data_version) nor this
+  // connection wrote in between. A server has no such cheap mark: its
+  // `others` stays 0, and there only this connection's writes show.
+  struct ChangeStamp {
+    qint64 others = 0;
+    qint64 own = 0;
+    bool operator==(const ChangeStamp &) const = default;
+  };
+  ChangeStamp changeStamp();
+
+  // Before a write to a file: the file at the path must still be the one
+  // that was opened. Another program may have renamed another file over it
+  // (a restore by file, a copy); writing on would go into a file nobody will
+  // ever open again. Then the connection moves to the file now at the path
+  // (reopened() is emitted) and the write is refused with kDatabaseReplaced;
+  // with no database file there, the open one is kept for reading and every
+  // write is refused with kDatabaseGone until the file is back. Every write
+  // statement outside a transaction and every transaction's begin and commit
+  // check it.
+  void checkSameFile();
 
   void beginTransaction();
   void commit();
@@ -122,9 +166,19 @@ public:
 signals:
   void aboutToModify();
   void aboutToClose();
+  // The connection was moved to the file that replaced the one open before
+  // (see checkSameFile); whatever was read before came from the old file.
+  void reopened();
 
 private:
   void check(bool ok, const QSqlQuery &query) const;
+  // The driver's failure as the user is told it: a lock that was not got in
+  // time is our Persian message, anything else the driver's text.
+  [[noreturn]] void fail(const QString &driverText, const QString &nativeCode) const;
+  void openFile(const QString &path, Mode mode);
+  // True when `query` (prepared, not yet run) would write to a file.
+  bool writesFile(const QSqlQuery &query) const;
+  [[noreturn]] void followReplacedFile();
   // A server that went away (restarted, or the network between) fails the
   // statement that meets it, and only that one: the failure is what the user
   // sees. Before the next statement outside a transaction the connection is
@@ -137,6 +191,10 @@ private:
   QString mConnectionName;
   QString mPath;
   Engine mEngine = Engine::SQLite;
+  Mode mMode = Mode::ReadWrite;
+  std::optional<platform::FileIdentity> mFileIdentity; // of the file opened
+  int mBusyTimeout = 10000;
+  qint64 mOwnWrites = 0;
   int mTransactionDepth = 0;
   mutable bool mCheckConnection = false; // a statement on the server failed
 };

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
 
 namespace tarvand {
 
@@ -59,6 +60,53 @@ QVariantList asRead(QVariantList values) {
   return values;
 }
 
+// The first page; later pages are as large as what was read before them, so
+// reading a long list to its end takes a few statements, not one per screen.
+constexpr qint64 kFirstPage = 256;
+// How far before its old place the last row read is looked for when rows
+// before it came or went between two pages.
+constexpr qint64 kSeamSlack = 64;
+// "All the rest": more rows than a list can hold.
+constexpr qint64 kNoLimit = std::numeric_limits<qint32>::max();
+
+// The statement's words without its quoted texts (a typed search may hold
+// "order by" or "limit"), for telling what clauses it has.
+QString withoutLiterals(const QString &sql) {
+  QString out = sql;
+  bool quoted = false;
+  for (QChar &c : out) {
+    if (c == u'\'') {
+      quoted = !quoted; // a doubled quote closes and opens again
+      continue;
+    }
+    if (quoted) c = u' ';
+  }
+  return out;
+}
+
+bool hasOrder(const QString &sql) {
+  static const QRegularExpression ordered(QStringLiteral(R"(\border\s+by\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return withoutLiterals(sql).contains(ordered);
+}
+
+// `sql` with a page's limit and offset as its last two bound values, or
+// empty when the statement cannot take them: not a plain SELECT, a limit of
+// its own, or a comment that would swallow what is added.
+QString pagedSql(const QString &sql) {
+  static const QRegularExpression select(QStringLiteral(R"(^\s*select\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression limit(QStringLiteral(R"(\b(limit|offset|fetch)\b|--|/\*)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString text = sql.trimmed();
+  while (text.endsWith(u';'))
+    text = text.chopped(1).trimmed();
+  const QString words = withoutLiterals(text);
+  if (!select.match(words).hasMatch() || limit.match(words).hasMatch() || words.contains(u';'))
+    return QString();
+  return text + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
 } // namespace
 
 Dataset::Dataset(const QString &name, Database &db, QObject *parent) : QObject(parent), mDb(db) {
@@ -66,6 +114,8 @@ Dataset::Dataset(const QString &name, Database &db, QObject *parent) : QObject(p
   // A write anywhere on the connection could be seen half-way by a cursor
   // still reading; finishing the read first keeps the snapshot whole (and
   // lets the engine alter or drop the table).
+  // (A file's pages hold nothing open, and the seam check of the next page
+  // finds what moved.)
   connect(&mDb, &Database::aboutToModify, this, [this] {
     if (mCursor) fetchAll();
   });
@@ -112,11 +162,15 @@ void Dataset::open() {
   // no order of its own and moves a changed row to the end, so a list would
   // shuffle after every edit. A list without an order of its own gets the
   // entry order said out loud.
-  static const QRegularExpression ordered(QStringLiteral(R"(\border\s+by\b)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  if (identified && mDb.engine() == Database::Engine::PostgreSQL && !mSql.contains(ordered))
-    sql += QStringLiteral(" ORDER BY rowid");
-  auto cursor = std::make_unique<QSqlQuery>(mDb.query(sql, mParams));
+  const bool server = mDb.engine() == Database::Engine::PostgreSQL;
+  if (identified && server && !hasOrder(mSql)) sql += QStringLiteral(" ORDER BY rowid");
+  // Pages must agree on one order: equal keys are told apart by row id.
+  if (identified && !server && hasOrder(mSql)) sql += QStringLiteral(", rowid");
+  mPageSql = server ? QString() : pagedSql(sql);
+  mMorePages = false;
+  auto cursor = std::make_unique<QSqlQuery>(mPageSql.isEmpty()
+                                                ? mDb.query(sql, mParams)
+                                                : mDb.query(mPageSql, mParams + QVariantList{kFirstPage, 0}));
   if (!cursor->isSelect()) {
     cursor->finish();
     throw Error(QStringLiteral("%1: CommandText does not return a result set").arg(name()));
@@ -136,6 +190,20 @@ void Dataset::open() {
   if (identified) mTable = identified->table;
   mCursorColumns = record.count();
   mCursor = std::move(cursor);
+  if (!server) {
+    // A file: the first page (or, for a statement that takes no page, every
+    // row) now, and the statement finished, so that no lock stays behind.
+    const qint64 limit = mPageSql.isEmpty() ? kNoLimit : kFirstPage;
+    while (mRows.size() < limit && mCursor->next()) {
+      QVariantList values;
+      values.reserve(mCursorColumns);
+      for (int i = 0; i < mCursorColumns; ++i)
+        values.append(mCursor->value(i));
+      mRows.append(std::move(values));
+    }
+    mMorePages = !mPageSql.isEmpty() && mRows.size() == limit;
+    dropCursor();
+  }
   mState = State::Browse;
   ensureFetched(0);
   mPos = mRows.isEmpty() ? -1 : 0;
@@ -148,6 +216,8 @@ void Dataset::open() {
 void Dataset::close() {
   if (mState == State::Inactive) return;
   dropCursor();
+  mMorePages = false;
+  mReadBefore.clear();
   mRows.clear();
   mBuffer.clear();
   mTouched.clear();
@@ -172,7 +242,65 @@ void Dataset::refresh() {
   if (keep > 0) moveTo(std::min(keep, rowCount() - 1));
 }
 
+QList<QVariantList> Dataset::readPage(qint64 offset, qint64 limit) {
+  QSqlQuery q = mDb.query(mPageSql, mParams + QVariantList{limit, offset});
+  QList<QVariantList> rows;
+  while (q.next()) {
+    QVariantList values;
+    values.reserve(mCursorColumns);
+    for (int i = 0; i < mCursorColumns; ++i)
+      values.append(q.value(i));
+    rows.append(std::move(values));
+  }
+  return rows;
+}
+
+QVariant Dataset::rowKey(const QVariantList &row) const {
+  // A table's row is the same row while its id is, whatever was changed in
+  // it; a row of any other query is known only by all it holds.
+  return mTable ? row.at(mColumnCount) : QVariant(row);
+}
+
+void Dataset::readPages(qint64 count) {
+  if (!mMorePages) return;
+  const qint64 have = mRows.size();
+  count = std::max(count, std::max(kFirstPage, have));
+  if (have == 0) {
+    const QList<QVariantList> rows = readPage(0, count);
+    mRows.append(rows);
+    mMorePages = rows.size() == count;
+    return;
+  }
+  // The page starts at the last row read: where it is not that row as it
+  // was read, rows before it came, went or changed since.
+  qint64 limit = count + 1;
+  QList<QVariantList> rows = readPage(have - 1, limit);
+  qsizetype from = 1;
+  if (rows.isEmpty() || rows.first() != mRows.last()) {
+    // The rows around its old place: the page goes on after the latest row
+    // read that is there unchanged. The rows read after that one were
+    // changed or went; changed, they may come again further on, and are
+    // kept out then.
+    const qint64 start = std::max<qint64>(0, have - 1 - kSeamSlack);
+    limit = (have - start) + kSeamSlack + count;
+    rows = readPage(start, limit);
+    from = std::min<qsizetype>(have - start, rows.size()); // none left: on at the old place
+    for (qint64 back = have - 1; back >= start; --back) {
+      const qsizetype at = rows.indexOf(mRows.at(back));
+      if (at >= 0) {
+        from = at + 1;
+        break;
+      }
+      mReadBefore.append(rowKey(mRows.at(back)));
+    }
+  }
+  mMorePages = rows.size() == limit;
+  for (qsizetype i = from; i < rows.size(); ++i)
+    if (mReadBefore.isEmpty() || !mReadBefore.removeOne(rowKey(rows.at(i)))) mRows.append(rows.at(i));
+}
+
 bool Dataset::ensureFetched(int row) {
+  if (mMorePages && row >= mRows.size()) readPages(row - mRows.size() + 1);
   while (row >= mRows.size() && mCursor) {
     if (!mCursor->next()) {
       dropCursor();
@@ -189,14 +317,15 @@ bool Dataset::ensureFetched(int row) {
 }
 
 void Dataset::fetchAll() {
-  if (!mCursor) return;
+  if (!canFetchMore()) return;
   const int before = static_cast<int>(mRows.size());
+  if (mMorePages) readPages(kNoLimit);
   ensureFetched(std::numeric_limits<int>::max() - 1);
   if (mRows.size() > before) emit rowsFetched(before, static_cast<int>(mRows.size()) - 1);
 }
 
 void Dataset::fetchMore(int count) {
-  if (!mCursor) return;
+  if (!canFetchMore()) return;
   const int before = static_cast<int>(mRows.size());
   ensureFetched(before + count - 1);
   if (mRows.size() > before) emit rowsFetched(before, static_cast<int>(mRows.size()) - 1);
@@ -427,11 +556,13 @@ void Dataset::post() {
         names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // The rows not read yet come first, read before the insert: a page read
+    // after it would bring the new row as well, and it would show twice.
+    fetchAll();
     const qint64 rowId = mDb.insertRow(sql, binds);
     const QVariantList row = readRow(rowId);
     mState = State::Browse;
     if (!row.isEmpty()) {
-      fetchAll();
       mRows.append(row);
       mPos = static_cast<int>(mRows.size()) - 1;
       mBof = mEof = false;

@@ -20,9 +20,20 @@ class DatasetModel;
 // as a static snapshot of rows with a current row, fields read by column name
 // as text, the calculated row number `Num`, and insert/edit/post/delete of
 // rows of plain "select * from T" queries. Rows are read from the engine as
-// they are reached, so opening a long register costs one row; the snapshot is
-// completed before anything changes the database, so what a dataset shows
-// never moves under it.
+// they are reached, so opening a long register costs one page of rows.
+//
+// On a file each page is a statement of its own (the query with LIMIT and
+// OFFSET, the pages growing as more is read), finished before the page is
+// handed on: an open dataset holds no lock, so another program on the file
+// (another clerk, tarvandctl) writes while this one shows its rows. Each page
+// after the first starts one row early; when that row is not the last one
+// read, rows before it came or went since (another program, or a write of
+// this one), and the page is read again around the last row read, so that
+// no row is shown twice or skipped at the seam. A plain "select * from T"
+// ordered by its own columns also orders by row id, so that equal keys come
+// in one order on every page. On a server the whole answer is the driver's
+// from the start and holds nothing there; it is read as before, from one
+// query.
 //
 // Position follows the dataset rules screens were written against: after
 // open or first() the first row is current and bof() is true; next() on the
@@ -119,7 +130,7 @@ public:
 
   // Rows read from the engine so far, and reading more of them.
   int fetchedCount() const { return static_cast<int>(mRows.size()); }
-  bool canFetchMore() const { return mCursor != nullptr; }
+  bool canFetchMore() const { return mCursor != nullptr || mMorePages; }
   void fetchMore(int count);
 
   DatasetModel *model();
@@ -140,6 +151,10 @@ private:
   bool ensureFetched(int row);
   void fetchAll();
   void dropCursor();
+  // Reads at least `count` more rows (fewer at the end) from the file.
+  void readPages(qint64 count);
+  QList<QVariantList> readPage(qint64 offset, qint64 limit);
+  QVariant rowKey(const QVariantList &row) const;
   QVariantList readRow(qint64 rowId);
   // The current row was changed or deleted by someone else since it was
   // read: shows it as it is now (or drops it) and throws the message.
@@ -157,8 +172,11 @@ private:
   QList<Lookup> mLookups;
 
   State mState = State::Inactive;
-  std::unique_ptr<QSqlQuery> mCursor;
-  int mCursorColumns = 0; // with the row identity
+  std::unique_ptr<QSqlQuery> mCursor; // a server's answer, read as it is reached
+  QString mPageSql;                   // a file's query with "LIMIT ? OFFSET ?"
+  bool mMorePages = false;            // the last page read was full
+  QList<QVariant> mReadBefore;        // rows read that changed since, not to be shown again
+  int mCursorColumns = 0;             // with the row identity
   std::optional<QString> mTable;
   QStringList mFieldNames;
   QHash<QString, int> mFieldIndex; // lower-case name -> column

@@ -50,6 +50,18 @@ TDM_1::TDM_1(QObject *parent) : QObject(parent) {
   // `look` shows the template name as the second list knows it.
   mDBLookbank1->addLookup({QStringLiteral("look"), nameBank, mDBLookbank2, nameBank, nameBank});
   connect(mDBLookbank2, &Dataset::changed, this, &TDM_1::followTemplateBranch);
+  // Another program replaced the register file: the datasets read the new
+  // one, each with the query its screen left on it.
+  connect(&mConnection, &Database::reopened, this, [this] {
+    for (Dataset *d : std::as_const(mAll)) {
+      if (d->sql().trimmed().isEmpty()) continue; // Sum until a screen sets it
+      try {
+        d->open();
+      } catch (const Error &) {
+        d->close(); // a file of an older version: its screen reports it when it reads
+      }
+    }
+  });
 }
 
 TDM_1::~TDM_1() {

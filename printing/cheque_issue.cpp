@@ -10,9 +10,9 @@
 
 namespace tarvand::printing {
 
-void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, const QString &issueDate) {
-  if (!Dastorpardakht.isOpen()) Dastorpardakht.open();
-  Dastorpardakht.append();
+namespace {
+
+void fillIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, const QString &issueDate) {
   Dastorpardakht.setField(QStringLiteral("DateSodorCheek"), cheque.date);
   Dastorpardakht.setField(QStringLiteral("Bank"), cheque.templateName);
   Dastorpardakht.setField(QStringLiteral("Mablagh"), cheque.plainDigits);
@@ -28,7 +28,23 @@ void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, con
   Dastorpardakht.setField(QStringLiteral("Sayad_ID"), cheque.sayadId);
   Dastorpardakht.setField(QStringLiteral("CodeMelli"), cheque.nationalId);
   Dastorpardakht.setField(QStringLiteral("Sayad_Sabt"), issue_texts::kSayadUnregistered);
-  Dastorpardakht.post();
+}
+
+} // namespace
+
+void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, const QString &issueDate) {
+  if (!Dastorpardakht.isOpen()) Dastorpardakht.open();
+  Dastorpardakht.append();
+  try {
+    fillIssuedCheque(Dastorpardakht, cheque, issueDate);
+    Dastorpardakht.post();
+  } catch (...) {
+    // A row that was not written (another program held the file past the
+    // wait) must not stay pending: the clerk's second try would post it
+    // before its own row, and the cheque would be there twice.
+    Dastorpardakht.cancel();
+    throw;
+  }
 }
 
 bool isAlreadyRecorded(Database &db, const IssuedCheque &cheque) {

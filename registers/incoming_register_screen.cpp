@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -38,6 +39,13 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   resize(1100, 600);
 
   mModel = new RegisterModel(db, Register::Incoming, this);
+  // Another program wrote while the register was shown: the search is read
+  // again, the grid kept where the user had it.
+  connect(mModel, &RegisterModel::changedSinceRead, this, [this] {
+    const int scrolled = mGrid->verticalScrollBar()->value();
+    refresh();
+    mGrid->verticalScrollBar()->setValue(scrolled);
+  });
 
   auto *searches = new QHBoxLayout;
   auto *monthGroup = new QGroupBox(rt::kMonthYearGroup, this);

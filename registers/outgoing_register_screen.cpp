@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -85,6 +86,13 @@ TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descript
     if (currentRow(row, index) && row.rowId == now.rowId) mModel->replaceRow(index, now);
   });
   connect(mEdit, &TEdit::deletedElsewhere, this, [this] { refresh(); });
+  // Another program wrote while the register was shown: the search is read
+  // again, the grid kept where the user had it.
+  connect(mModel, &RegisterModel::changedSinceRead, this, [this] {
+    const int scrolled = mGrid->verticalScrollBar()->value();
+    refresh();
+    mGrid->verticalScrollBar()->setValue(scrolled);
+  });
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(buildSearches());

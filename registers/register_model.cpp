@@ -92,7 +92,9 @@ void RegisterModel::setSearch(const RegisterSearch &search) {
   mPages.clear();
   mPageOrder.clear();
   mPagesRead = 0;
+  mChangeTold = false;
   try {
+    mStamp = mDb.changeStamp();
     mEffective = effectiveSearch(mDb, mSearch);
     mTotals = totals(mDb, mEffective);
   } catch (...) {
@@ -113,6 +115,11 @@ const QList<RegisterRow> &RegisterModel::page(int number) const {
     mPageOrder.removeOne(number);
     mPageOrder.append(number);
     return *it;
+  }
+  if (!mChangeTold && mDb.changeStamp() != mStamp) {
+    mChangeTold = true;
+    QMetaObject::invokeMethod(const_cast<RegisterModel *>(this), &RegisterModel::changedSinceRead,
+                              Qt::QueuedConnection);
   }
   // A page in the second half is read backwards from the end, so the last
   // rows cost as little as the first (the engine steps over an offset one

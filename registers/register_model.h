@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database.h"
 #include "registers/register_query.h"
 #include "registers/sayad_registration.h"
 
@@ -8,10 +9,6 @@
 #include <QHash>
 #include <QList>
 
-namespace tarvand {
-class Database;
-}
-
 namespace tarvand::registers {
 
 // The rows of one register search for a grid. The number of rows and their
@@ -19,6 +16,13 @@ namespace tarvand::registers {
 // at a time as the grid shows them, from the nearer end of the result, so a
 // register of a million cheques opens, and jumps to its last row, without
 // reading the rows in between.
+//
+// No statement stays open between pages, so another program may write to the
+// file while the register is shown. A page read after the database changed
+// (another program's commit, seen through SQLite's data_version, or a write
+// of this program) would not fit the count and the pages read before, so the
+// model says so once (changedSinceRead, queued); the screen reads the search
+// again.
 class RegisterModel final : public QAbstractTableModel {
   Q_OBJECT
 
@@ -75,6 +79,11 @@ public:
   // (tells tests and benchmarks that rows are read as shown).
   int pagesRead() const { return mPagesRead; }
 
+signals:
+  // The database changed since the search was read (see above); sent once
+  // per search, from the event loop.
+  void changedSinceRead();
+
 private:
   const QList<RegisterRow> &page(int number) const;
 
@@ -87,6 +96,8 @@ private:
   mutable QHash<int, QList<RegisterRow>> mPages;
   mutable QList<int> mPageOrder; // least recently read first
   mutable int mPagesRead = 0;
+  Database::ChangeStamp mStamp; // when the search was read
+  mutable bool mChangeTold = false;
 };
 
 } // namespace tarvand::registers

@@ -227,7 +227,9 @@ private slots:
     QCOMPARE(dm.ADOOldBank()->fieldNames(), (QStringList{"Name_bank", "Shobe"}));
   }
 
-  void openedRowsAreASnapshot() {
+  // Rows read stay as they were read; the rows not read yet come from the
+  // database as it is when they are reached, each once.
+  void rowsReadStayAsRead() {
     TempHome home;
     const QString path = freshDatabase(home);
     rawExec(path,
@@ -236,15 +238,25 @@ private slots:
     TDM_1 dm;
     dm.connectTo(path);
     Dataset *reader = dm.ADObabat();
-    reader->open(); // only the first row is read here
+    reader->open(); // only the first rows are read here
+    const int read = reader->fetchedCount();
+    QVERIFY(read < 600);
     Dataset *writer = dm.Sum();
     writer->setSql(QStringLiteral("select * from babat"));
     writer->open();
+    writer->moveTo(2);
+    writer->edit();
+    writer->setField(QStringLiteral("Sharh"), QStringLiteral("changed"));
+    writer->post();
     writer->append();
     writer->setField(QStringLiteral("Sharh"), QStringLiteral("new"));
     writer->post();
-    QCOMPARE(reader->rowCount(), 600);
     QCOMPARE(writer->rowCount(), 601);
+    QCOMPARE(reader->rowCount(), 601);
+    reader->moveTo(2);
+    QCOMPARE(reader->field(QStringLiteral("Sharh")), QStringLiteral("3"));
+    reader->last();
+    QCOMPARE(reader->field(QStringLiteral("Sharh")), QStringLiteral("new"));
   }
 
   void everyDatasetOpensOnANewDatabase() {
