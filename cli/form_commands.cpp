@@ -76,15 +76,17 @@ int form(const QStringList &args) {
   if (!checkedDatabase(db)) return 2;
 
   // The document number the screens would show: on a server the clerks'
-  // shared counter, on a file the counter of Config.ini.
+  // shared counter, on a file the larger of Config.ini's and the one the
+  // programs sharing the file claim in it.
   const QString config = configPath();
   if (!fields.contains(QStringLiteral("shsanad"))) {
+    Database shared;
+    shared.open(db, Database::Mode::ReadOnly);
     if (Database::isServerAddress(db)) {
-      Database shared;
-      shared.open(db, Database::Mode::ReadOnly);
       fields.insert(QStringLiteral("shsanad"), QString::number(DocumentCounter(shared, nullptr).next()));
-    } else if (QFile::exists(config)) {
-      fields.insert(QStringLiteral("shsanad"), QString::number(Settings::load(config).shsanad));
+    } else if (QFile::exists(config) || shared.hasTable(DocumentCounter::tableName())) {
+      qint64 local = QFile::exists(config) ? Settings::load(config).shsanad : 0;
+      fields.insert(QStringLiteral("shsanad"), QString::number(DocumentCounter(shared, &local).next()));
     }
   }
 

@@ -1,6 +1,7 @@
-// The document number the receipt, payment order and cash order share. On a
-// file it stays the main window's counter; on a server it lives in the
-// database, and clerks claiming numbers at the same time never get one twice.
+// The document number the receipt, payment order and cash order share. It
+// lives in the database, a server's or a file's, and clerks claiming numbers
+// at the same time never get one twice; on a file the main window's counter
+// of Config.ini counts too and follows each claim.
 
 #include "core/error.h"
 #include "data/database.h"
@@ -24,7 +25,7 @@ class TestDocumentCounter : public QObject {
 private slots:
   // The counter before, the number in the box, then what the document gets
   // and what the screens show next.
-  void claimOnServer_data() {
+  void claim_data() {
     QTest::addColumn<qint64>("before"); // -1: no row yet
     QTest::addColumn<qint64>("box");
     QTest::addColumn<qint64>("got");
@@ -37,27 +38,28 @@ private slots:
     QTest::newRow("past 32 bits") << qint64(9000000000LL) << qint64(9000000000LL) << qint64(9000000000LL)
                                   << qint64(9000000001LL);
   }
-  void claimOnServer() {
+  void claim() {
     QFETCH(qint64, before);
     QFETCH(qint64, box);
     QFETCH(qint64, got);
     QFETCH(qint64, after);
-    if (!onServer()) QSKIP("a file keeps its counter in Config.ini (see fileKeepsTheMainWindowsCounter)");
     TempHome home;
     Database db;
     db.open(freshDatabase(home));
-    qint64 local = 7;
+    // A file's main window counter counts: here it holds nothing above the table.
+    qint64 local = onServer() ? 7 : 0;
     DocumentCounter counter(db, &local);
     QVERIFY(counter.shared());
     if (before >= 0) counter.raiseTo(before);
     QCOMPARE(counter.next(), qMax<qint64>(before, 0));
     QCOMPARE(counter.claim(box), got);
     QCOMPARE(counter.next(), after);
-    // Another clerk's connection sees the same counter; Config.ini's is not touched.
+    // Another clerk's connection sees the same counter; Config.ini's is left
+    // alone on a server and follows the claim on a file.
     Database other;
     other.open(db.path());
     QCOMPARE(DocumentCounter(other, nullptr).next(), after);
-    QCOMPARE(local, qint64(7));
+    QCOMPARE(local, onServer() ? qint64(7) : after);
   }
 
   // A job that did not print gives its number back, unless another clerk
@@ -71,7 +73,6 @@ private slots:
   void giveBack() {
     QFETCH(bool, otherClaimed);
     QFETCH(qint64, after);
-    if (!onServer()) QSKIP("a file claims nothing before printing");
     TempHome home;
     Database a, b;
     a.open(freshDatabase(home));
@@ -85,11 +86,11 @@ private slots:
     QCOMPARE(theirs.next(), after);
   }
 
-  // Two clerks, each on a connection of its own, print at the same time from
+  // Two clerks, each on a connection of its own (on a file: two programs on
+  // one file in a shared folder), print at the same time from
   // boxes that show what they read before: every document gets a number of
   // its own, and the counter ends after the highest.
   void concurrentClaimsAreDistinct() {
-    if (!onServer()) QSKIP("a file has one user");
     TempHome home;
     const QString location = freshDatabase(home);
     constexpr int kEach = 300;
@@ -124,7 +125,7 @@ private slots:
   }
 
   // The table is made by init-db and by the start-up upgrade of a server's
-  // database that lacks it; a file never gets it.
+  // database that lacks it; a file gets it from its first claim only.
   void tableMadeOnServerOnly() {
     TempHome home;
     const QString location = freshDatabase(home);
@@ -145,24 +146,42 @@ private slots:
     QCOMPARE(dm.Connection().hasTable(QStringLiteral("Tv_Setting")), onServer());
   }
 
-  // On a file nothing is claimed and nothing is written to the database: the
-  // screens show and move the main window's counter.
-  void fileKeepsTheMainWindowsCounter() {
-    if (onServer()) QSKIP("a server's counter is in the database");
+  // A file of an older version has no table and the number in Config.ini:
+  // the first claim goes on from it and makes the table, and later claims of
+  // either program on the file go on from there. A file opened read-only
+  // claims nothing and keeps to the main window's counter.
+  void fileGoesOnFromConfigIni() {
+    if (onServer()) QSKIP("a server's counter is in the database alone");
     TempHome home;
-    Database db;
-    db.open(freshDatabase(home));
-    qint64 local = 41;
-    DocumentCounter counter(db, &local);
-    QVERIFY(!counter.shared());
-    QCOMPARE(counter.next(), qint64(41));
-    QCOMPARE(counter.claim(3), qint64(3));
-    QCOMPARE(counter.claim(900), qint64(900));
-    counter.giveBack(900);
-    counter.raiseTo(5000);
-    QCOMPARE(local, qint64(41));
+    const QString location = freshDatabase(home);
+    Database db, second;
+    db.open(location);
+    second.open(location);
+    qint64 local = 41, secondLocal = 12; // each desk's Config.ini
+    DocumentCounter counter(db, &local), secondCounter(second, &secondLocal);
+    QVERIFY(counter.shared());
     QCOMPARE(counter.next(), qint64(41));
     QVERIFY(!db.hasTable(QStringLiteral("Tv_Setting")));
+    QCOMPARE(counter.claim(3), qint64(41)); // a lower number typed in the box
+    QCOMPARE(local, qint64(42));
+    QVERIFY(db.hasTable(QStringLiteral("Tv_Setting")));
+    // The other desk's older Config.ini does not give 12 again.
+    QCOMPARE(secondCounter.next(), qint64(42));
+    QCOMPARE(secondCounter.claim(secondCounter.next()), qint64(42));
+    QCOMPARE(secondLocal, qint64(43));
+    QCOMPARE(counter.claim(counter.next()), qint64(43));
+    QCOMPARE(counter.claim(900), qint64(900));
+    counter.giveBack(900);
+    QCOMPARE(local, qint64(900));
+    QCOMPARE(secondCounter.next(), qint64(900));
+
+    Database readOnly;
+    readOnly.open(location, Database::Mode::ReadOnly);
+    qint64 readOnlyLocal = 5;
+    DocumentCounter fixed(readOnly, &readOnlyLocal);
+    QVERIFY(!fixed.shared());
+    QCOMPARE(fixed.claim(5), qint64(5));
+    QCOMPARE(readOnlyLocal, qint64(5));
   }
 
   // A register moved off a server leaves the counter behind on a file (a

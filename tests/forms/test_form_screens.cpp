@@ -484,12 +484,13 @@ private Q_SLOTS:
     QCOMPARE(s->documentNumber()->value(), double(7731 + jobs));
     QCOMPARE(QFile::exists(pdf), jobs > 0);
     if (jobs == 0) return;
-    // Every job of one preview prints the number the form was filled with,
-    // on every copy.
+    // Each job is a document of its own, claimed in the register as another
+    // program on the file would claim it: the last job bears the last
+    // number, on every copy.
     const QStringList pages = test::pdfPages(pdf);
     QCOMPARE(pages.size(), s->copies() ? 3 : preview.report.page.copies);
     for (const QString &page : pages)
-      QCOMPARE(test::occurrences(page, QStringLiteral("7731")), 1);
+      QCOMPARE(test::occurrences(page, QString::number(7731 + jobs - 1)), 1);
   }
 
   // A job the printer refused leaves nothing behind: the PDF file chosen
