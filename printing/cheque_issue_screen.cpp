@@ -843,7 +843,10 @@ void TChap::print(bool preview) {
   if (ask &&
       ui::ask(this, it::kSaveTitle,
               recorded ? it::kAlreadyRecorded + QLatin1Char('\n') + it::kSaveQuestion : it::kSaveQuestion)) {
-    const bool saved = ui::guarded(this, [&] { recordIssuedCheque(*mDm.Dastorpardakht(), cheque, today()); });
+    // Printed either way: a clerk whom another desk kept waiting decides
+    // whether to try the recording again before the cheque prints.
+    const bool saved = ui::guardedRetrying(
+        this, it::kSaveTitle, [&] { recordIssuedCheque(*mDm.Dastorpardakht(), cheque, today()); });
     if (saved) {
       alertWindow().showMessage(it::kSavedNotice);
       ui::guarded(this, [&] { showDay(today()); });

@@ -13,6 +13,7 @@
 #include "text/solar_date_picker_widget.h"
 #include "text/solar_month_calendar_widget.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
@@ -185,6 +187,68 @@ private Q_SLOTS:
     QVERIFY(question.seen());
     QVERIFY(preview.seen());
     QCOMPARE(issuedCount(), 0);
+  }
+
+  // Another program on the file keeps it past the wait when the cheque is
+  // recorded: the clerk is asked whether to try again (nothing was written),
+  // yes records it once the file is free, no records nothing; the cheque
+  // previews either way and a later recording is not doubled.
+  void busyFileOffersTheRecordAgain_data() {
+    QTest::addColumn<bool>("again");
+    QTest::newRow("tried again") << true;
+    QTest::newRow("not tried again") << false;
+  }
+  void busyFileOffersTheRecordAgain() {
+    QFETCH(bool, again);
+    if (mDb->onServer()) QSKIP("a server keeps no lock on the whole register");
+    typeCheque();
+    mDm->Connection().setBusyTimeout(50);
+    {
+      QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+      other.setDatabaseName(mDb->location());
+      other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+      QVERIFY(other.open());
+      // Writing, not yet committed: readers go on, writers wait.
+      QSqlQuery lock(other);
+      QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+      QVERIFY(lock.exec(QStringLiteral("INSERT INTO Skin (skin) VALUES ('x')")));
+    }
+    QStringList asked;
+    QTimer boxes;
+    connect(&boxes, &QTimer::timeout, &boxes, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked << box->text();
+      if (asked.size() == 2) {
+        // The other program is done meanwhile.
+        QSqlQuery release(QSqlDatabase::database(QStringLiteral("other"), false));
+        release.exec(QStringLiteral("ROLLBACK"));
+      }
+      const QString answer = asked.size() == 1 || again ? kYes : kNo;
+      for (QAbstractButton *b : box->buttons())
+        if (caption(b) == answer) return b->click();
+      box->reject();
+    });
+    boxes.start(5);
+    {
+      ClosePreview preview;
+      QTest::keyClick(mChap.get(), Qt::Key_F3);
+      QVERIFY2(preview.seen(), qPrintable(asked.join(u'\n')));
+    }
+    boxes.stop();
+    QSqlDatabase::database(QStringLiteral("other"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCOMPARE(asked,
+             (QStringList{kSaveQuestion, QStringLiteral("برنامه ديگري در حال نوشتن در بانک اطلاعاتي است؛ "
+                                                        "چيزي ثبت نشد. دوباره تلاش شود؟")}));
+    QCOMPARE(issuedCount(), again ? 1 : 0);
+    // Nothing of the refused row is left pending to be written with the next.
+    mChap->chequeNumberField()->setValue(778900);
+    Answer question(kYes);
+    ClosePreview preview;
+    mChap->pre_show();
+    QVERIFY(question.seen());
+    QCOMPARE(issuedCount(), again ? 2 : 1);
   }
 
   void aChequeThatCannotPrintIsNeverRecorded() {
