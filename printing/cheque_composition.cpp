@@ -210,15 +210,7 @@ void placeAt(ChequeCanvas &canvas, ItemId id, int left, int top) {
 // The national ID as the figures of the other items print: Persian and
 // Arabic-Indic digits become the digits the template's face draws.
 QString nationalIdText(const QString &typed) {
-  QString out = typed.trimmed();
-  for (QChar &c : out) {
-    const char16_t u = c.unicode();
-    if (u >= 0x06F0 && u <= 0x06F9)
-      c = QChar(u'0' + (u - 0x06F0));
-    else if (u >= 0x0660 && u <= 0x0669)
-      c = QChar(u'0' + (u - 0x0660));
-  }
-  return out;
+  return money::latinNumerals(typed.trimmed());
 }
 
 // Only on leaves whose template places it, and only with a value: an empty
