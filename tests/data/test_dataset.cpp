@@ -230,6 +230,9 @@ private slots:
   // Rows read stay as they were read; the rows not read yet come from the
   // database as it is when they are reached, each once.
   void rowsReadStayAsRead() {
+    // A server's datasets read what they show at once; files are read a page
+    // at a time so that no statement holds the file's lock.
+    if (test::runEngine() == QLatin1String("postgresql")) QSKIP("a server's rows are read at once");
     TempHome home;
     const QString path = freshDatabase(home);
     rawExec(path,
