@@ -1,4 +1,5 @@
 #include "cli/command_registry.h"
+#include "core/error.h"
 #include "data/backup.h"
 #include "data/child_reader.h"
 #include "data/database.h"
@@ -65,10 +66,22 @@ int backupCommand(const QStringList &args) {
 int restoreCommand(const QStringList &args) {
   QString db;
   QStringList rest;
-  if (!takeDb(args, db, rest) || rest.size() != 1)
-    return fail(QStringLiteral("usage: restore --db PATH FILE"));
-  const Restore restored = restoreDatabase(rest.at(0), db, progressOnStderr());
+  const bool force = args.contains(QStringLiteral("--force"));
+  if (takeDb(args, db, rest)) rest.removeAll(QStringLiteral("--force"));
+  if (db.isEmpty() || rest.size() != 1)
+    return fail(QStringLiteral("usage: restore --db PATH FILE [--force]"));
+  // A script cannot be asked: a file that would empty the register is
+  // refused unless it says so.
+  const ConfirmLoss confirm = [force](const QString &whatGoes) {
+    if (!force)
+      throw Error(
+          whatGoes + QStringLiteral(" بانک اطلاعاتي جايگزين نشد.") +
+          QStringLiteral("\n--force replaces it all the same (the register replaced is kept beside it)"));
+    return true;
+  };
+  const Restore restored = restoreDatabase(rest.at(0), db, progressOnStderr(), confirm);
   if (restored.imported) printCounts(restored.import);
+  if (!restored.keptAs.isEmpty()) out(QStringLiteral("register kept as %1").arg(restored.keptAs));
   out(Database::displayLocation(db));
   return 0;
 }
@@ -112,8 +125,10 @@ const CommandRegistrar regBackup({"backup",
                                   backupCommand});
 const CommandRegistrar
     regRestore({"restore",
-                "restore --db PATH FILE    replace the database (a file, or a server's rows in "
-                "one transaction) with FILE (ours, or an Access file, which is imported)",
+                "restore --db PATH FILE [--force]   replace the rows of the database (a file or a "
+                "server) with those of FILE (ours, or an Access file, which is imported) in one "
+                "transaction, the register replaced kept beside it; --force takes a FILE without "
+                "any cheques or templates the database has",
                 restoreCommand});
 const CommandRegistrar regInstallPackage({"install-package",
                                           "install-package --db PATH FILE.zip   add the template of a "

@@ -68,6 +68,67 @@ AccessReader::Type typeOf(int mdbType) {
   }
 }
 
+// libmdb finds a table's rows through the table's map of pages, and a page
+// the map names that holds no rows of that table (another table's, or zeros
+// where the file was damaged) is skipped with no more than a warning on
+// standard error: the table comes out short, or with other rows, and nothing
+// fails. Every page the map names is checked here before a row is read, and
+// such a file is refused as damaged. A map of a kind libmdb does not know
+// would have it read the whole file for pages that look like the table's.
+void checkRowPages(MdbHandle *mdb, MdbTableDef *table, const QString &name, const QString &file) {
+  const auto damaged = [&](const QString &why) {
+    return Error(QStringLiteral("The table '%1' of '%2' is damaged: %3.").arg(name, file, why));
+  };
+  const unsigned char *map = table->usage_map;
+  const size_t size = table->map_sz;
+  if (!map || size < 1) throw damaged(QStringLiteral("its map of pages cannot be read"));
+  const qint64 pageSize = mdb->fmt->pg_size;
+  const qint64 pages = QFileInfo(file).size() / pageSize;
+  if (map[0] == 0) {
+    if (size < 5) throw damaged(QStringLiteral("its map of pages is cut short"));
+  } else if (map[0] == 1) {
+    // Pages of the map itself, read in turn by libmdb, which ends the whole
+    // process when one is beyond the file.
+    for (size_t at = 1; at + 4 <= size; at += 4) {
+      const long page = mdb_get_int32(const_cast<unsigned char *>(map), int(at));
+      if (page < 0 || page >= pages) throw damaged(QStringLiteral("its map names page %1").arg(page));
+    }
+  } else {
+    throw damaged(QStringLiteral("its map of pages is of an unknown kind %1").arg(map[0]));
+  }
+  const long owner = long(table->entry->table_pg);
+  guint32 page = 0;
+  for (;;) {
+    const gint32 next = mdb_map_find_next(mdb, const_cast<unsigned char *>(map), unsigned(size), page);
+    if (next <= 0) break;
+    if (next >= pages || mdb_read_pg(mdb, next) != pageSize)
+      throw damaged(QStringLiteral("page %1 of its map is beyond the file").arg(next));
+    if (mdb->pg_buf[0] != MDB_PAGE_DATA || mdb_get_int32(mdb->pg_buf, 4) != owner)
+      throw damaged(QStringLiteral("page %1 of its map holds none of its rows").arg(next));
+    page = guint32(next);
+  }
+}
+
+// The catalog is a table itself (MSysObjects, whose definition is page 2);
+// libmdb reads it as any other, so a damaged catalog lists fewer tables, or
+// none, without an error.
+void checkCatalogPages(MdbHandle *mdb, const QString &file) {
+  MdbCatalogEntry entry{};
+  entry.mdb = mdb;
+  entry.object_type = MDB_TABLE;
+  entry.table_pg = 2;
+  std::strncpy(entry.object_name, "MSysObjects", MDB_MAX_OBJ_NAME);
+  MdbTableDef *table = mdb_read_table(&entry);
+  if (!table) throw Error(QStringLiteral("The table list of '%1' cannot be read.").arg(file));
+  try {
+    checkRowPages(mdb, table, QStringLiteral("MSysObjects"), file);
+  } catch (...) {
+    mdb_free_tabledef(table);
+    throw;
+  }
+  mdb_free_tabledef(table);
+}
+
 } // namespace
 
 AccessReader::AccessReader(const QString &path) : mPath(path), mHandle(std::make_unique<Handle>()) {
@@ -88,6 +149,7 @@ AccessReader::AccessReader(const QString &path) : mPath(path), mHandle(std::make
     throw Error(QStringLiteral("The Access database '%1' is incomplete (its size is not a whole number of "
                                "pages).")
                     .arg(path));
+  checkCatalogPages(mHandle->mdb, path);
   if (!mdb_read_catalog(mHandle->mdb, MDB_TABLE))
     throw Error(QStringLiteral("The table list of '%1' cannot be read.").arg(path));
 }
@@ -153,6 +215,7 @@ AccessReader::Table::Table(AccessReader &reader, const QString &name)
                     .arg(name, reader.mPath));
   if (!mdb_read_columns(mState->table))
     throw Error(QStringLiteral("The columns of '%1' cannot be read.").arg(name));
+  checkRowPages(mdb, mState->table, name, reader.mPath);
   mdb_rewind_table(mState->table);
   MdbTableDef *t = mState->table;
   mState->buffers.resize(t->num_cols);

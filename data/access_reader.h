@@ -24,7 +24,9 @@ public:
 
   class Table;
 
-  // Opens `path`; throws Error when it is missing or not an Access database.
+  // Opens `path`; throws Error when it is missing or not an Access database,
+  // or when a page that the catalog's map names holds none of its rows
+  // (libmdb would skip it with a warning and list fewer tables, or none).
   explicit AccessReader(const QString &path);
   ~AccessReader();
   AccessReader(const AccessReader &) = delete;
@@ -33,7 +35,9 @@ public:
   QString path() const { return mPath; }
   // User tables in catalog order, as the file spells them.
   QStringList tables() const;
-  // A table by name, compared without case; throws Error when it is absent.
+  // A table by name, compared without case; throws Error when it is absent,
+  // or damaged: a page its map names that holds none of its rows, a map of a
+  // kind libmdb does not know or that names pages beyond the file.
   std::unique_ptr<Table> table(const QString &name);
 
   // The bytes a long binary column holds, with the wrapping Access puts around

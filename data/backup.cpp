@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "data/database.h"
 #include "data/database_copy.h"
+#include "data/database_file.h"
 #include "data/table_catalog.h"
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace tarvand {
@@ -63,7 +66,15 @@ bool sameFile(const QString &a, const QString &b) {
 }
 
 QString stoppedText() {
-  return QStringLiteral("کپي فايل متوقف شد؛ فايل قبلي دست نخورده باقي ماند.");
+  return copyStoppedText();
+}
+
+// What a copy of the register replaced by a restore is called beside it.
+const QString kBeforeRestore = QStringLiteral("before-restore");
+
+bool isThere(const QString &path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
 }
 
 // Copies the database `source` into the empty file `temp` page by page with
@@ -106,35 +117,144 @@ void copyPages(const QString &source, const QString &temp, const CopyProgress &p
   if (finish != SQLITE_OK) throw Error(to.error());
 }
 
-// Makes `target` a copy of the database `source`: written under a temporary
-// name beside it, flushed, then renamed over it. A copy stopped by the user
-// says so; any other failure (a full disk) is told as the write that failed,
-// with the old file kept.
-void copyFileDatabase(const QString &source, const QString &target, const CopyProgress &progress) {
-  const QFileInfo info(target);
-  const bool hadFile = info.exists();
-  const auto writeFailed = [&](const QString &reason) {
-    return Error(platform::writeFailedMessage(target, reason, hadFile));
-  };
-  QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.tarvand-copy-XXXXXX.db"));
-  if (!temp.open()) throw writeFailed(temp.errorString());
+// Writes a copy of the database `source` under a temporary name in `folder`,
+// flushed and readable by its owner only; the caller gives it its name.
+void copyIntoFolder(const QString &source, QTemporaryFile &temp, const QString &folder,
+                    const CopyProgress &progress) {
+  temp.setFileTemplate(folder + QStringLiteral("/.tarvand-copy-XXXXXX.db"));
+  if (!temp.open()) throw Error(QStringLiteral("Cannot write in '%1': %2").arg(folder, temp.errorString()));
   temp.close();
   const QString journal = temp.fileName() + QStringLiteral("-journal");
   try {
     copyPages(source, temp.fileName(), progress);
     platform::flushFile(temp.fileName());
-  } catch (const Error &e) {
+  } catch (...) {
     QFile::remove(journal);
-    if (e.message() == stoppedText()) throw;
-    throw writeFailed(e.message());
+    throw;
   }
   QFile::remove(journal);
   QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (::rename(QFile::encodeName(temp.fileName()).constData(),
-               QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-    throw writeFailed(systemError());
+}
+
+// Makes `target` a copy of the database `source`: written under a temporary
+// name beside it, flushed, then renamed over it with the old file taken out
+// of use (replaceDatabaseFile), kept as `keepAs` when that is given.
+void copyFileDatabase(const QString &source, const QString &target, const CopyProgress &progress,
+                      const QString &keepAs = QString()) {
+  const QFileInfo info(target);
+  const bool hadFile = info.exists();
+  QTemporaryFile temp;
+  try {
+    copyIntoFolder(source, temp, info.absolutePath(), progress);
+  } catch (const Error &e) {
+    // A copy stopped by the user says so; any other failure (a full disk) is
+    // told as the write that failed, with the old file kept.
+    if (e.message() == stoppedText()) throw;
+    throw Error(platform::writeFailedMessage(target, e.message(), hadFile));
+  }
+  replaceDatabaseFile(temp.fileName(), info.absoluteFilePath(), keepAs);
   temp.setAutoRemove(false);
-  platform::flushFolder(info.absolutePath());
+}
+
+// A copy of the register `file` as it is now, kept beside it under a free
+// name (keptCopyPath), which is given back. Never over another file.
+QString keepCopy(const QString &file) {
+  const QFileInfo info(file);
+  QTemporaryFile temp;
+  copyIntoFolder(file, temp, info.absolutePath(), {});
+  const QByteArray made = QFile::encodeName(temp.fileName());
+  for (;;) {
+    const QString kept = keptCopyPath(file, kBeforeRestore);
+    // link() refuses a name taken meanwhile; the temporary name goes with
+    // the object, the kept one stays.
+    if (::link(made.constData(), QFile::encodeName(kept).constData()) == 0) {
+      platform::flushFolder(info.absolutePath());
+      return kept;
+    }
+    if (errno == EEXIST) continue;
+    // A file system without hard links.
+    if (!QFile::rename(temp.fileName(), kept)) throw Error(QStringLiteral("Cannot create '%1'.").arg(kept));
+    temp.setAutoRemove(false);
+    platform::flushFolder(info.absolutePath());
+    return kept;
+  }
+}
+
+// A connection to the register at `file` when it is a sound register of
+// ours (the engine's check passes, the register's tables are there), else
+// nothing. Opening it for writing plays back a journal that a killed writer
+// left beside it.
+std::unique_ptr<Database> openSoundRegister(const QString &file) {
+  if (Database::fileKind(file) != Database::FileKind::SQLite) return nullptr;
+  auto db = std::make_unique<Database>();
+  try {
+    db->open(file);
+    QSqlQuery check = db->query(QStringLiteral("PRAGMA quick_check"));
+    if (!check.next() || check.value(0).toString() != QLatin1String("ok")) return nullptr;
+    check.finish();
+    for (const catalog::Table &t : catalog::tables()) {
+      // The messages table is the one an older register may lack.
+      if (t.name != QLatin1String("SMS_Send") && !db->hasTable(t.name)) return nullptr;
+    }
+  } catch (const Error &) {
+    return nullptr;
+  }
+  return db;
+}
+
+qint64 rowsOf(Database &db, const QString &table) {
+  if (!db.hasTable(table)) return 0;
+  QSqlQuery q = db.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db.quote(table)));
+  return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// A restore must not put an empty register in the place of a full one
+// unasked (a damaged backup, a file of the wrong office): when the chosen
+// register `source` holds none of a kind that `current` holds, `confirm`
+// is asked, and without it the restore is refused.
+void confirmNothingLost(const QString &source, Database &current, const ConfirmLoss &confirm) {
+  Database chosen;
+  chosen.open(source, Database::Mode::ReadOnly);
+  const struct {
+    QString table;
+    QString kind;
+  } kinds[] = {{QStringLiteral("D_Pardakht"), QStringLiteral("چک صادر شده")},
+               {QStringLiteral("CheekIn"), QStringLiteral("چک دريافتي")},
+               {QStringLiteral("XY"), QStringLiteral("قالب چک")}};
+  QStringList missing, held;
+  for (const auto &k : kinds) {
+    const qint64 there = rowsOf(current, k.table);
+    if (there > 0 && rowsOf(chosen, k.table) == 0) {
+      missing << k.kind;
+      held << QStringLiteral("%1 %2").arg(there).arg(k.kind);
+    }
+  }
+  if (missing.isEmpty()) return;
+  const QString and_ = QStringLiteral(" و ");
+  const QString whatGoes = QStringLiteral("فايل انتخاب شده هيچ %1 ندارد، ولي بانک اطلاعاتي جاري %2 دارد.")
+                               .arg(missing.join(and_), held.join(and_));
+  if (confirm && confirm(whatGoes)) return;
+  throw Error(whatGoes + QStringLiteral(" بانک اطلاعاتي جايگزين نشد."));
+}
+
+// The rows of the sound register `current` (at `file`) replaced by those of
+// the checked register `source`, in one transaction, a copy of the register
+// as it was kept beside it first; gives where that copy is.
+QString replaceRegisterRows(Database &current, const QString &source, const QString &file,
+                            const CopyProgress &progress) {
+  Transaction transaction(current);
+  // The write lock is taken before the copy is made, so that no other
+  // program writes between the copy kept and the rows replaced.
+  current.exec(QStringLiteral("DELETE FROM D_Pardakht WHERE 0"));
+  const QString kept = keepCopy(file);
+  try {
+    replaceAllRows(source, current, progress);
+    transaction.commit();
+  } catch (...) {
+    QFile::remove(kept);
+    throw;
+  }
+  return kept;
 }
 
 QString notOurDatabase(const QString &location) {
@@ -163,16 +283,15 @@ QString backupServer(const QString &address, const QString &folder, const CopyPr
   platform::flushFile(made);
   if (progress && !progress(1, 1)) throw Error(stoppedText());
   QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(target).constData()) != 0)
-    throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
-  platform::flushFolder(folder);
+  replaceDatabaseFile(made, target);
   return target;
 }
 
 // The rows of the register on the server at `address` replaced by those of
 // the file `chosen`, in one transaction there: a refusal or a failure leaves
 // the server's rows as they were.
-Restore restoreServer(const QString &chosen, const QString &address, const CopyProgress &progress) {
+Restore restoreServer(const QString &chosen, const QString &address, const CopyProgress &progress,
+                      const ConfirmLoss &confirm) {
   Restore done;
   QTemporaryDir work;
   QString source = chosen;
@@ -193,6 +312,11 @@ Restore restoreServer(const QString &chosen, const QString &address, const CopyP
   case Database::FileKind::Missing:
   case Database::FileKind::Other:
     throw Error(notOurDatabase(chosen));
+  }
+  {
+    Database current;
+    current.open(address);
+    confirmNothingLost(source, current, confirm);
   }
   copyDatabase(source, address, true);
   // The rows are in: the end is only told, it can no longer be stopped.
@@ -264,43 +388,56 @@ QString backupDatabase(const QString &database, const QString &folder, const Cop
   return target;
 }
 
-Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress) {
+Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress,
+                        const ConfirmLoss &confirmLoss) {
   if (!QFileInfo(chosen).isFile()) throw Error(QStringLiteral("فايل مورد نظر پيدا نشد"));
-  if (Database::isServerAddress(target)) return restoreServer(chosen, target, progress);
+  if (Database::isServerAddress(target)) return restoreServer(chosen, target, progress, confirmLoss);
   if (sameFile(chosen, target))
     throw Error(QStringLiteral("فايل انتخاب شده همان بانک اطلاعاتي جاري است و جايگزين خودش نمي شود."));
-  const QFileInfo info(target);
+  const QString file = databaseFileBehind(target);
+  const QFileInfo info(file);
   if (!QDir().mkpath(info.absolutePath()))
     throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(info.absolutePath()));
   Restore done;
+  // An Access file is imported into a private folder beside the target
+  // first; the chosen file is only read.
+  std::optional<QTemporaryDir> work;
+  QString source = chosen;
   switch (Database::fileKind(chosen)) {
-  case Database::FileKind::Jet: {
-    // Imported into a private folder beside the target, then moved over it
-    // in one rename; the chosen Access file is only read.
-    QTemporaryDir work(info.absolutePath() + QStringLiteral("/.tarvand-restore-XXXXXX"));
-    if (!work.isValid())
-      throw Error(QStringLiteral("Cannot write in '%1': %2").arg(info.absolutePath(), work.errorString()));
+  case Database::FileKind::Jet:
+    work.emplace(info.absolutePath() + QStringLiteral("/.tarvand-restore-XXXXXX"));
+    if (!work->isValid())
+      throw Error(QStringLiteral("Cannot write in '%1': %2").arg(info.absolutePath(), work->errorString()));
     if (progress && !progress(0, QFileInfo(chosen).size())) throw Error(stoppedText());
-    const QString made = work.filePath(backupFileName());
-    done.import = importAccessDatabase(chosen, made);
+    source = work->filePath(backupFileName());
+    done.import = importAccessDatabase(chosen, source);
     done.imported = true;
-    const qint64 size = QFileInfo(made).size();
-    if (progress && !progress(size, size)) throw Error(stoppedText());
-    if (::rename(QFile::encodeName(made).constData(),
-                 QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-      throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
-    platform::flushFolder(info.absolutePath());
-    return done;
-  }
+    break;
   case Database::FileKind::SQLite:
     checkOurDatabase(chosen);
-    copyFileDatabase(chosen, target, progress);
-    return done;
+    break;
   case Database::FileKind::Missing:
   case Database::FileKind::Other:
-    break;
+    throw Error(notOurDatabase(chosen));
   }
-  throw Error(notOurDatabase(chosen));
+
+  if (std::unique_ptr<Database> current = openSoundRegister(file)) {
+    confirmNothingLost(source, *current, confirmLoss);
+    done.keptAs = replaceRegisterRows(*current, source, file, progress);
+    return done;
+  }
+  // No register of ours to take the rows: the file itself is replaced, and
+  // what was there stays beside it.
+  const QString keepAs = isThere(file) ? keptCopyPath(file, kBeforeRestore) : QString();
+  if (done.imported) {
+    const qint64 size = QFileInfo(source).size();
+    if (progress && !progress(size, size)) throw Error(stoppedText());
+    replaceDatabaseFile(source, file, keepAs);
+  } else {
+    copyFileDatabase(chosen, file, progress, keepAs);
+  }
+  done.keptAs = keepAs;
+  return done;
 }
 
 } // namespace tarvand

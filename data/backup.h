@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database_copy.h"
 #include "data/legacy_import.h"
 
 #include <QString>
@@ -8,15 +9,17 @@
 
 namespace tarvand {
 
-// Told how far a copy has come in bytes of `total` (first with none done, so
-// a progress bar gets its range at once); returning false stops the copy and
-// leaves the previous target as it was.
-using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
+// Asked before a restore puts in the register's place one that holds none of
+// a kind (issued cheques, received cheques, templates) the register holds:
+// given the sentence that says what would go, true goes on. It may throw
+// Error to refuse with its own words.
+using ConfirmLoss = std::function<bool(const QString &whatGoes)>;
 
 // The name a backup always has.
 QString backupFileName();
 
 // Copies the database at `database` to `folder`/Cheek.mdb and gives that path.
+// `progress` hears bytes.
 // The copy is a consistent state of the database even while the program
 // writes to it (the engine's online backup, never a byte copy of a file in
 // use), made under a temporary name in `folder`, flushed to disk and renamed
@@ -36,21 +39,34 @@ QString backupDatabase(const QString &database, const QString &folder, const Cop
 struct Restore {
   bool imported = false; // the chosen file was an Access database
   LegacyImport import;   // its tables, when imported
+  QString keptAs;        // where the register that was replaced is kept; empty when there was none
 };
 
-// Replaces the database file `target` with the chosen file `chosen`: a
-// database of ours is copied (online backup), an Access database is imported.
-// The chosen file is checked whole first, and `target` is replaced by one
-// rename at the end, so a refusal or a failure leaves `target` as it was (an
-// open connection to it stays usable; reconnect after a restore to see the new
-// file). Refused: `chosen` being `target` itself, a missing file, a file that
-// is not a database of ours.
+// Puts the chosen file `chosen` (a database of ours, or an Access database,
+// which is imported first) in the place of the register `target`. The chosen
+// file is checked whole before `target` is touched, and a refusal or a failure
+// leaves `target` as it was. Refused: `chosen` being `target` itself, a
+// missing file, a file that is not a database of ours, and (unless
+// `confirmLoss` agrees) a file that holds none of a kind the register holds.
+//
+// A sound register of ours at `target` keeps its file: its rows are replaced
+// by the chosen ones in one transaction, so another program that has the file
+// open goes on with it and sees the restored rows when it reads again, and a
+// journal that a killed writer left there is played back into the old rows
+// first (the engine does it on opening) rather than into the new ones. The
+// register as it was is copied beside it first (keptCopyPath, "before-restore")
+// while the write lock keeps others out; `progress` hears rows. Only where
+// there is no register of ours (no file, a damaged one, something else) does
+// a new file take the name, that old file kept beside it the same way
+// (replaceDatabaseFile); `progress` then hears bytes. A symbolic link at
+// `target` stays: the file it names is restored.
 //
 // `target` may be a server's address: its rows are then replaced by those of
 // `chosen` (an Access file imported into a temporary file first) in one
 // transaction on the server, so a refusal or a failure leaves them as they
 // were; `progress` hears a start and an end only. Throws Error.
-Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress = {});
+Restore restoreDatabase(const QString &chosen, const QString &target, const CopyProgress &progress = {},
+                        const ConfirmLoss &confirmLoss = {});
 
 // The checks of the connect button before the connection is touched: a
 // missing file and a file not named exactly Cheek.mdb are refused with the

@@ -72,7 +72,31 @@ QStringList identityColumns(const QString &table) {
   return names;
 }
 
-void copyTable(Database &source, Database &target, const QString &table, const QString &targetTable) {
+// Tells a copy's progress every so many rows, and stops the copy when told to.
+class RowProgress final {
+public:
+  RowProgress(const CopyProgress &progress, qint64 total) : mProgress(progress), mTotal(total) { tell(); }
+  void step() {
+    // About as often as a file copy tells its blocks: the screen paints and
+    // takes the stop button between them.
+    if (++mDone % 2000 == 0) tell();
+  }
+  void finish() {
+    mDone = mTotal;
+    tell();
+  }
+
+private:
+  void tell() {
+    if (mProgress && !mProgress(qMin(mDone, mTotal), mTotal)) throw Error(copyStoppedText());
+  }
+  const CopyProgress &mProgress;
+  qint64 mTotal = 0;
+  qint64 mDone = 0;
+};
+
+void copyTable(Database &source, Database &target, const QString &table, const QString &targetTable,
+               RowProgress *progress = nullptr) {
   const QStringList targetColumns = target.columns(targetTable);
   QStringList columns;
   for (const Database::ColumnInfo &c : source.columnInfo(table)) {
@@ -111,6 +135,7 @@ void copyTable(Database &source, Database &target, const QString &table, const Q
     for (int i = 0; i < n; ++i)
       insert.bindValue(i, rows.value(i));
     if (!insert.exec()) throw Error(insert.lastError().text());
+    if (progress) progress->step();
   }
   insert.finish();
 
@@ -127,7 +152,73 @@ void copyTable(Database &source, Database &target, const QString &table, const Q
   }
 }
 
+// Each table of `sourceTables` with its namesake of `dest`. One that `dest`
+// lacks is made there as the source file declares it when `make` is set (a
+// register of a newer version restored into ours), else refused.
+QStringList pairTables(Database &src, Database &dest, const QStringList &sourceTables, bool make) {
+  const QStringList targetTables = registerTables(dest);
+  QStringList paired;
+  for (const QString &t : sourceTables) {
+    QString target = findTable(targetTables, t);
+    if (target.isEmpty() && make && !onServer(src) && !onServer(dest)) {
+      QSqlQuery ddl =
+          src.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {t});
+      if (ddl.next()) {
+        const QString statement = ddl.value(0).toString();
+        ddl.finish();
+        dest.exec(statement);
+        target = t;
+      }
+    }
+    if (target.isEmpty()) throw Error(QStringLiteral("The destination has no table %1.").arg(t));
+    paired << target;
+  }
+  return paired;
+}
+
+// Copies the rows of `sourceTables` into `pairedTargets` inside the caller's
+// transaction, counting both sides of each table.
+QList<CopiedTable> copyTables(Database &src, Database &dest, const QStringList &sourceTables,
+                              const QStringList &pairedTargets, RowProgress *progress) {
+  QList<CopiedTable> copied;
+  for (qsizetype i = 0; i < sourceTables.size(); ++i) {
+    copyTable(src, dest, sourceTables.at(i), pairedTargets.at(i), progress);
+    const qint64 read = countRows(src, sourceTables.at(i));
+    const qint64 written = countRows(dest, pairedTargets.at(i));
+    if (read != written)
+      throw Error(QStringLiteral("%1: %2 rows read but %3 written; nothing was copied.")
+                      .arg(sourceTables.at(i))
+                      .arg(read)
+                      .arg(written));
+    copied.append({sourceTables.at(i), written});
+  }
+  return copied;
+}
+
 } // namespace
+
+QString copyStoppedText() {
+  return QStringLiteral("کپي فايل متوقف شد؛ فايل قبلي دست نخورده باقي ماند.");
+}
+
+QList<CopiedTable> replaceAllRows(const QString &from, Database &dest, const CopyProgress &progress) {
+  Database src;
+  src.open(from, Database::Mode::ReadOnly);
+  const QStringList sourceTables = registerTables(src);
+  qint64 total = 0;
+  for (const QString &t : sourceTables)
+    total += countRows(src, t);
+  RowProgress rows(progress, total);
+  const QStringList targetTables = registerTables(dest);
+  const QStringList pairedTargets = pairTables(src, dest, sourceTables, true);
+  const bool bulk = register_totals::beginBulkWrite(dest);
+  for (const QString &t : targetTables)
+    dest.exec(QStringLiteral("DELETE FROM %1").arg(named(dest, t)));
+  QList<CopiedTable> copied = copyTables(src, dest, sourceTables, pairedTargets, &rows);
+  if (bulk) register_totals::endBulkWrite(dest);
+  rows.finish();
+  return copied;
+}
 
 QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool replace) {
   // An Access file is read through the import, into a file of ours first.
@@ -185,12 +276,7 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
 
   const QStringList sourceTables = registerTables(src);
   const QStringList targetTables = registerTables(dest);
-  QStringList pairedTargets;
-  for (const QString &t : sourceTables) {
-    const QString target = findTable(targetTables, t);
-    if (target.isEmpty()) throw Error(QStringLiteral("The destination has no table %1.").arg(t));
-    pairedTargets << target;
-  }
+  const QStringList pairedTargets = pairTables(src, dest, sourceTables, false);
   if (!replace) {
     for (const QString &t : targetTables) {
       const qint64 rows = countRows(dest, t);
@@ -202,23 +288,12 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
     }
   }
 
-  QList<CopiedTable> copied;
   Transaction transaction(dest);
   const bool bulk = register_totals::beginBulkWrite(dest);
   if (replace)
     for (const QString &t : targetTables)
       dest.exec(QStringLiteral("DELETE FROM %1").arg(named(dest, t)));
-  for (qsizetype i = 0; i < sourceTables.size(); ++i) {
-    copyTable(src, dest, sourceTables.at(i), pairedTargets.at(i));
-    const qint64 read = countRows(src, sourceTables.at(i));
-    const qint64 written = countRows(dest, pairedTargets.at(i));
-    if (read != written)
-      throw Error(QStringLiteral("%1: %2 rows read but %3 written; nothing was copied.")
-                      .arg(sourceTables.at(i))
-                      .arg(read)
-                      .arg(written));
-    copied.append({sourceTables.at(i), written});
-  }
+  const QList<CopiedTable> copied = copyTables(src, dest, sourceTables, pairedTargets, nullptr);
   if (bulk) register_totals::endBulkWrite(dest);
   copyCounter(src, dest);
   transaction.commit();

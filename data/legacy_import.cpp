@@ -4,6 +4,7 @@
 #include "data/access_reader.h"
 #include "data/child_reader.h"
 #include "data/database.h"
+#include "data/database_file.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
 #include "data/table_catalog.h"
@@ -24,6 +25,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvand {
@@ -69,6 +72,15 @@ void copyTables(AccessReader &reader, const QString &file, LegacyImport &result)
   static int counter = 0;
   const QString name = QStringLiteral("tarvand-import-%1").arg(++counter);
   const QStringList present = reader.tables();
+  // A file whose table list is damaged (its catalog page or that page's map
+  // gone) lists no table at all: it would come over as an empty register.
+  const bool anyOfOurs = std::any_of(present.begin(), present.end(),
+                                     [](const QString &t) { return catalog::table(t) != nullptr; });
+  if (!anyOfOurs)
+    throw Error(
+        QStringLiteral("The Access database '%1' holds none of the register's tables: it is damaged or "
+                       "no register.")
+            .arg(reader.path()));
   const QStringList emptyTables = schema::createAllTables();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -148,47 +160,43 @@ void upgrade(const QString &file) {
   dm.Connection().close();
 }
 
-QString systemError() {
-  return QString::fromLocal8Bit(std::strerror(errno));
+// Which file a name leads to, to know the Access file read is still the one
+// at its name when the import is placed.
+struct FileNumber {
+  dev_t device = 0;
+  ino_t number = 0;
+  bool operator==(const FileNumber &) const = default;
+};
+
+std::optional<FileNumber> fileNumber(const QString &path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+  return FileNumber{st.st_dev, st.st_ino};
 }
 
 // Gives the finished database `made` the name `dst`. In place, the Access
-// original keeps its bytes under a second name, returned; otherwise the name
-// must still be free. `made` is gone under its own name when it was renamed.
-QString place(const QString &made, const QFileInfo &src, const QFileInfo &dst, bool inPlace) {
-  const QByteArray tempName = QFile::encodeName(made);
-  const QByteArray targetName = QFile::encodeName(dst.absoluteFilePath());
+// original keeps its bytes under a second name, returned, and must still be
+// the file that was read (`read`): another program that imported it meanwhile
+// has put a register there that may be open already, and that is never
+// replaced. Otherwise the name must still be free. A journal of an earlier
+// register found under the name is set aside rather than played into the new
+// one. `made` is gone under its own name when it was renamed.
+QString place(const QString &made, const QFileInfo &dst, bool inPlace,
+              const std::optional<FileNumber> &read) {
+  const QString target = databaseFileBehind(dst.absoluteFilePath());
   if (inPlace) {
-    // The original keeps its bytes and gains a second name first; only then
-    // does the new database take the first name, in one rename.
-    const QString kept = accessBackupPath(dst.absoluteFilePath());
-    const QByteArray keptName = QFile::encodeName(kept);
-    const QByteArray sourceName = QFile::encodeName(src.canonicalFilePath());
-    if (::link(sourceName.constData(), keptName.constData()) == 0) {
-      if (::rename(tempName.constData(), targetName.constData()) != 0) {
-        const QString why = systemError();
-        ::unlink(keptName.constData());
-        throw Error(QStringLiteral("Cannot replace '%1': %2").arg(dst.filePath(), why));
-      }
-    } else {
-      // A file system without hard links: move the original aside, and back
-      // when the new database cannot take its place.
-      if (::rename(sourceName.constData(), keptName.constData()) != 0)
-        throw Error(QStringLiteral("Cannot keep '%1' as '%2': %3").arg(src.filePath(), kept, systemError()));
-      if (::rename(tempName.constData(), targetName.constData()) != 0) {
-        const QString why = systemError();
-        ::rename(keptName.constData(), sourceName.constData());
-        throw Error(QStringLiteral("Cannot replace '%1': %2").arg(dst.filePath(), why));
-      }
-    }
+    if (!read || fileNumber(target) != read)
+      throw Error(QStringLiteral("فايل %1 در همين حال به دست برنامه ديگري عوض شد؛ چيزي تغيير نکرد.")
+                      .arg(paths::quoted(dst.filePath())));
+    const QString kept = accessBackupPath(target);
+    replaceDatabaseFile(made, target, kept);
     return kept;
-  } else {
-    // link() refuses an existing name, so a file that appeared meanwhile is kept.
-    if (::link(tempName.constData(), targetName.constData()) != 0) {
-      if (errno == EEXIST) throw Error(QStringLiteral("'%1' already exists.").arg(dst.filePath()));
-      if (!QFile::rename(made, dst.absoluteFilePath()))
-        throw Error(QStringLiteral("Cannot create '%1'.").arg(dst.filePath()));
-    }
+  }
+  setAsideStaleCompanions(target);
+  // link() refuses an existing name, so a file that appeared meanwhile is kept.
+  if (::link(QFile::encodeName(made).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (errno == EEXIST) throw Error(QStringLiteral("'%1' already exists.").arg(dst.filePath()));
+    if (!QFile::rename(made, target)) throw Error(QStringLiteral("Cannot create '%1'.").arg(dst.filePath()));
   }
   return QString();
 }
@@ -246,16 +254,7 @@ QString LegacyImport::message() const {
 }
 
 QString accessBackupPath(const QString &path) {
-  const QFileInfo info(path);
-  const QString base = info.completeBaseName();
-  const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-  const QDir folder = info.absoluteDir();
-  for (int n = 1;; ++n) {
-    const QString name = base + QStringLiteral(".access-backup") +
-                         (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
-    const QString candidate = folder.filePath(name);
-    if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
-  }
+  return keptCopyPath(path, QStringLiteral("access-backup"));
 }
 
 LegacyImport importAccessDatabase(const QString &source, const QString &target) {
@@ -264,6 +263,7 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   const bool inPlace = dst.exists() && src.exists() && src.canonicalFilePath() == dst.canonicalFilePath();
   if (!inPlace && (dst.exists() || dst.isSymLink()))
     throw Error(QStringLiteral("'%1' already exists.").arg(target));
+  const std::optional<FileNumber> read = inPlace ? fileNumber(source) : std::nullopt;
   if (!childReader().isEmpty()) {
     // Not even opened here: the child reads it, and what it wrote is ours.
     if (!QFile::exists(source)) throw Error(QStringLiteral("Could not find file '%1'.").arg(source));
@@ -274,7 +274,7 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
       throw Error(QStringLiteral("Cannot write in '%1': %2").arg(dst.absolutePath(), work.errorString()));
     const QString made = work.filePath(QStringLiteral("import.db"));
     LegacyImport result = importInChild(src.absoluteFilePath(), made, work.path());
-    result.keptOriginal = place(made, src, dst, inPlace);
+    result.keptOriginal = place(made, dst, inPlace, read);
     platform::flushFolder(dst.absolutePath());
     return result;
   }
@@ -312,7 +312,7 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   QFile::remove(journal);
   QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-  result.keptOriginal = place(temp.fileName(), src, dst, inPlace);
+  result.keptOriginal = place(temp.fileName(), dst, inPlace, read);
   if (!QFileInfo::exists(temp.fileName())) temp.setAutoRemove(false);
   platform::flushFolder(dst.absolutePath());
   return result;

@@ -33,7 +33,13 @@ struct LegacyImport {
 //
 // The database is built under a temporary name in the target's folder and
 // renamed at the end: a failure leaves `source` where and as it was and
-// nothing under `target`. Throws Error.
+// nothing under `target`. A journal found under the target's name belongs to
+// an earlier register, never to the new one: it is set aside (see
+// replaceDatabaseFile). In place, the Access file must still be at its name
+// when the import is done: one that another program imported and replaced
+// meanwhile is left to it. A file that lists none of the register's tables,
+// or whose pages do not match the maps that name them, is refused as damaged
+// rather than imported as an empty or short register. Throws Error.
 LegacyImport importAccessDatabase(const QString &source, const QString &target);
 
 // The name the Access original of `path` is kept under when its import

@@ -92,8 +92,16 @@ bool TUseback::restore() {
   mRunner->setRunning(true);
   setControlsEnabled(false);
   Restore done;
+  // A file that would leave the register without its cheques or templates
+  // is put in its place only when the user says so.
+  const ConfirmLoss confirm = [this](const QString &whatGoes) {
+    return ui::ask(this, tx::kRestoreCaption,
+                   whatGoes +
+                       QStringLiteral(" با اين حال جايگزين شود؟ نسخه اي از بانک اطلاعاتي جاري در کنار آن "
+                                      "نگه داشته مي شود."));
+  };
   const bool restored =
-      ui::guarded(this, [&] { done = restoreDatabase(chosen, target, mRunner->progress()); });
+      ui::guarded(this, [&] { done = restoreDatabase(chosen, target, mRunner->progress(), confirm); });
   mRunner->setRunning(false);
   setControlsEnabled(true);
   if (!restored) {
@@ -116,7 +124,13 @@ bool TUseback::restore() {
   } else if (setDatabasePath) {
     setDatabasePath(QDir::toNativeSeparators(target));
   }
-  if (done.imported) ui::inform(this, done.import.message());
+  if (done.imported) {
+    QString message = done.import.message();
+    if (!done.keptAs.isEmpty())
+      message += u'\n' +
+                 QStringLiteral("بانک اطلاعاتي قبلي با نام %1 نگه داشته شد.").arg(paths::quoted(done.keptAs));
+    ui::inform(this, message);
+  }
   return true;
 }
 

@@ -16,10 +16,13 @@ class TDM_1;
 
 // The restore screen: puts a chosen file (a backup of ours, or an old Access
 // register, which is imported) in the place of the program's standard
-// database Date/Cheek.mdb, with a progress bar. The connection is closed for
-// the copy; a refused or failed restore connects the database it had again,
-// a completed one is connected by Connect when the screen is left. Created
-// once, shown modally.
+// database Date/Cheek.mdb, with a progress bar (see restoreDatabase: the
+// register's rows are replaced, and the register as it was is kept beside
+// it). A file that holds none of the cheques or templates the register holds
+// is put there only when the clerk answers yes to the question. The
+// connection is closed for the restore; a refused or failed restore connects
+// the database it had again, a completed one is connected by Connect when
+// the screen is left. Created once, shown modally.
 //
 // When the program works on a server, the chosen file's rows replace that
 // server's in one transaction instead, and the screen connects the same

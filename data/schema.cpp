@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "data/database.h"
+#include "data/database_file.h"
 #include "data/document_counter.h"
 #include "data/register_totals.h"
 #include "data/table_catalog.h"
@@ -240,6 +241,9 @@ void createEmptyDatabase(const QString &path, const std::function<void(const QSt
   QFile::remove(journal);
   if (!QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     throw Error(QStringLiteral("Cannot create '%1'.").arg(path));
+  // A journal left beside a register that is gone would be played back into
+  // the new one the first time it is opened.
+  setAsideStaleCompanions(target.absoluteFilePath());
   // rename() refuses an existing target, so a file that appeared meanwhile is kept.
   if (!QFile::rename(temp.fileName(), path)) throw Error(QStringLiteral("Cannot create '%1'.").arg(path));
   temp.setAutoRemove(false);

@@ -107,11 +107,16 @@ void TestBackup::roundTripGivesIdenticalRows() {
     open.exec(QStringLiteral("DELETE FROM D_Pardakht"));
     open.exec(QStringLiteral("UPDATE XY SET Image = NULL"));
   }
-  QVERIFY(dumpDatabase(db) != original);
+  const QStringList changed = dumpDatabase(db);
+  QVERIFY(changed != original);
   const Restore restored = restoreDatabase(backup, db);
   QVERIFY(!restored.imported);
   QCOMPARE(dumpDatabase(db), original);
-  QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))), QStringList{"Cheek.mdb"});
+  // The register that was replaced stays beside it.
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))),
+           (QStringList{"Cheek.before-restore.mdb", "Cheek.mdb"}));
+  QCOMPARE(restored.keptAs, dir.filePath(QStringLiteral("Date/Cheek.before-restore.mdb")));
+  QCOMPARE(dumpDatabase(restored.keptAs), changed);
 }
 
 void TestBackup::backupIsConsistentWhileTheDatabaseIsWritten() {
@@ -237,6 +242,7 @@ void TestBackup::restoreImportsAnAccessFile() {
   const QString chosen = copyFixture(QStringLiteral("Cheek-old.mdb"), dir.filePath(QStringLiteral("usb")),
                                      QStringLiteral("Cheek.mdb"));
   const QByteArray chosenBefore = fileSha256Hex(chosen);
+  const QStringList replaced = dumpDatabase(db);
   const Restore restored = restoreDatabase(chosen, db);
   QVERIFY(restored.imported);
   QCOMPARE(restored.import.rows(QStringLiteral("Skin")), 5);
@@ -244,7 +250,10 @@ void TestBackup::restoreImportsAnAccessFile() {
   QCOMPARE(fileSha256Hex(chosen), chosenBefore);
   QCOMPARE(Database::fileKind(db), Database::FileKind::SQLite);
   checkOurDatabase(db);
-  QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))), QStringList{"Cheek.mdb"});
+  QCOMPARE(rowCount(db, QStringLiteral("Skin")), 5);
+  QCOMPARE(filesIn(dir.filePath(QStringLiteral("Date"))),
+           (QStringList{"Cheek.before-restore.mdb", "Cheek.mdb"}));
+  QCOMPARE(dumpDatabase(restored.keptAs), replaced);
   QCOMPARE(filesIn(dir.filePath(QStringLiteral("usb"))), QStringList{"Cheek.mdb"});
 }
 

@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/legacy_import.h"
 #include "data/restore_screen.h"
+#include "data/schema.h"
 #include "data/tdm_1.h"
 #include "templates/sample_template.h"
 #include "widgets/alert_window.h"
@@ -103,6 +104,8 @@ private slots:
   void restoreImportsAnAccessRegister();
   void refusedRestoreKeepsTheDatabase_data();
   void refusedRestoreKeepsTheDatabase();
+  void restoreAsksBeforeEmptyingTheRegister_data();
+  void restoreAsksBeforeEmptyingTheRegister();
   void connectRefusesAndKeepsTheDatabase_data();
   void connectRefusesAndKeepsTheDatabase();
   void screensWorkOnAServer();
@@ -280,6 +283,53 @@ void TestBackupScreens::refusedRestoreKeepsTheDatabase() {
   QCOMPARE(r.rows(QStringLiteral("XY")), templates);
   screen.backButton()->click();
   QCOMPARE(connects, 0);
+}
+
+void TestBackupScreens::restoreAsksBeforeEmptyingTheRegister_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<bool>("replaced");
+  QTest::newRow("no") << QStringLiteral("خير") << false;
+  QTest::newRow("yes") << QStringLiteral("بله ") << true;
+}
+
+// A file without the register's templates is put in its place only when the
+// clerk says so; what it replaced is kept beside it.
+void TestBackupScreens::restoreAsksBeforeEmptyingTheRegister() {
+  QFETCH(QString, answer);
+  QFETCH(bool, replaced);
+  Register r;
+  const QString chosen = r.home.file(QStringLiteral("usb/Cheek.mdb"));
+  schema::createEmptyDatabase(chosen);
+  const QByteArray before = readFile(r.path);
+  TUseback screen(r.dm);
+  screen.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&screen));
+  screen.fileEdit()->setText(chosen);
+  answerNextDialog(answer);
+  // Declined, the refusal is told in the standard box.
+  if (!replaced) answerNextDialog(QStringLiteral("OK"));
+  QCOMPARE(screen.restore(), replaced);
+  // The last box answered: the question, or after "no" the refusal.
+  const QString told = lastDialogText();
+  const QString whatGoes =
+      QStringLiteral("فايل انتخاب شده هيچ قالب چک ندارد، ولي بانک اطلاعاتي جاري 1 قالب چک دارد.");
+  QCOMPARE(told,
+           whatGoes + (replaced ? QStringLiteral(" با اين حال جايگزين شود؟ نسخه اي از بانک اطلاعاتي جاري در "
+                                                 "کنار آن نگه داشته مي شود.")
+                                : QStringLiteral(" بانک اطلاعاتي جايگزين نشد.")));
+  if (!replaced) {
+    QCOMPARE(readFile(r.path), before);
+    QCOMPARE(filesIn(QFileInfo(r.path).absolutePath()), QStringList{"Cheek.mdb"});
+    return;
+  }
+  // Back connects the register, now without templates.
+  screen.connectDatabase = [&r] {
+    r.dm.connectTo(r.path);
+    r.dm.openDatasets();
+  };
+  screen.backButton()->click();
+  QCOMPARE(r.rows(QStringLiteral("XY")), 0);
+  QCOMPARE(filesIn(QFileInfo(r.path).absolutePath()), (QStringList{"Cheek.before-restore.mdb", "Cheek.mdb"}));
 }
 
 void TestBackupScreens::connectRefusesAndKeepsTheDatabase_data() {
