@@ -415,6 +415,7 @@ void TestBackup::failedServerRestoreKeepsItsRows_data() {
   QTest::newRow("a file that is no register") << "text";
   QTest::newRow("a register the server refuses part-way") << "bad value";
   QTest::newRow("a missing file") << "missing";
+  QTest::newRow("a register without cheques, not agreed to") << "no cheques";
 }
 
 void TestBackup::failedServerRestoreKeepsItsRows() {
@@ -426,7 +427,7 @@ void TestBackup::failedServerRestoreKeepsItsRows() {
   const QString chosen = home.file(QStringLiteral("usb/Cheek.mdb"));
   if (kind == QLatin1String("text")) {
     writeFile(chosen, "not a database");
-  } else if (kind == QLatin1String("bad value")) {
+  } else if (kind == QLatin1String("bad value") || kind == QLatin1String("no cheques")) {
     // A register of ours whose template holds a word where a number goes:
     // the file takes it, the server refuses it after the old rows are gone
     // inside the copy's transaction.
@@ -435,11 +436,15 @@ void TestBackup::failedServerRestoreKeepsItsRows() {
     Database file;
     file.open(chosen);
     file.exec(QStringLiteral("DELETE FROM D_Pardakht"));
-    file.exec(QStringLiteral("UPDATE XY SET Date_x = 'left'"));
+    if (kind == QLatin1String("bad value")) file.exec(QStringLiteral("UPDATE XY SET Date_x = 'left'"));
   }
   const QStringList before = dumpServer(server.location(), home);
   QVERIFY(rowCount(server.location(), QStringLiteral("D_Pardakht")) > 0);
-  QVERIFY_THROWS_EXCEPTION(Error, restoreDatabase(chosen, server.location()));
+  // Agreed to, but in the last row: a file without cheques gets as far as
+  // the server only when the loss is agreed to.
+  const bool agreed = kind != QLatin1String("no cheques");
+  QVERIFY_THROWS_EXCEPTION(
+      Error, restoreDatabase(chosen, server.location(), {}, [agreed](const QString &) { return agreed; }));
   QCOMPARE(dumpServer(server.location(), home), before);
 }
 
