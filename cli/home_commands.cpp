@@ -5,8 +5,7 @@ namespace tarvand::cli {
 namespace {
 
 int home(const QStringList &args) {
-  if (!args.isEmpty())
-    return fail(QStringLiteral("home takes no arguments"));
+  if (!args.isEmpty()) return fail(QStringLiteral("home takes no arguments"));
   out(paths::workingFolder());
   return 0;
 }
