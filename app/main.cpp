@@ -11,6 +11,7 @@
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
+#include "platform/heap_tuning.h"
 #include "platform/process_list.h"
 #include "text/solar_calendar.h"
 #include "widgets/fitted_window.h"
@@ -124,6 +125,7 @@ int run(QApplication &app) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+  platform::keepHeapFromTrimming();
   ui::installTerminateHandler();
   ui::quietQtMessages();
   ui::GuardedApplication app(argc, argv);

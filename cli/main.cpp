@@ -3,6 +3,7 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
 #include "data/settings.h"
+#include "platform/heap_tuning.h"
 #include "text/solar_calendar.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ QStringList withConfiguredDatabase(const cli::Command &command, QStringList args
 } // namespace
 
 int main(int argc, char *argv[]) {
+  platform::keepHeapFromTrimming();
   qInstallMessageHandler(quietMessages);
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
