@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/tdm_1.h"
 #include "masterdata/master_texts.h"
+#include "text/letter_fold.h"
 #include "text/payee_id.h"
 
 namespace tarvand::masterlist {
@@ -93,11 +94,12 @@ void search(Dataset &dataset, const MasterListConfig &config, const QString &tex
   // Table and column come from the configuration, never from the user.
   dataset.close();
   // "%" and "_" the user types stay wildcards; a backslash is taken as it
-  // is, which PostgreSQL would otherwise read as its escape character.
-  QString pattern = text;
+  // is, which PostgreSQL would otherwise read as its escape character. Both
+  // yehs and both kafs find each other.
+  QString pattern = text::foldLetters(text);
   pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  dataset.setSql(
-      QStringLiteral("select * from %1 where %2 like ? escape '\\'").arg(config.table, config.searchField));
+  dataset.setSql(QStringLiteral("select * from %1 where %2 like ? escape '\\'")
+                     .arg(config.table, text::foldedSql(config.searchField)));
   dataset.setParams({QStringLiteral("%") + pattern + QStringLiteral("%")});
   dataset.open();
 }

@@ -16,6 +16,7 @@
 #include "printing/page_placement.h"
 #include "printing/page_print_dialog.h"
 #include "templates/cheque_designer_window.h"
+#include "templates/template_row.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
@@ -645,9 +646,12 @@ void TChap::templateChanged() {
 
 void TChap::leaveTemplateList() {
   if (mTemplate->count() == 0) return;
-  const QString name = mTemplate->currentText();
+  // A name typed with the other keyboard's yeh or kaf is the stored one.
+  QString name = mTemplate->currentText();
   bool found = false;
   ui::guarded(this, [&] {
+    const QString stored = templates::storedTemplateName(mDm.Connection(), name);
+    if (!stored.isEmpty()) name = stored;
     Dataset &xy = *mDm.xy();
     xy.close();
     xy.setSql(QStringLiteral("Select  *  from  XY  where Name_Bank = ?"));

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/register_totals.h"
 #include "text/date_text.h"
+#include "text/letter_fold.h"
 
 namespace tarvand::registers {
 
@@ -161,8 +162,10 @@ static BoundSql kindClause(const RegisterSearch &search) {
     const TextField field = search.reg == Register::Incoming ? TextField::Deliverer : search.field;
     if (field == TextField::ChequeNumber)
       return {QStringLiteral(" WHERE %1 = ?").arg(textColumn(field)), {search.text}};
-    return {QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(textColumn(field)),
-            {containsPattern(search.text)}};
+    // A name typed on a Persian keyboard finds the same name stored with
+    // Arabic letters, and the other way round.
+    return {QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(text::foldedSql(textColumn(field))),
+            {containsPattern(text::foldLetters(search.text))}};
   }
   case SearchKind::Status:
     if (search.reg == Register::Incoming) return {};

@@ -9,6 +9,7 @@
 #include "templates/package_install_screen.h"
 #include "templates/package_texts.h"
 #include "templates/template_export.h"
+#include "templates/template_row.h"
 #include "templates/template_texts.h"
 #include "text/keyboard_rule_widget.h"
 #include "widgets/alert_window.h"
@@ -161,17 +162,10 @@ void TCheckEditor::showEvent(QShowEvent *e) {
 
 void TCheckEditor::search() {
   Dataset *list = mDm.DBLookbank2();
-  // The typed text is a quoted literal with its quotes doubled: the
-  // statement's text is the one every template list is known by.
-  QString pattern = QLatin1Char('%') + mSearch->text() + QLatin1Char('%');
-  pattern.replace(QLatin1Char('\''), QStringLiteral("''"));
-  // The server reads a backslash in a LIKE pattern as an escape, SQLite as
-  // a letter: doubled there, a typed backslash stays a backslash.
-  if (mDm.Connection().engine() == Database::Engine::PostgreSQL)
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  const QString sql = templates::templateSearchStatement(mDm.Connection().engine(), mSearch->text());
   ui::guarded(this, [&] {
     list->close();
-    list->setSql(tx::kSelectLike + QStringLiteral(" '") + pattern + QLatin1Char('\''));
+    list->setSql(sql);
     list->setParams({});
     list->open();
   });

@@ -1,8 +1,12 @@
 #include "templates/template_row.h"
 
 #include "core/error.h"
+#include "data/database.h"
 #include "data/dataset.h"
 #include "templates/template_texts.h"
+#include "text/letter_fold.h"
+
+#include <QSqlQuery>
 
 namespace tarvand::templates {
 
@@ -12,12 +16,47 @@ QString TemplateRow::selectStatement(const QString &name) {
   return texts::kSelectByName + QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+QString storedTemplateName(Database &db, const QString &typed) {
+  QSqlQuery q = db.query(QStringLiteral("SELECT Name_Bank FROM XY WHERE %1 = ? ORDER BY Name_Bank")
+                             .arg(text::foldedSql(QStringLiteral("Name_Bank"))),
+                         {text::foldLetters(typed)});
+  QString first;
+  while (q.next()) {
+    const QString name = q.value(0).toString();
+    if (name == typed) return name;
+    if (first.isEmpty()) first = name;
+  }
+  return first;
+}
+
+QString templateSearchStatement(Database::Engine engine, const QString &typed) {
+  // The typed text is a quoted literal with its quotes doubled. Both sides
+  // are folded, so «آزمایشی» typed on a Persian keyboard finds «آزمايشي».
+  QString pattern = QLatin1Char('%') + text::foldLetters(typed) + QLatin1Char('%');
+  pattern.replace(QLatin1Char('\''), QStringLiteral("''"));
+  // The server reads a backslash in a LIKE pattern as an escape, SQLite as
+  // a letter: doubled there, a typed backslash stays a backslash.
+  if (engine == Database::Engine::PostgreSQL) pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  return texts::kSelectLike.arg(text::foldedSql(QStringLiteral("Name_Bank"))) + QStringLiteral(" '") +
+         pattern + QLatin1Char('\'');
+}
+
 std::optional<TemplateRow> TemplateRow::fetch(Dataset &xy, const QString &name) {
-  xy.close();
-  xy.setSql(selectStatement(name));
-  xy.setParams({});
-  xy.open();
-  if (xy.isEmpty()) return std::nullopt;
+  const auto select = [&xy](const QString &stored) {
+    xy.close();
+    xy.setSql(selectStatement(stored));
+    xy.setParams({});
+    xy.open();
+  };
+  select(name);
+  if (xy.isEmpty()) {
+    // The name as typed on the other keyboard: the template stored with the
+    // other yeh or kaf is the one meant.
+    const QString stored = storedTemplateName(xy.database(), name);
+    if (stored.isEmpty() || stored == name) return std::nullopt;
+    select(stored);
+    if (xy.isEmpty()) return std::nullopt;
+  }
   TemplateRow row;
   for (const QString &column : xy.fieldNames()) {
     if (column.compare(QLatin1String("Image"), Qt::CaseInsensitive) == 0)

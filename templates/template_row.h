@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -9,7 +11,7 @@
 
 namespace tarvand {
 class Dataset;
-}
+} // namespace tarvand
 
 namespace tarvand::templates {
 
@@ -17,10 +19,21 @@ namespace tarvand::templates {
 // picture's bytes. The table grew over many versions and several columns
 // changed meaning under the same name, so every reader goes through the rules
 // below instead of reading columns directly.
+// The stored name of the template `typed` names: itself when stored as
+// typed, else the first (by name) whose letters fold to the same (both yehs
+// and both kafs alike); empty when none does.
+QString storedTemplateName(Database &db, const QString &typed);
+
+// The template chooser's statement: every template whose name contains
+// `typed`, folded as storedTemplateName folds.
+QString templateSearchStatement(Database::Engine engine, const QString &typed);
+
 class TemplateRow final {
 public:
   // Re-queries `xy` (the shared template dataset) for `name` with the name as
-  // a quoted literal, quotes doubled, and reads its row. No row: nullopt.
+  // a quoted literal, quotes doubled, and reads its row; a name that differs
+  // from a stored one only in its yehs or kafs finds that one (see
+  // storedTemplateName). No row: nullopt.
   static std::optional<TemplateRow> fetch(Dataset &xy, const QString &name);
   // The statement fetch() sets on the dataset.
   static QString selectStatement(const QString &name);

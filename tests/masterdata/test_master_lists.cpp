@@ -215,8 +215,8 @@ private Q_SLOTS:
   }
 
   // What the user types is a LIKE pattern: "%" and "_" stay wildcards, a
-  // backslash is only a backslash, the two YEHs are different letters and a
-  // Latin letter keeps its case, on either engine.
+  // backslash is only a backslash, the two YEHs find each other and a Latin
+  // letter keeps its case, on either engine.
   void searchPatterns_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
@@ -226,8 +226,10 @@ private Q_SLOTS:
     QTest::newRow("percent is any text")
         << QStringLiteral("سود%5") << QStringList{QStringLiteral("سود 5%"), QStringLiteral("سود 50")};
     QTest::newRow("backslash is itself") << QStringLiteral("\\t") << QStringList{QStringLiteral("C:\\temp")};
-    QTest::newRow("arabic yeh") << QStringLiteral("علي") << QStringList{QStringLiteral("علي")};
-    QTest::newRow("persian yeh") << QStringLiteral("علی") << QStringList{QStringLiteral("علی")};
+    QTest::newRow("arabic yeh") << QStringLiteral("علي")
+                                << QStringList{QStringLiteral("علي"), QStringLiteral("علی")};
+    QTest::newRow("persian yeh") << QStringLiteral("علی")
+                                 << QStringList{QStringLiteral("علي"), QStringLiteral("علی")};
     QTest::newRow("latin case") << QStringLiteral("tab") << QStringList{QStringLiteral("tab")};
   }
   void searchPatterns() {
