@@ -23,11 +23,28 @@ bool isWritableFolder(const QString &folder) {
 
 } // namespace
 
+QString installSettingsFolder(const QString &prefix) {
+  const QString clean = QDir::cleanPath(prefix);
+  if (clean == QLatin1String("/usr")) return QStringLiteral("/etc/tarvand");
+  if (clean.startsWith(QLatin1String("/opt/")))
+    return QStringLiteral("/etc") + clean + QStringLiteral("/tarvand");
+  return clean + QStringLiteral("/etc/tarvand");
+}
+
+Layout layoutOf(const QString &programFolder) {
+  const QString program = QDir::cleanPath(programFolder);
+  const QFileInfo programInfo(program);
+  if (programInfo.fileName() == QLatin1String("bin")) {
+    const QString prefix = QDir::cleanPath(program + QStringLiteral("/.."));
+    const QString share = prefix + QStringLiteral("/share/tarvand");
+    if (QFileInfo(share).isDir())
+      return {prefix, share, installSettingsFolder(prefix) + QStringLiteral("/Install.ini")};
+  }
+  return {QString(), program, program + QStringLiteral("/Install.ini")};
+}
+
 QString shippedDataFolder() {
-  const QString program = programFolder();
-  const QString share = QDir::cleanPath(program + QStringLiteral("/../share/tarvand"));
-  if (QFileInfo(share).isDir()) return share;
-  return program;
+  return layoutOf(programFolder()).shippedData;
 }
 
 void seedFolder(const QString &folder, const QString &shipped) {
@@ -74,8 +91,10 @@ QString workingFolder() {
     QDir().mkpath(env);
     return QDir(env).absolutePath();
   }
+  // An installed program never writes beside itself, even when it may (root
+  // running /usr/bin/tarvand): the user's files go to the data folder.
   const QString program = programFolder();
-  if (isWritableFolder(program)) return program;
+  if (layoutOf(program).prefix.isEmpty() && isWritableFolder(program)) return program;
   const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(data);
   return data;
@@ -90,7 +109,7 @@ QString inWorkingFolder(const QString &relative) {
 QString installIniPath() {
   const QString env = qEnvironmentVariable("TARVAND_INSTALL_INI");
   if (!env.isEmpty()) return env;
-  return programFolder() + QStringLiteral("/Install.ini");
+  return layoutOf(programFolder()).installIni;
 }
 
 } // namespace tarvand::paths

@@ -1,5 +1,7 @@
 #include "widgets/qt_translation.h"
 
+#include "platform/app_paths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -38,10 +40,12 @@ private:
         {{"QPrintSettingsOutput",
           "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a "
           "hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9."},
-         QStringLiteral(u"صفحه‌ها یا بازه‌ها را با ویرگول از هم جدا کنید؛ هر بازه دو عدد است با خط تیره "
-                        u"میان "
-                        u"آن‌ها. برای نمونه 3,5-7,9 صفحه‌های 3، 5، 6، 7 و 9 را چاپ "
-                        u"می‌کند.")},
+         QStringLiteral(
+             u"صفحه‌ها یا بازه‌ها را با ویرگول از هم جدا کنید؛ هر بازه دو عدد است با خط "
+             u"تیره "
+             u"میان "
+             u"آن‌ها. برای نمونه 3,5-7,9 صفحه‌های 3، 5، 6، 7 و 9 را چاپ "
+             u"می‌کند.")},
         // The file chooser of "print to file".
         {{"QAbstractFileIconProvider", "Folder"}, QStringLiteral(u"پوشه")},
         {{"QAbstractFileIconProvider", "Drive"}, QStringLiteral(u"درایو")},
@@ -52,9 +56,11 @@ private:
 
 bool loadQtBase(QTranslator &translator) {
   const QString name = QStringLiteral("qtbase_fa");
-  for (const QString &folder :
-       {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))}) {
+  // The system's catalogue first; the copy shipped with the program (beside a
+  // portable executable, in share/tarvand of an installed one) where the
+  // system has none.
+  for (const QString &folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                QDir(paths::shippedDataFolder()).filePath(QStringLiteral("translations"))}) {
     if (translator.load(name, folder)) return true;
   }
   return false;
