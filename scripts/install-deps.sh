@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, testing and running Tarvand
 # needs. Idempotent: does nothing when all of them are present.
+# --packaging adds what scripts/package.sh and scripts/test-package.sh use
+# (CPack's dpkg-shlibdeps, the icon renderer, the checkers, debootstrap).
 set -euo pipefail
 
 packages=(
@@ -15,6 +17,9 @@ packages=(
   libqt6svg6 breeze-icon-theme
   libxlsxwriter-dev libxlsxwriter4 qt6-charts-dev libqt6charts6 libqt6opengl6-dev python3-openpyxl
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(dpkg-dev librsvg2-bin desktop-file-utils appstream lintian debootstrap debian-archive-keyring)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
