@@ -64,6 +64,9 @@ QPixmap splashPicture() {
 
 int run(QApplication &app) {
   QApplication::setApplicationName(QStringLiteral("Tarvand"));
+  // The installed menu entry (packaging/): Wayland desktops match its name to
+  // the window to show its icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ir.tarvand.Tarvand"));
   QApplication::setLayoutDirection(Qt::RightToLeft);
   installPersianQtTexts(app);
   ui::useShippedIcons();
