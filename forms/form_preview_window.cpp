@@ -34,6 +34,15 @@ const QString kNoPrinter = QStringLiteral("چاپگري نصب نشده است")
 
 } // namespace
 
+bool printReportOn(QPrinter &printer, const Report &report, const RowSource *rows, int copies,
+                   const std::function<void()> &printed) {
+  const QString file = printing::pdfFileOf(printer);
+  if (file.isEmpty()) return printReport(printer, report, rows, copies, printed);
+  writeReportPdf(report, rows, file, copies);
+  if (printed) printed();
+  return bool(printed);
+}
+
 FormPreviewWindow::FormPreviewWindow(Report report, std::function<void()> printed, QWidget *parent)
     : QDialog(parent), mReport(std::move(report)), mPrinted(std::move(printed)),
       mPreviewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -51,7 +60,7 @@ FormPreviewWindow::FormPreviewWindow(Report report, std::function<void()> printe
   mPreview->setLayoutDirection(Qt::LeftToRight);
   connect(mPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
     // One copy on screen; the copies are the printer's business.
-    ui::guarded(this, [&] { printReport(*printer, mReport, nullptr, 1); });
+    ui::guarded(this, [&] { printReportOn(*printer, mReport, nullptr, 1); });
   });
 
   auto *bar = new QHBoxLayout;
@@ -129,7 +138,7 @@ bool FormPreviewWindow::print() {
     printer.setFullPage(true);
     printer.setCopyCount(1);
     printer.setDocName(windowTitle());
-    done = printReport(printer, mReport, nullptr, mReport.page.copies, mPrinted);
+    done = printReportOn(printer, mReport, nullptr, mReport.page.copies, mPrinted);
   });
   if (claimed && !done && mUnclaimed) ui::guarded(this, mUnclaimed);
   return done;

@@ -13,6 +13,15 @@ class QPushButton;
 
 namespace tarvand::forms {
 
+class RowSource;
+
+// printReport on a printer, except that a job the user sent to a PDF file is
+// written by cairo (writeReportPdf) instead of painted on Qt's PDF printer:
+// the file then carries its texts as typed. `printed` is called as for a
+// printer.
+bool printReportOn(QPrinter &printer, const Report &report, const RowSource *rows, int copies,
+                   const std::function<void()> &printed = {});
+
 // The preview of a filled form, from which the user prints. The sheet is
 // shown once, whatever the copies; the print button sends the job with the
 // report's copies to the session's printer (the one the cheques print on)

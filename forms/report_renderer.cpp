@@ -2,9 +2,10 @@
 
 #include "core/error.h"
 #include "forms/report.h"
-#include "platform/atomic_file.h"
+#include "printing/page_drawing.h"
 #include "printing/page_placement.h"
 #include "printing/page_renderer.h"
+#include "printing/pdf_document.h"
 #include "templates/font_substitution.h"
 #include "templates/layout_device.h"
 #include "templates/shaped_text.h"
@@ -12,9 +13,9 @@
 
 #include <QImage>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -172,12 +173,13 @@ QString expand(const QString &text, const RowSource *rows, qsizetype row, qsizet
   return out;
 }
 
-// One page being painted: shapes go onto `placed` for the cheques' renderer,
-// the rest is drawn at once.
-class PagePainter final {
+// One page being laid out: pictures, lines and frames go onto the drawing
+// at once, memos onto `placed` for the cheques' renderer, whose texts then
+// go on top.
+class PageBuilder final {
 public:
-  PagePainter(QPainter &painter, const Report &report, double dpiX, double dpiY)
-      : mPainter(painter), mReport(report), mMmX(dpiX / 25.4), mMmY(dpiY / 25.4) {
+  explicit PageBuilder(const Report &report) : mReport(report) {
+    mDrawing.sheetMm = report.page.pageSize();
     mPlaced.margins = {report.page.marginLeft, 0, report.page.marginTop, 0};
   }
 
@@ -188,20 +190,25 @@ public:
       addMemo(o, mm, text);
       break;
     case ObjectKind::Picture:
-      drawPicture(o, mm);
+      addPicture(o, mm);
       break;
     case ObjectKind::Line:
     case ObjectKind::Frame:
-      drawStroke(o, mm);
+      addStroke(o, mm);
       break;
     }
   }
 
-  void finish(double dpiX, double dpiY) { printing::paintPage(mPainter, mPlaced, dpiX, dpiY); }
+  printing::PageDrawing finish() {
+    printing::PageDrawing texts = printing::drawingOf(mPlaced);
+    for (printing::DrawnItem &item : texts.items)
+      mDrawing.items.push_back(std::move(item));
+    return std::move(mDrawing);
+  }
 
 private:
-  QPointF device(QPointF mm) const {
-    return {(mReport.page.marginLeft + mm.x()) * mMmX, (mReport.page.marginTop + mm.y()) * mMmY};
+  QPointF onSheet(QPointF mm) const {
+    return {mReport.page.marginLeft + mm.x(), mReport.page.marginTop + mm.y()};
   }
 
   void addMemo(const ReportObject &o, const QRectF &mm, const QString &text) {
@@ -234,39 +241,28 @@ private:
     }
   }
 
-  void drawPicture(const ReportObject &o, const QRectF &mm) {
+  void addPicture(const ReportObject &o, const QRectF &mm) {
     if (o.picture.isEmpty()) return;
     const QImage image = QImage::fromData(o.picture);
     if (image.isNull()) return;
-    const QRectF box(device(mm.topLeft()), device(mm.bottomRight()));
+    const QRectF box(onSheet(mm.topLeft()), onSheet(mm.bottomRight()));
     // Kept in proportion and centred in its box.
     QSizeF size = image.size();
     size.scale(box.size(), Qt::KeepAspectRatio);
-    const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
-    mPainter.save();
-    mPainter.setRenderHint(QPainter::SmoothPixmapTransform);
-    mPainter.drawImage(target, image);
-    mPainter.restore();
+    mDrawing.picture(QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
   }
 
-  void drawStroke(const ReportObject &o, const QRectF &mm) {
-    mPainter.save();
-    QPen pen(Qt::black, std::max(o.lineWidth * mMmX, 1.0));
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    mPainter.setPen(pen);
-    mPainter.setBrush(Qt::NoBrush);
+  void addStroke(const ReportObject &o, const QRectF &mm) {
     if (o.kind == ObjectKind::Line)
-      mPainter.drawLine(device(mm.topLeft()), device(mm.bottomRight()));
+      mDrawing.line(onSheet(mm.topLeft()), onSheet(mm.bottomRight()), o.lineWidth, Qt::black);
     else
-      mPainter.drawRect(QRectF(device(mm.topLeft()), device(mm.bottomRight())));
-    mPainter.restore();
+      mDrawing.frame(QRectF(onSheet(mm.topLeft()), onSheet(mm.bottomRight())), o.lineWidth, Qt::black);
+    // However thin it was drawn, a line prints.
+    std::get<printing::DrawnStroke>(mDrawing.items.back()).atLeastOneDot = true;
   }
 
-  QPainter &mPainter;
   const Report &mReport;
-  double mMmX;
-  double mMmY;
+  printing::PageDrawing mDrawing;
   printing::PlacedPage mPlaced;
 };
 
@@ -294,10 +290,10 @@ void paintAll(QPainter &painter, QPagedPaintDevice &device, const Report &report
 
 } // namespace
 
-void paintReportPage(QPainter &painter, const Report &report, const QList<PageSlice> &pages, qsizetype index,
-                     const RowSource *rows, double dpiX, double dpiY) {
+printing::PageDrawing reportDrawing(const Report &report, const QList<PageSlice> &pages, qsizetype index,
+                                    const RowSource *rows) {
   const PageSlice &slice = pages.at(index);
-  PagePainter page(painter, report, dpiX, dpiY);
+  PageBuilder page(report);
   const qsizetype pageCount = pages.size();
   for (const ReportObject &o : report.objects)
     page.add(o, 0, expand(o.text, nullptr, -1, index, pageCount));
@@ -314,21 +310,21 @@ void paintReportPage(QPainter &painter, const Report &report, const QList<PageSl
     for (qsizetype r = slice.firstRow; r < slice.firstRow + slice.rowCount; ++r)
       placeBand(data, r);
   if (slice.footer) placeBand(report.band(BandKind::Footer), -1);
-  page.finish(dpiX, dpiY);
+  return page.finish();
+}
+
+void paintReportPage(QPainter &painter, const Report &report, const QList<PageSlice> &pages, qsizetype index,
+                     const RowSource *rows, double dpiX, double dpiY) {
+  printing::paintDrawing(painter, reportDrawing(report, pages, index, rows), dpiX, dpiY);
 }
 
 void writeReportPdf(const Report &report, const RowSource *rows, const QString &path, int copies) {
-  platform::AtomicFile file(path);
-  {
-    QPdfWriter writer(&file.device());
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Tarvand"));
-    writer.setPageLayout(layoutOf(report));
-    QPainter painter(&writer);
-    paintAll(painter, writer, report, rows, copies, writer.resolution());
-    if (!painter.end()) throw file.failure(QStringLiteral("the PDF writer did not finish"));
-  }
-  file.commit();
+  const QList<PageSlice> pages = paginate(report, rows ? rows->rowCount() : 0);
+  printing::PdfDocument pdf(path, {});
+  for (int copy = 0; copy < std::max(1, copies); ++copy)
+    for (qsizetype i = 0; i < pages.size(); ++i)
+      pdf.add(reportDrawing(report, pages, i, rows));
+  pdf.commit();
 }
 
 void writeReportPng(const Report &report, const RowSource *rows, const QString &path, qsizetype index,

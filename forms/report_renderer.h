@@ -9,6 +9,10 @@
 class QPagedPaintDevice;
 class QPainter;
 
+namespace tarvand::printing {
+struct PageDrawing;
+}
+
 namespace tarvand::forms {
 
 class Report;
@@ -53,19 +57,23 @@ struct PageSlice {
 // does not fit. A report without a data band is one page.
 QList<PageSlice> paginate(const Report &report, qsizetype rows);
 
-// Paints page `index` of `pages` on a device that covers the whole sheet
-// (origin at the paper's top-left corner) at `dpiX` x `dpiY`: frames, lines
-// and pictures first, then the texts through the cheques' own renderer
-// (HarfBuzz glyph runs, so Persian prints shaped and whole). A memo keeps to
-// its box: a text too long for it gets a smaller face down to a legible
-// size, wraps between words and, where even that does not hold it, is cut
-// with an ellipsis; glyphs are never clipped.
+// Page `index` of `pages` laid out once for either painter
+// (printing::PageDrawing), on the whole sheet: frames, lines and pictures
+// first, then the texts through the cheques' own renderer (HarfBuzz glyph
+// runs, so Persian prints shaped and whole). A memo keeps to its box: a text
+// too long for it gets a smaller face down to a legible size, wraps between
+// words and, where even that does not hold it, is cut with an ellipsis;
+// glyphs are never clipped.
+printing::PageDrawing reportDrawing(const Report &report, const QList<PageSlice> &pages, qsizetype index,
+                                    const RowSource *rows);
+// That page painted on a device that covers the whole sheet (origin at the
+// paper's top-left corner) at `dpiX` x `dpiY`.
 void paintReportPage(QPainter &painter, const Report &report, const QList<PageSlice> &pages, qsizetype index,
                      const RowSource *rows, double dpiX, double dpiY);
 
 // Every page, `copies` times over (collated), into one PDF of the report's
-// page size, page by page; nothing appears at `path` unless all of it was
-// written. Throws Error.
+// page size, page by page, written by cairo (printing::PdfDocument); nothing
+// appears at `path` unless all of it was written. Throws Error.
 void writeReportPdf(const Report &report, const RowSource *rows, const QString &path, int copies = 1);
 // Page `index` as a picture at `dpi`, white underneath. Throws Error.
 void writeReportPng(const Report &report, const RowSource *rows, const QString &path, qsizetype index = 0,

@@ -41,6 +41,10 @@ IniFile currentSettings() {
 void paintCalibrationOnPrinter(QPrinter &printer, const CalibrationPage &page) {
   const QString name = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
   const CalibrationPage corrected = forPrinter(page, currentSettings(), name);
+  if (const QString file = pdfFileOf(printer); !file.isEmpty()) {
+    writeCalibrationPdf(corrected, file);
+    return;
+  }
   printer.setFullPage(true);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                     page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,

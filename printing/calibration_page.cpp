@@ -3,9 +3,10 @@
 #include "core/error.h"
 #include "data/dataset.h"
 #include "data/settings.h"
-#include "platform/atomic_file.h"
 #include "printing/calibration_texts.h"
+#include "printing/page_drawing.h"
 #include "printing/page_renderer.h"
+#include "printing/pdf_document.h"
 #include "templates/cheque_canvas.h"
 #include "templates/font_substitution.h"
 #include "templates/layout_device.h"
@@ -14,9 +15,7 @@
 #include "templates/template_row.h"
 #include "templates/template_texts.h"
 
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -53,13 +52,12 @@ QFont markFont(int points) {
   return fonts::font(templates::texts::kTahoma, points, false);
 }
 
-// A text whose box starts at `at` (mm), drawn by HarfBuzz like the cheque's
-// texts, in device pixels.
-void drawText(QPainter &p, const QString &text, QPointF atMm, Qt::Alignment align, double widthMm, double mmX,
-              double mmY, double scale, const QFont &font, Qt::LayoutDirection dir) {
+// A text whose box starts at `atMm`, shaped by HarfBuzz like the cheque's
+// texts.
+void drawText(PageDrawing &d, const QString &text, QPointF atMm, Qt::Alignment align, double widthMm,
+              const QFont &font, Qt::LayoutDirection dir) {
   const fonts::ShapedText shaped(font, text, dir);
-  const QRectF box(atMm.x() * mmX, atMm.y() * mmY, widthMm * mmX, shaped.lineHeight() * scale);
-  shaped.draw(p, box, align, scale, Qt::black);
+  d.text(shaped, QRectF(atMm, QSizeF(widthMm, shaped.lineHeight() * kMmPerPixel96)), align, Qt::black);
 }
 
 } // namespace
@@ -112,22 +110,13 @@ CalibrationPage forPrinter(const CalibrationPage &page, const IniFile &ini, cons
   return out;
 }
 
-void paintCalibration(QPainter &p, const CalibrationPage &page, double dpiX, double dpiY) {
-  const double mmX = dpiX / 25.4;
-  const double mmY = dpiY / 25.4;
-  const double scale = dpiY / 96.0; // device pixels to the 96-DPI pixel, for texts
+PageDrawing calibrationDrawing(const CalibrationPage &page) {
+  PageDrawing d;
+  d.sheetMm = page.sheetMm();
   const QSizeF sheet = page.sheetMm();
   const QPointF corner = page.leafCornerMm();
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, true);
-
-  // Lines in millimetres on the sheet.
   auto line = [&](QPointF a, QPointF b, double widthMm, const QColor &colour) {
-    QPen pen(colour);
-    pen.setWidthF(widthMm * (mmX + mmY) / 2);
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    p.drawLine(QPointF(a.x() * mmX, a.y() * mmY), QPointF(b.x() * mmX, b.y() * mmY));
+    d.line(a, b, widthMm, colour);
   };
 
   // The grid: whole millimetres from the leaf's corner, a centimetre beyond
@@ -156,15 +145,7 @@ void paintCalibration(QPainter &p, const CalibrationPage &page, double dpiX, dou
   }
 
   // The leaf's outline.
-  {
-    QPen pen(kOutlineColour);
-    pen.setWidthF(0.3 * (mmX + mmY) / 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(
-        QRectF(corner.x() * mmX, corner.y() * mmY, page.leafMm.width() * mmX, page.leafMm.height() * mmY));
-  }
+  d.frame(QRectF(corner, page.leafMm), 0.3, kOutlineColour);
 
   // Centimetre numbers: along the top, above the leaf where the sheet leaves
   // room, else just inside it; along the left the same.
@@ -174,14 +155,14 @@ void paintCalibration(QPainter &p, const CalibrationPage &page, double dpiX, dou
       corner.y() - numberHeight - 0.5 >= 0 ? corner.y() - numberHeight - 0.5 : corner.y() + 0.5;
   for (int x = firstX; x <= lastX; ++x) {
     if (x % 10 != 0) continue;
-    drawText(p, QString::number(x / 10), QPointF(corner.x() + x + 0.6, numbersY), Qt::AlignLeft, 8, mmX, mmY,
-             scale, numbers, Qt::LeftToRight);
+    drawText(d, QString::number(x / 10), QPointF(corner.x() + x + 0.6, numbersY), Qt::AlignLeft, 8, numbers,
+             Qt::LeftToRight);
   }
   const double numbersX = corner.x() - 5 >= 0 ? corner.x() - 5 : corner.x() + 0.6;
   for (int y = firstY; y <= lastY; ++y) {
     if (y % 10 != 0 || y == 0) continue;
-    drawText(p, QString::number(y / 10), QPointF(numbersX, corner.y() + y + 0.3), Qt::AlignLeft, 4.4, mmX,
-             mmY, scale, numbers, Qt::LeftToRight);
+    drawText(d, QString::number(y / 10), QPointF(numbersX, corner.y() + y + 0.3), Qt::AlignLeft, 4.4, numbers,
+             Qt::LeftToRight);
   }
 
   // A cross at each item, its name to the lower right of the cross's centre.
@@ -191,8 +172,7 @@ void paintCalibration(QPainter &p, const CalibrationPage &page, double dpiX, dou
     line(at - QPointF(4, 0), at + QPointF(4, 0), 0.2, kCrossColour);
     line(at - QPointF(0, 4), at + QPointF(0, 4), 0.2, kCrossColour);
     const double width = fonts::ShapedText(names, m.name, Qt::RightToLeft).width() / layout96::kPixelsPerMm;
-    drawText(p, m.name, at + QPointF(1.2, 0.8), Qt::AlignLeft, width + 1, mmX, mmY, scale, names,
-             Qt::RightToLeft);
+    drawText(d, m.name, at + QPointF(1.2, 0.8), Qt::AlignLeft, width + 1, names, Qt::RightToLeft);
   }
 
   // What the sheet is and how to read it, below the grid where there is room,
@@ -215,27 +195,20 @@ void paintCalibration(QPainter &p, const CalibrationPage &page, double dpiX, dou
   const double needed = notes.size() * noteHeight + 6;
   double y = gridBottom + 6 + needed <= sheet.height() ? gridBottom + 6 : std::max(3.0, gridTop - needed);
   for (const QString &note : std::as_const(notes)) {
-    drawText(p, note, QPointF(12, y), Qt::AlignRight, sheet.width() - 24, mmX, mmY, scale, noteFont,
-             Qt::RightToLeft);
+    drawText(d, note, QPointF(12, y), Qt::AlignRight, sheet.width() - 24, noteFont, Qt::RightToLeft);
     y += noteHeight;
   }
-  p.restore();
+  return d;
+}
+
+void paintCalibration(QPainter &p, const CalibrationPage &page, double dpiX, double dpiY) {
+  paintDrawing(p, calibrationDrawing(page), dpiX, dpiY);
 }
 
 void writeCalibrationPdf(const CalibrationPage &page, const QString &path) {
-  platform::AtomicFile file(path);
-  {
-    QPdfWriter writer(&file.device());
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Tarvand"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPainter painter(&writer);
-    paintCalibration(painter, page, writer.resolution(), writer.resolution());
-    if (!painter.end()) throw file.failure(QStringLiteral("the PDF writer did not finish"));
-  }
-  file.commit();
+  PdfDocument pdf(path, {texts::kCalibrationTitle.arg(page.templateName)});
+  pdf.add(calibrationDrawing(page));
+  pdf.commit();
 }
 
 void writeCalibrationPng(const CalibrationPage &page, const QString &path, int dpi) {

@@ -20,6 +20,8 @@ class ChequeCanvas;
 
 namespace tarvand::printing {
 
+struct PageDrawing;
+
 // A cross on the calibration page where an item's box starts (its left and
 // top on the leaf), with the item's name beside it.
 struct CalibrationMark {
@@ -65,6 +67,8 @@ CalibrationPage calibrationPage(Dataset &xy, const QString &templateName, const 
 // correction in `ini`, and saying so.
 CalibrationPage forPrinter(const CalibrationPage &page, const IniFile &ini, const QString &printerName);
 
+// The sheet as either painter draws it.
+PageDrawing calibrationDrawing(const CalibrationPage &page);
 // Paints the sheet on a device whose origin is the sheet's top-left corner.
 void paintCalibration(QPainter &painter, const CalibrationPage &page, double dpiX, double dpiY);
 // The sheet as a PDF or a PNG at `dpi`, written in one go. Throws Error.

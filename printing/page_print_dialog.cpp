@@ -9,6 +9,7 @@
 #include "widgets/message_dialog.h"
 
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -56,12 +57,25 @@ SessionPrintJob::~SessionPrintJob() {
   if (slot->printerState() != QPrinter::Idle) slot = freshCopy(*slot);
 }
 
+QString pdfFileOf(const QPrinter &printer) {
+  // The preview paints through a page recorder (a picture engine) on the
+  // same printer, whatever its output.
+  const QPaintEngine *engine = printer.paintEngine();
+  if (printer.outputFormat() != QPrinter::PdfFormat || !engine || engine->type() == QPaintEngine::Picture)
+    return QString();
+  return printer.outputFileName();
+}
+
 void beginPrinting(QPainter &painter, QPrinter &printer) {
   if (!painter.begin(&printer)) throw Error(QStringLiteral("چاپگر آماده چاپ نشد"));
 }
 
 void paintOnPrinter(QPrinter &printer, const QList<PlacedPage> &pages) {
   if (pages.isEmpty()) return;
+  if (const QString file = pdfFileOf(printer); !file.isEmpty()) {
+    writePdf(pages, file);
+    return;
+  }
   // A real printer's own correction moves every page it prints; a PDF made
   // through the print dialog has no printer and gets none. A settings file
   // that cannot be read leaves the pages as placed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QPainter;
 class QPrinter;
@@ -23,6 +24,11 @@ void previewPages(QWidget *parent, const QList<PlacedPage> &pages);
 // printed sideways. Used by both of the above. Throws the Persian message
 // when the printer does not start or does not take the pages.
 void paintOnPrinter(QPrinter &printer, const QList<PlacedPage> &pages);
+
+// The PDF file `printer` writes when the user chose to print to a PDF file,
+// and not the preview's pages: such a job is not painted on the printer but
+// written by cairo (PdfDocument), with its texts as typed. Empty otherwise.
+QString pdfFileOf(const QPrinter &printer);
 
 // Starts `painter` on `printer` and throws «چاپگر آماده چاپ نشد» when the
 // printer is not ready; the one check every print job makes.

@@ -2,38 +2,39 @@
 
 #include "core/error.h"
 #include "platform/atomic_file.h"
+#include "printing/page_drawing.h"
 #include "printing/page_placement.h"
 #include "templates/shaped_text.h"
 
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <cmath>
 
 namespace tarvand::printing {
 
-void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dpiY) {
-  const double mmX = dpiX / 25.4;
-  const double mmY = dpiY / 25.4;
-  const double pxX = dpiX / 96.0;
-  const double pxY = dpiY / 96.0;
-  painter.save();
+PageDrawing drawingOf(const PlacedPage &page) {
+  PageDrawing drawing;
+  drawing.sheetMm = page.sheetMm();
+  const QPointF leaf(page.margins.left, page.margins.top);
   for (const PageObject &o : page.objects) {
     if (!o.visible || o.text.isEmpty()) continue;
-    const QRectF box(page.margins.left * mmX + o.rect.x() * pxX, page.margins.top * mmY + o.rect.y() * pxY,
-                     o.rect.width() * pxX, o.rect.height() * pxY);
-    if (o.fill.isValid() && o.fill.alpha() > 0) painter.fillRect(box, o.fill);
+    const QRectF box(leaf + o.rect.topLeft() * kMmPerPixel96, o.rect.size() * kMmPerPixel96);
+    if (o.fill.isValid() && o.fill.alpha() > 0) drawing.fill(box, o.fill);
     // Shaped by HarfBuzz and drawn as its glyph runs, at the advances the
     // composition measured; nothing is clipped to the box, so marks that reach
     // past it (Nastaliq's dots and tails) print whole. No object wraps: a box
     // that follows its text was measured to hold it, the others hold what the
     // composition fitted, and a text broken in two carries its line break.
     const fonts::ShapedText shaped(o.font, o.text, o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    shaped.draw(painter, box, o.alignRight ? Qt::AlignRight : Qt::AlignLeft, pxY, o.colour);
+    drawing.text(shaped, box, o.alignRight ? Qt::AlignRight : Qt::AlignLeft, o.colour);
   }
-  painter.restore();
+  return drawing;
+}
+
+void paintPage(QPainter &painter, const PlacedPage &page, double dpiX, double dpiY) {
+  paintDrawing(painter, drawingOf(page), dpiX, dpiY);
 }
 
 QPageLayout sheetLayout(const PlacedPage &page) {
@@ -42,41 +43,19 @@ QPageLayout sheetLayout(const PlacedPage &page) {
                      QPageLayout::Millimeter);
 }
 
-PdfBook::PdfBook(const QString &path) {
-  mFile = std::make_unique<platform::AtomicFile>(path);
-  mWriter = std::make_unique<QPdfWriter>(&mFile->device());
-  mWriter->setResolution(1200);
-  mWriter->setCreator(QStringLiteral("Tarvand"));
-}
-
-PdfBook::~PdfBook() {
-  // Painter before writer before file; an uncommitted file is thrown away.
-  mPainter.reset();
-  mWriter.reset();
-}
+PdfBook::PdfBook(const QString &path, const PdfInfo &info) : mDocument(path, info) {}
 
 void PdfBook::add(const PlacedPage &page) {
-  mWriter->setPageLayout(sheetLayout(page));
-  if (!mPainter)
-    mPainter = std::make_unique<QPainter>(mWriter.get());
-  else
-    mWriter->newPage();
-  paintPage(*mPainter, page, mWriter->resolution(), mWriter->resolution());
-  ++mPages;
+  mDocument.add(drawingOf(page));
 }
 
 void PdfBook::commit() {
-  if (mPages == 0) throw Error(QStringLiteral("nothing to print"));
-  const bool ended = mPainter->end();
-  mPainter.reset();
-  mWriter.reset();
-  if (!ended) throw mFile->failure(QStringLiteral("the PDF writer did not finish"));
-  mFile->commit();
+  mDocument.commit();
 }
 
-void writePdf(const QList<PlacedPage> &pages, const QString &path) {
+void writePdf(const QList<PlacedPage> &pages, const QString &path, const PdfInfo &info) {
   if (pages.isEmpty()) throw Error(QStringLiteral("nothing to print"));
-  PdfBook book(path);
+  PdfBook book(path, info);
   for (const PlacedPage &page : pages)
     book.add(page);
   book.commit();

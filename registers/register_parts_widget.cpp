@@ -1,5 +1,6 @@
 #include "registers/register_parts_widget.h"
 
+#include "forms/form_preview_window.h"
 #include "registers/register_model.h"
 #include "text/solar_calendar.h"
 #include "widgets/message_dialog.h"
@@ -127,7 +128,7 @@ void showListPreview(QWidget *parent, const forms::Report &report, const forms::
   preview.setObjectName(QStringLiteral("listPreview"));
   preview.setLayoutDirection(Qt::RightToLeft);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *p) {
-    ui::guarded(parent, [&] { forms::printReport(*p, report, &rows, 1); });
+    ui::guarded(parent, [&] { forms::printReportOn(*p, report, &rows, 1); });
   });
   preview.exec();
 }

@@ -12,7 +12,7 @@ packages=(
   qt6-multimedia-dev libqt6multimedia6 qt6-translations-l10n
   libsodium-dev libzip-dev mdbtools-dev libsqlite3-dev libbenchmark-dev libharfbuzz-dev
   fonts-noto-core fonts-farsiweb fonts-sil-awami-nastaliq fonts-dejavu-core fontconfig
-  xvfb xauth poppler-utils tzdata
+  xvfb xauth poppler-utils qpdf tzdata libcairo2-dev
   clang-14 libclang-rt-14-dev
   libqt6svg6 breeze-icon-theme
   libxlsxwriter-dev libxlsxwriter4 qt6-charts-dev libqt6charts6 libqt6opengl6-dev python3-openpyxl

@@ -45,42 +45,26 @@ bool nastaliq(const QString &family) {
 
 } // namespace
 
-// A face as Qt resolved it, with HarfBuzz's view of the same tables. HarfBuzz
-// shapes at one em per unit so that a shape serves every size; Qt draws from
-// a copy of the face at each pixel size met.
-struct ShapedText::Face {
-  QRawFont raw;
-  hb_face_t *hbFace = nullptr;
-  hb_font_t *hbFont = nullptr;
-  double upem = 1000;
-  // Shaped with the Persian letters in place of ARABIC YEH and KAF (see
-  // persianLetter).
-  bool persianLetters = false;
-  mutable std::unordered_map<qint64, QRawFont> sized; // by 1/64 pixel
+ShapedText::Face::~Face() {
+  hb_font_destroy(hbFont);
+  hb_face_destroy(hbFace);
+}
 
-  explicit Face(const QRawFont &font);
-  ~Face() {
-    hb_font_destroy(hbFont);
-    hb_face_destroy(hbFace);
-  }
-  Face(const Face &) = delete;
-  Face &operator=(const Face &) = delete;
+bool ShapedText::Face::covers(char32_t c) const {
+  hb_codepoint_t glyph = 0;
+  return hb_font_get_nominal_glyph(hbFont, persianLetters ? persianLetter(c) : c, &glyph);
+}
 
-  bool covers(char32_t c) const {
-    hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(hbFont, persianLetters ? persianLetter(c) : c, &glyph);
+const QRawFont &ShapedText::Face::at(double pixelSize) const {
+  const qint64 key = qRound64(pixelSize * 64);
+  auto it = sized.find(key);
+  if (it == sized.end()) {
+    QRawFont f = raw;
+    f.setPixelSize(key / 64.0);
+    it = sized.emplace(key, f).first;
   }
-  const QRawFont &at(double pixelSize) const {
-    const qint64 key = qRound64(pixelSize * 64);
-    auto it = sized.find(key);
-    if (it == sized.end()) {
-      QRawFont f = raw;
-      f.setPixelSize(key / 64.0);
-      it = sized.emplace(key, f).first;
-    }
-    return it->second;
-  }
-};
+  return it->second;
+}
 
 namespace {
 
@@ -125,12 +109,12 @@ QString faceKey(const QFont &font) {
          QLatin1Char(font.italic() ? 'i' : 'n');
 }
 
-std::unordered_map<QString, std::unique_ptr<Face>> &faces() {
-  static std::unordered_map<QString, std::unique_ptr<Face>> f;
+std::unordered_map<QString, std::shared_ptr<const Face>> &faces() {
+  static std::unordered_map<QString, std::shared_ptr<const Face>> f;
   return f;
 }
 
-const Face *faceOf(const QString &family, const QFont &like) {
+std::shared_ptr<const Face> faceOf(const QString &family, const QFont &like) {
   QFont request(family);
   request.setWeight(like.weight());
   request.setItalic(like.italic());
@@ -138,13 +122,15 @@ const Face *faceOf(const QString &family, const QFont &like) {
   const QString key = faceKey(request);
   auto &all = faces();
   auto it = all.find(key);
-  if (it == all.end()) it = all.emplace(key, std::make_unique<Face>(QRawFont::fromFont(request))).first;
-  return it->second.get();
+  if (it == all.end()) it = all.emplace(key, std::make_shared<const Face>(QRawFont::fromFont(request))).first;
+  return it->second;
 }
 
 // The face of the font, then the faces that stand in for characters it lacks.
-QList<const Face *> chainOf(const QFont &font) {
-  QList<const Face *> chain{faceOf(font.family(), font)};
+using FaceChain = QList<std::shared_ptr<const Face>>;
+
+FaceChain chainOf(const QFont &font) {
+  FaceChain chain{faceOf(font.family(), font)};
   for (const QString &family : fallbackFaces())
     if (family.compare(font.family(), Qt::CaseInsensitive) != 0) chain << faceOf(family, font);
   return chain;
@@ -350,9 +336,10 @@ QString spelledFor(const Face *face, const QString &line) {
   return out;
 }
 
-Run shapeItem(const QString &line, qsizetype start, qsizetype length, const Face *face, bool rtl) {
+Run shapeItem(const QString &line, qsizetype start, qsizetype length, const std::shared_ptr<const Face> &face,
+              bool rtl) {
   // The whole line goes in, for the joining of the letters around the item.
-  const QString spelled = spelledFor(face, line);
+  const QString spelled = spelledFor(face.get(), line);
   hb_buffer_t *buffer = hb_buffer_create();
   hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(spelled.utf16()),
                       static_cast<int>(spelled.size()), static_cast<unsigned>(start),
@@ -370,12 +357,17 @@ Run shapeItem(const QString &line, qsizetype start, qsizetype length, const Face
   const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buffer, &count);
   Run run;
   run.face = face;
+  run.start = start;
+  run.length = length;
+  run.rightToLeft = rtl;
   run.glyphs.reserve(count);
   run.positions.reserve(count);
+  run.clusters.reserve(count);
   const double em = face->upem;
   double pen = 0;
   for (unsigned g = 0; g < count; ++g) {
     run.glyphs << info[g].codepoint;
+    run.clusters << info[g].cluster;
     run.positions << QPointF((pen + pos[g].x_offset) / em, -pos[g].y_offset / em);
     pen += pos[g].x_advance;
   }
@@ -387,14 +379,14 @@ Run shapeItem(const QString &line, qsizetype start, qsizetype length, const Face
 // One logical stretch of one level, cut where the face (or the script) that
 // draws it changes; the pieces come back in visual order.
 QList<Run> shapeLevelRun(const QString &line, qsizetype start, qsizetype end, bool rtl,
-                         const QList<const Face *> &chain) {
+                         const FaceChain &chain) {
   QList<Run> runs;
   qsizetype itemStart = start;
-  const Face *itemFace = nullptr;
+  std::shared_ptr<const Face> itemFace;
   QChar::Script itemScript = QChar::Script_Common;
   for (qsizetype i = start; i < end;) {
     const char32_t c = codePointAt(line, i);
-    const Face *face = nullptr;
+    std::shared_ptr<const Face> face;
     if (itemFace && followsPrevious(c) && itemFace->covers(c)) face = itemFace;
     for (qsizetype k = 0; !face && k < chain.size(); ++k)
       if (chain.at(k)->covers(c)) face = chain.at(k);
@@ -416,8 +408,9 @@ QList<Run> shapeLevelRun(const QString &line, qsizetype start, qsizetype end, bo
   return runs;
 }
 
-Line shapeLine(const QString &line, int para, const QList<const Face *> &chain) {
+Line shapeLine(const QString &line, int para, const FaceChain &chain) {
   Line shaped;
+  shaped.text = line;
   if (line.isEmpty()) return shaped;
   const QList<quint8> levels = levelsOf(line, para);
   struct LevelRun {
@@ -558,7 +551,7 @@ ShapedText::ShapedText(const QFont &font, const QString &text, Qt::LayoutDirecti
   auto it = cache.constFind(key);
   if (it == cache.constEnd()) {
     if (cache.size() >= kMaxShapes) cache.clear();
-    const QList<const Face *> chain = chainOf(font);
+    const FaceChain chain = chainOf(font);
     Shaped shaped;
     // One direction for the whole text: that of its first line with a letter.
     const int para = paragraphLevel(text, direction);
@@ -582,41 +575,61 @@ double ShapedText::width() const {
   return w * mPixelSize;
 }
 
-QList<QGlyphRun> ShapedText::glyphRuns(int line, const QPointF &origin, double scale) const {
-  QList<QGlyphRun> out;
+QList<ShapedText::PlacedRun> ShapedText::placedRuns(int line, const QPointF &origin, double scale) const {
+  QList<PlacedRun> out;
   if (line < 0 || line >= mLines.size()) return out;
+  const Line &l = mLines.at(line);
   const double px = mPixelSize * scale;
   double pen = origin.x();
-  for (const Run &run : mLines.at(line).runs) {
-    QList<QPointF> positions;
-    positions.reserve(run.positions.size());
+  out.reserve(l.runs.size());
+  for (const Run &run : l.runs) {
+    PlacedRun placed;
+    placed.face = run.face;
+    placed.pixelSize = px;
+    placed.glyphs = run.glyphs;
+    placed.positions.reserve(run.positions.size());
     for (const QPointF &p : run.positions)
-      positions << QPointF(pen + p.x() * px, origin.y() + p.y() * px);
-    QGlyphRun g;
-    g.setRawFont(run.face->at(px));
-    g.setGlyphIndexes(run.glyphs);
-    g.setPositions(positions);
-    out << g;
+      placed.positions << QPointF(pen + p.x() * px, origin.y() + p.y() * px);
+    placed.text = l.text.mid(run.start, run.length);
+    placed.clusters.reserve(run.clusters.size());
+    for (quint32 c : run.clusters)
+      placed.clusters << qsizetype(c) - run.start;
+    placed.rightToLeft = run.rightToLeft;
+    out << std::move(placed);
     pen += run.advance * px;
   }
   return out;
+}
+
+QList<QGlyphRun> ShapedText::glyphRuns(int line, const QPointF &origin, double scale) const {
+  QList<QGlyphRun> out;
+  for (const PlacedRun &run : placedRuns(line, origin, scale)) {
+    QGlyphRun g;
+    g.setRawFont(run.face->at(run.pixelSize));
+    g.setGlyphIndexes(run.glyphs);
+    g.setPositions(run.positions);
+    out << g;
+  }
+  return out;
+}
+
+QPointF ShapedText::lineOrigin(int line, const QRectF &box, Qt::Alignment horizontal, double scale) const {
+  const double w = lineWidth(line) * scale;
+  double x = box.left();
+  if (horizontal & Qt::AlignRight)
+    x = box.right() - w;
+  else if (horizontal & Qt::AlignHCenter)
+    x = box.left() + (box.width() - w) / 2;
+  return QPointF(x, box.top() + (mAscent + line * mLineHeight) * scale);
 }
 
 void ShapedText::draw(QPainter &painter, const QRectF &box, Qt::Alignment horizontal, double scale,
                       const QColor &colour) const {
   painter.save();
   painter.setPen(colour);
-  for (int i = 0; i < lineCount(); ++i) {
-    const double w = lineWidth(i) * scale;
-    double x = box.left();
-    if (horizontal & Qt::AlignRight)
-      x = box.right() - w;
-    else if (horizontal & Qt::AlignHCenter)
-      x = box.left() + (box.width() - w) / 2;
-    const double baseline = box.top() + (mAscent + i * mLineHeight) * scale;
-    for (const QGlyphRun &run : glyphRuns(i, QPointF(x, baseline), scale))
+  for (int i = 0; i < lineCount(); ++i)
+    for (const QGlyphRun &run : glyphRuns(i, lineOrigin(i, box, horizontal, scale), scale))
       painter.drawGlyphRun(QPointF(0, 0), run);
-  }
   painter.restore();
 }
 

@@ -520,7 +520,11 @@ private Q_SLOTS:
       QTest::keyClick(s, Qt::Key_F2);
       QVERIFY(preview.seen());
       QVERIFY(refused.seen());
-      QCOMPARE(refused.text, QStringLiteral("چاپگر آماده چاپ نشد"));
+      // A PDF file is written, not printed: its refusal names the file.
+      if (badFile.isEmpty())
+        QCOMPARE(refused.text, QStringLiteral("چاپگر آماده چاپ نشد"));
+      else
+        QVERIFY2(refused.text.contains(badFile), qPrintable(refused.text));
     }
     QCOMPARE(mCounter, qint64(7731));
 

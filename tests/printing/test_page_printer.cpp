@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -43,9 +44,16 @@ private Q_SLOTS:
     QVERIFY(info.waitForFinished());
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     QVERIFY2(out.contains(QStringLiteral("Pages:           3")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("Page    1 size:  595 x 842")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("Page    2 size:  842 x 595")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("Page    3 size:  595 x 842")), qPrintable(out));
+    // Sizes in points, as exact as the writer puts them (A4 is 595.28 x 841.89).
+    const auto size = [&](int page) {
+      const QRegularExpression line(QStringLiteral("Page +%1 size: +([\\d.]+) x ([\\d.]+)").arg(page));
+      const auto m = line.match(out);
+      return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()))
+                          : QSize();
+    };
+    QCOMPARE(size(1), QSize(595, 842));
+    QCOMPARE(size(2), QSize(842, 595));
+    QCOMPARE(size(3), QSize(595, 842));
   }
 
   // A cheque job that the printer refused leaves the session printer free
