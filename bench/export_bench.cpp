@@ -1,7 +1,10 @@
 // The due-date chart's queries over a register of 1,000,000 issued cheques,
-// and exporting 100,000 rows of a register to .xlsx (model to table to file).
+// and exporting 100,000 rows of a register to .xlsx: in this process (model
+// to file), and as `tarvandctl export` in a process of its own, whose CPU
+// time is the benchmark's time and whose peak resident memory is counted.
 
 #include "bench/bench_register.h"
+#include "bench/child_process.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
@@ -69,8 +72,8 @@ void BM_DueChartTwelveWeeks(benchmark::State &state) {
 }
 BENCHMARK(BM_DueChartTwelveWeeks)->Unit(benchmark::kMillisecond);
 
-// What the export button does: every row of the register's search read
-// through the grid's model into a table, then written as a workbook.
+// What the export button does: every row of the register's search read in
+// one statement and written to the workbook as it is read.
 void BM_ExportXlsx100k(benchmark::State &state) {
   Database db;
   db.open(bench::registerPath());
@@ -80,40 +83,54 @@ void BM_ExportXlsx100k(benchmark::State &state) {
   for (auto _ : state) {
     registers::RegisterModel model(db, registers::Register::Outgoing);
     model.setSearch(all);
-    const registers::ExportTable table = registers::exportTableOf(db, model, QStringLiteral("sheet"));
-    registers::writeXlsx(table, out.filePath(QStringLiteral("register.xlsx")));
-    state.counters["rows"] = static_cast<double>(table.rows.size());
+    const qint64 rows = registers::exportRegister(db, model, QStringLiteral("sheet"),
+                                                  out.filePath(QStringLiteral("register.xlsx")));
+    state.counters["rows"] = static_cast<double>(rows);
   }
 }
 BENCHMARK(BM_ExportXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The two halves apart: reading the rows through the model, and writing.
-void BM_ExportTableFromModel100k(benchmark::State &state) {
+// Its reading half alone: the rows with their Sayad fields, nothing written.
+void BM_ExportRowsRead100k(benchmark::State &state) {
   Database db;
   db.open(bench::registerPath());
   registers::RegisterSearch all;
   all.sort = registers::SortOrder::ByDate;
   for (auto _ : state) {
-    registers::RegisterModel model(db, registers::Register::Outgoing);
-    model.setSearch(all);
-    benchmark::DoNotOptimize(registers::exportTableOf(db, model, QStringLiteral("sheet")));
+    qint64 rows = 0;
+    registers::forEachRow(db, all, [&](const registers::RegisterRow &row) { rows += row.rowId > 0; });
+    benchmark::DoNotOptimize(rows);
   }
 }
-BENCHMARK(BM_ExportTableFromModel100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportRowsRead100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_WriteXlsx100k(benchmark::State &state) {
-  Database db;
-  db.open(bench::registerPath());
-  registers::RegisterSearch all;
-  all.sort = registers::SortOrder::ByDate;
-  registers::RegisterModel model(db, registers::Register::Outgoing);
-  model.setSearch(all);
-  const registers::ExportTable table = registers::exportTableOf(db, model, QStringLiteral("sheet"));
+// The whole command, start to exit: CPU time (user and system) of the
+// tarvandctl process as the iteration's time; wall time and peak resident
+// memory as counters (target: under 1.5 s and 20 MiB).
+void BM_ExportCommandXlsx100k(benchmark::State &state) {
   QTemporaryDir out;
-  for (auto _ : state)
-    registers::writeXlsx(table, out.filePath(QStringLiteral("register.xlsx")));
+  const QStringList args{QStringLiteral("export"),
+                         QStringLiteral("--db"),
+                         bench::registerPath(),
+                         QStringLiteral("--register"),
+                         QStringLiteral("out"),
+                         QStringLiteral("--out"),
+                         out.filePath(QStringLiteral("register.xlsx"))};
+  double wall = 0, peak = 0;
+  for (auto _ : state) {
+    const bench::ChildUsage run = bench::runChild(QStringLiteral(TARVANDCTL), args);
+    if (run.status != 0) {
+      state.SkipWithError("tarvandctl export failed");
+      return;
+    }
+    state.SetIterationTime(run.cpuSeconds);
+    wall += run.wallSeconds;
+    peak = std::max(peak, run.peakResidentMiB);
+  }
+  state.counters["wall_ms"] = 1000 * wall / double(state.iterations());
+  state.counters["peak_MiB"] = peak;
 }
-BENCHMARK(BM_WriteXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportCommandXlsx100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -80,9 +80,8 @@ int exportRegister(const QStringList &args) {
   RegisterModel model(database, search.reg);
   model.setSearch(search);
   const QString sheet = outgoing ? texts::kOutCaption : texts::kInCaption;
-  const ExportTable table = exportTableOf(database, model, sheet);
-  exportTable(table, outPath);
-  out(QStringLiteral("%1 rows").arg(table.rows.size()));
+  const qint64 rows = exportRegister(database, model, sheet, outPath);
+  out(QStringLiteral("%1 rows").arg(rows));
   return 0;
 }
 

@@ -24,6 +24,9 @@ const Columns kIncoming{"CheekIn", "tarikhsodor",
                         "Datacheek",
                         register_totals::receivedAmount};
 
+// The Sayad registration columns of an issued cheque, after its select list.
+const char *const kSayadSelect = ", Sayad_ID, CodeMelli, Sayad_Sabt, Sayad_Date";
+
 const Columns &columnsOf(Register reg) {
   return reg == Register::Outgoing ? kOutgoing : kIncoming;
 }
@@ -198,12 +201,13 @@ QString orderClause(const RegisterSearch &search) {
   return QString();
 }
 
-BoundSql selectSql(const RegisterSearch &search) {
+BoundSql selectSql(const RegisterSearch &search, bool withSayad) {
   const Columns &c = columnsOf(search.reg);
   BoundSql where = whereClause(search);
-  where.sql =
-      QStringLiteral("SELECT rowid, %1 FROM %2").arg(QLatin1String(c.select), QLatin1String(c.table)) +
-      where.sql + orderClause(search);
+  const QLatin1String sayad(withSayad && search.reg == Register::Outgoing ? kSayadSelect : "");
+  where.sql = QStringLiteral("SELECT rowid, %1%2 FROM %3")
+                  .arg(QLatin1String(c.select), sayad, QLatin1String(c.table)) +
+              where.sql + orderClause(search);
   return where;
 }
 
@@ -254,7 +258,7 @@ RegisterTotals tableTotals(Database &db, Register reg) {
   return totals(db, all);
 }
 
-RegisterRow readRow(const QSqlQuery &q, Register reg) {
+RegisterRow readRow(const QSqlQuery &q, Register reg, bool withSayad) {
   RegisterRow r;
   r.rowId = q.value(0).toLongLong();
   if (reg == Register::Outgoing) {
@@ -266,6 +270,12 @@ RegisterRow readRow(const QSqlQuery &q, Register reg) {
     r.bank = q.value(6).toString();
     r.amountShown = q.value(7).toString();
     r.amount = q.value(8).toString();
+    if (withSayad) {
+      r.sayadId = q.value(9).toString();
+      r.nationalId = q.value(10).toString();
+      r.registration = q.value(11).toString();
+      r.registrationDate = q.value(12).toString();
+    }
   } else {
     r.date = q.value(1).toString();
     r.number = q.value(2).toString();
@@ -291,6 +301,19 @@ QList<RegisterRow> allRows(Database &db, const RegisterSearch &search) {
   while (q.next())
     rows.append(readRow(q, search.reg));
   return rows;
+}
+
+bool hasSayadColumns(Database &db) {
+  return db.columns(QStringLiteral("D_Pardakht")).contains(QStringLiteral("Sayad_Sabt"), Qt::CaseInsensitive);
+}
+
+void forEachRow(Database &db, const RegisterSearch &search,
+                const std::function<void(const RegisterRow &)> &each) {
+  const bool withSayad = search.reg == Register::Outgoing && hasSayadColumns(db);
+  const BoundSql sql = selectSql(effectiveSearch(db, search), withSayad);
+  QSqlQuery q = db.query(sql.sql, sql.binds);
+  while (q.next())
+    each(readRow(q, search.reg, withSayad));
 }
 
 std::optional<RegisterRow> rereadRow(Database &db, Register reg, qint64 rowId) {

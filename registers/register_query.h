@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace tarvand {
@@ -83,8 +84,10 @@ BoundSql whereClause(const RegisterSearch &search);
 // " ORDER BY ..." for the search's sort (empty for the table's own order).
 QString orderClause(const RegisterSearch &search);
 // The rows, with the engine's row id first and the columns of RegisterRow
-// after it (see readRow), in the search's order.
-BoundSql selectSql(const RegisterSearch &search);
+// after it (see readRow), in the search's order. `withSayad` adds the Sayad
+// registration columns of issued cheques after those (hasSayadColumns must
+// hold; the received cheques have none).
+BoundSql selectSql(const RegisterSearch &search, bool withSayad = false);
 // One row with two values: the number of rows and the total amount (NULL
 // when no row matches), on `db`'s engine.
 BoundSql totalsSql(const Database &db, const RegisterSearch &search);
@@ -130,12 +133,22 @@ struct RegisterRow {
 };
 
 // The row at the query's current position, for a query made from selectSql
-// of the same register.
-RegisterRow readRow(const QSqlQuery &query, Register reg);
+// of the same register (and the same `withSayad`).
+RegisterRow readRow(const QSqlQuery &query, Register reg, bool withSayad = false);
 
-// Every row of a search, in its order (the command line's export; the
-// screens fetch rows as they are shown instead).
+// Whether the issued cheques carry the Sayad registration columns (a
+// read-only file of an older version does not).
+bool hasSayadColumns(Database &db);
+
+// Every row of a search, in its order, without the Sayad fields (the screens
+// fetch rows as they are shown instead).
 QList<RegisterRow> allRows(Database &db, const RegisterSearch &search);
+
+// Every row of a search, in its order, issued cheques with their Sayad
+// fields where the table has them, read in one statement and handed to
+// `each` one at a time as they are read: an export of any size holds one row.
+void forEachRow(Database &db, const RegisterSearch &search,
+                const std::function<void(const RegisterRow &)> &each);
 
 // Changes that hold only if nobody else changed the row since it was read:
 // the row is located by its id together with every value `read` carries, so

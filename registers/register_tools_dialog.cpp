@@ -22,7 +22,7 @@ void exportRegisterDialog(QWidget *parent, Database &db, const RegisterModel &mo
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv"))
     path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-  ui::guarded(parent, [&] { exportTable(exportTableOf(db, model, caption), path); });
+  ui::guarded(parent, [&] { exportRegister(db, model, caption, path); });
 }
 
 void showDueChartDialog(QWidget *parent, Database &db,
