@@ -14,6 +14,7 @@
 #include "platform/heap_tuning.h"
 #include "platform/process_list.h"
 #include "text/solar_calendar.h"
+#include "widgets/first_paint_widget.h"
 #include "widgets/fitted_window.h"
 #include "widgets/icon_theme.h"
 #include "widgets/interface_font.h"
@@ -122,6 +123,7 @@ int run(QApplication &app) {
   QTimer::singleShot(2000, &splash, &QWidget::close);
 
   login.show();
+  if (qEnvironmentVariableIsSet("TARVAND_EXIT_AT_LOGIN")) ui::exitAfterFirstPaint(&login);
   return app.exec();
 }
 

@@ -3,10 +3,12 @@
 #include <QFile>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tarvand::bench {
@@ -38,9 +40,21 @@ ChildUsage runChild(const QString &program, const QStringList &args, const QProc
   const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return usage;
+  // A program that never ends (a dialog waiting for an answer offscreen) is
+  // stopped after two minutes and counts as failed.
   int status = 0;
   struct rusage r {};
-  if (wait4(pid, &status, 0, &r) != pid) return usage;
+  for (;;) {
+    const pid_t done = wait4(pid, &status, WNOHANG, &r);
+    if (done == pid) break;
+    if (done < 0) return usage;
+    if (std::chrono::steady_clock::now() - started > std::chrono::minutes(2)) {
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, &r);
+      return usage;
+    }
+    usleep(200);
+  }
   usage.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   usage.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   usage.cpuSeconds =

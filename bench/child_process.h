@@ -17,7 +17,8 @@ struct ChildUsage {
 
 // Runs `program` with `args` in `environment`, its output thrown away, and
 // waits for it (wait4, so that the figures are the child's own and not those
-// of every child this process ever had).
+// of every child this process ever had). One still running after two
+// minutes is killed and reported with status -1.
 ChildUsage runChild(const QString &program, const QStringList &args,
                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 

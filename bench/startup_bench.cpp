@@ -2,15 +2,27 @@
 // login window on screen, with the main window connecting, upgrading and
 // opening a register of 100,000 cheques on the way; and the memory the idle
 // main window holds. Runs offscreen in one process (the process launch
-// itself is the operating system's). Run on demand: bench_startup
+// itself is the operating system's).
+//
+// And Tarvand itself, started as a process of its own (offscreen, with
+// TARVAND_EXIT_AT_LOGIN, so that it ends once the login window is painted):
+// wall time from the launch to then is the iteration's time (targets: under
+// 200 ms with an empty register, under 300 ms with 100,000 cheques), CPU time
+// and peak resident memory are counters; and the first start on an older
+// register of 100,000 cheques, whose columns are widened on the way.
+// Run on demand: bench_startup
 
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "bench/bench_register.h"
+#include "bench/child_process.h"
+#include "data/database.h"
+#include "data/schema.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +75,101 @@ void BM_StartToLoginWindow(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_StartToLoginWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A working folder for Tarvand: Config.ini that says whether the columns
+// were widened already, and `database` (when given) as Date/Cheek.mdb.
+void prepareHome(const QString &home, const QString &database, bool widened) {
+  QDir(home).mkpath(QStringLiteral("Date"));
+  QFile config(home + QStringLiteral("/Config.ini"));
+  if (!config.open(QIODevice::WriteOnly)) qFatal("Config.ini of the bench could not be written");
+  config.write(widened ? "[Update]\r\nUpdate=1\r\n" : "[Update]\r\nUpdate=0\r\n");
+  config.close();
+  const QString target = home + QStringLiteral("/Date/Cheek.mdb");
+  QFile::remove(target);
+  if (!database.isEmpty() && !QFile::copy(database, target)) qFatal("the bench register could not be copied");
+}
+
+bench::ChildUsage startTarvand(const QString &home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TARVAND_HOME"), home);
+  env.insert(QStringLiteral("TARVAND_EXIT_AT_LOGIN"), QStringLiteral("1"));
+  if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return bench::runChild(QStringLiteral(TARVAND), {}, env);
+}
+
+void report(benchmark::State &state, double cpu, double peak) {
+  state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
+  state.counters["peak_MiB"] = peak;
+}
+
+// Arg 0: the register a new working folder gets at its first start (made
+// before timing, by an untimed start); arg 1: 100,000 cheques.
+void BM_ProcessStartToLogin(benchmark::State &state) {
+  QTemporaryDir home;
+  prepareHome(home.path(), state.range(0) ? bench::registerPath() : QString(), true);
+  if (startTarvand(home.path()).status != 0) {
+    state.SkipWithError("Tarvand did not reach its login window");
+    return;
+  }
+  double cpu = 0, peak = 0;
+  for (auto _ : state) {
+    const bench::ChildUsage run = startTarvand(home.path());
+    if (run.status != 0) {
+      state.SkipWithError("Tarvand did not reach its login window");
+      return;
+    }
+    state.SetIterationTime(run.wallSeconds);
+    cpu += run.cpuSeconds;
+    peak = std::max(peak, run.peakResidentMiB);
+  }
+  report(state, cpu, peak);
+}
+BENCHMARK(BM_ProcessStartToLogin)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The register of an older version: 100,000 issued cheques with the payee
+// and purpose (and the customers' and descriptions' texts) declared 50 wide.
+const QString &olderRegister() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString p = dir.filePath(QStringLiteral("Cheek.mdb"));
+    QFile::copy(bench::registerPath(), p);
+    Database db;
+    db.open(p);
+    const QString narrow = QStringLiteral("nvarchar(50)");
+    db.changeColumnTypes(QStringLiteral("D_Pardakht"),
+                         {{QStringLiteral("Darvajh"), narrow}, {QStringLiteral("Babat"), narrow}});
+    db.changeColumnTypes(QStringLiteral("Skin"), {{QStringLiteral("skin"), narrow}});
+    db.changeColumnTypes(QStringLiteral("babat"), {{QStringLiteral("Sharh"), narrow}});
+    return p;
+  }();
+  return path;
+}
+
+// The first start after an older version: the register is widened before the
+// login window shows. Each iteration starts on a fresh copy.
+void BM_ProcessFirstStartOlderRegister(benchmark::State &state) {
+  double cpu = 0, peak = 0;
+  for (auto _ : state) {
+    QTemporaryDir home;
+    prepareHome(home.path(), olderRegister(), false);
+    const bench::ChildUsage run = startTarvand(home.path());
+    if (run.status != 0) {
+      state.SkipWithError("Tarvand did not reach its login window");
+      return;
+    }
+    state.SetIterationTime(run.wallSeconds);
+    cpu += run.cpuSeconds;
+    peak = std::max(peak, run.peakResidentMiB);
+  }
+  report(state, cpu, peak);
+}
+BENCHMARK(BM_ProcessFirstStartOlderRegister)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
