@@ -1,11 +1,17 @@
 // What printing makes a user wait for: one cheque of the sample template
-// composed and written as a PDF, and a batch of 1,000 cheques composed into
-// one PDF the way `tarvandctl compose --batch` does it, with the memory the
-// batch holds. Run on demand: bench_printing
+// composed and written as a PDF (target: under 3 ms of CPU), a batch of 1,000
+// cheques composed into one PDF the way `tarvandctl compose --batch` does it
+// (under 0.6 s, memory flat under 20 MiB more than at the start), and
+// `tarvandctl compose` of one cheque as a whole process (under 50 ms of CPU).
+// Every item is printed, the Nastaliq date in words among them. CPU times
+// are the process's own (Google Benchmark's CPU column); the whole process
+// is measured from outside, its CPU time by wait4.
+// Run on demand: bench_printing
 
 #include "core/error.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
+#include "platform/heap_tuning.h"
 #include "printing/cheque_composition.h"
 #include "printing/page_renderer.h"
 #include "templates/cheque_canvas.h"
@@ -18,6 +24,14 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <vector>
+
+extern char **environ;
 
 using namespace tarvand;
 using namespace tarvand::printing;
@@ -144,9 +158,76 @@ void BM_WriteOnePagePdf(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteOnePagePdf)->Unit(benchmark::kMillisecond);
 
+// Seconds of the monotonic clock.
+double now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// `tarvandctl compose` of one cheque with every item on, as a user or a
+// script runs it: start, fonts, the register read, the PDF written, exit.
+// Times are of the child alone; the iteration time is its CPU time.
+void BM_ComposeCommandWholeProcess(benchmark::State &state) {
+  // TARVAND_BENCH_TARVANDCTL runs another build's tarvandctl, for a before and after.
+  const QByteArray program = qEnvironmentVariableIsSet("TARVAND_BENCH_TARVANDCTL")
+                                 ? qgetenv("TARVAND_BENCH_TARVANDCTL")
+                                 : QByteArrayLiteral(TARVANDCTL);
+  const QByteArray out = QFile::encodeName(home().filePath(QStringLiteral("process.pdf")));
+  const QByteArray db = QFile::encodeName(databasePath());
+  std::vector<QByteArray> args = {program,      "compose",
+                                  "--db",       db,
+                                  "--template", templates::texts::kSampleTemplateName.toUtf8(),
+                                  "--date",     "1394/02/05",
+                                  "--payee",    QStringLiteral("علي رضايي").toUtf8(),
+                                  "--amount",   "1250000",
+                                  "--purpose",  QStringLiteral("خريد کالا").toUtf8(),
+                                  "--custom",   "123-456"};
+  for (const char *set : {"P-mablagh=1", "P-Date=1", "P-posht=1", "behavale=1", "mtn_Ch=1", "Prph=1", "End=0",
+                          "EndDash=1", "chmablagh=1", "After_Darvajh=1"}) {
+    args.push_back("--set");
+    args.push_back(set);
+  }
+  args.push_back("--out");
+  args.push_back(out);
+  std::vector<char *> argv;
+  for (QByteArray &a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  double cpu = 0, wall = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const double start = now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("tarvandctl did not start");
+      return;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double elapsed = now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("tarvandctl compose failed");
+      return;
+    }
+    const double seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                           usage.ru_stime.tv_usec / 1e6;
+    state.SetIterationTime(seconds);
+    cpu += seconds;
+    wall += elapsed;
+    ++runs;
+  }
+  state.counters["cpu_ms"] = cpu / runs * 1000;
+  state.counters["wall_ms"] = wall / runs * 1000;
+}
+BENCHMARK(BM_ComposeCommandWholeProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 } // namespace
 
 int main(int argc, char **argv) {
+  // As the programs run: freed buffers are kept for the next page.
+  platform::keepHeapFromTrimming();
   // Printing needs fonts, not a screen: tarvandctl runs the same way.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 #include "printing/page_drawing.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 
@@ -179,10 +180,12 @@ RunText runText(const fonts::ShapedText::PlacedRun &run) {
   // pieces. In such a run each word goes in as one cluster, which cairo
   // writes as the actual text of all its glyphs; blanks stay clusters of
   // their own, so that a reader meets whole words, each of one direction.
-  // Poppler (pdftotext, the viewers and desktop search built on it) lays an
-  // actual text out left to right over the glyphs' box and then reads the
-  // line as it reads glyphs, so a right-to-left word's actual text goes in
-  // in the order of its letters on the page, and comes out as typed.
+  // Poppler (pdftotext, and the viewers and desktop search built on it) lays
+  // the characters of a cluster out left to right over its glyphs and then
+  // reads a right-to-left line from its right end, so a cluster of several
+  // characters in a right-to-left run (such a word, the lam-alef ligature of
+  // «كالا») goes in in the order its letters stand on the page, and comes
+  // out as typed.
   bool sloped = false;
   for (qsizetype g = 1; !sloped && g < count; ++g)
     sloped = std::abs(out.glyphs[g].y - out.glyphs[0].y) > run.pixelSize * 1e-3;
@@ -200,7 +203,12 @@ RunText runText(const fonts::ShapedText::PlacedRun &run) {
       ++j;
     }
     QString piece = text.mid(span.from, span.to - span.from);
-    if (sloped && run.rightToLeft && span.glyphs > 1) std::reverse(piece.begin(), piece.end());
+    if (run.rightToLeft && piece.size() > 1) {
+      std::reverse(piece.begin(), piece.end());
+      for (qsizetype i = 0; i + 1 < piece.size(); ++i) // a pair of surrogates stays in its order
+        if (piece.at(i).isLowSurrogate() && piece.at(i + 1).isHighSurrogate())
+          std::swap(piece[i], piece[i + 1]);
+    }
     const QByteArray bytes = piece.toUtf8();
     out.utf8 += bytes;
     out.clusters.push_back({int(bytes.size()), span.glyphs});
@@ -324,8 +332,9 @@ PdfDocument::PdfDocument(const QString &path, const PdfInfo &info) : mOut(std::m
   mSurface = surface;
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
     throw mOut->file.failure(statusText(cairo_surface_status(surface)));
-  if (!info.title.isEmpty())
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, info.title.toUtf8().constData());
+  // Without a title of its own a document is called as its file is.
+  const QString title = info.title.isEmpty() ? QFileInfo(path).completeBaseName() : info.title;
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, pdfCreator().toUtf8().constData());
 }
 

@@ -12,8 +12,8 @@ namespace tarvand::printing {
 
 struct PageDrawing;
 
-// What a PDF says about itself: its title; the program is its creator and
-// Persian its language.
+// What a PDF says about itself: its title (the file's name without one); the
+// program is its creator and Persian its language.
 struct PdfInfo {
   QString title;
 };
