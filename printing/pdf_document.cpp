@@ -25,14 +25,24 @@ QString pdfCreator() {
   return QStringLiteral("Tarvand 2.6.3.7");
 }
 
-// Everything cairo writes goes through here to the temporary file, counted;
-// the last stretch is kept for the update that names the language.
+// Everything cairo writes goes through here to the temporary file, counted.
+// What comes before the cross-reference table (the catalog is among the last
+// objects) and what comes after it (the trailer) are kept for the update that
+// names the language; the table itself, 20 bytes an object, is not.
 struct PdfDocument::Output {
   explicit Output(const QString &path) : file(path) {}
   platform::AtomicFile file;
   qint64 written = 0;
-  QByteArray tail;
+  QByteArray beforeXref; // the last stretch before "xref"
+  QByteArray tail;       // the last stretch of all
+  bool xrefSeen = false;
   bool failed = false;
+
+  static constexpr qsizetype kKeep = 64 * 1024;
+
+  static void keepLast(QByteArray &bytes) {
+    if (bytes.size() > 2 * kKeep) bytes.remove(0, bytes.size() - kKeep);
+  }
 
   bool write(const char *data, qint64 length) {
     if (failed || file.device().write(data, length) != length) {
@@ -40,11 +50,16 @@ struct PdfDocument::Output {
       return false;
     }
     written += length;
+    const qsizetype from = std::max<qsizetype>(0, tail.size() - 6);
     tail.append(data, length);
-    // The catalog comes after the pages and fonts, a few kilobytes before the
-    // end; the cross-reference table after it grows by 20 bytes an object.
-    constexpr qsizetype kKeep = 4 << 20;
-    if (tail.size() > 2 * kKeep) tail.remove(0, tail.size() - kKeep);
+    if (!xrefSeen) {
+      const qsizetype at = tail.indexOf("\nxref\n", from);
+      if (at >= 0) {
+        xrefSeen = true;
+        beforeXref = tail.left(at + 1);
+      }
+    }
+    keepLast(tail);
     return true;
   }
 };
@@ -287,7 +302,8 @@ QString statusText(cairo_status_t status) {
 // The language goes into the catalog by an incremental update, which cairo
 // has no call for: the catalog again with /Lang, its entry in a new
 // cross-reference section, and a trailer pointing back at cairo's.
-QByteArray languageUpdate(const QByteArray &tail, qint64 fileSize, const QByteArray &language) {
+QByteArray languageUpdate(const QByteArray &beforeXref, const QByteArray &tail, qint64 fileSize,
+                          const QByteArray &language) {
   const qsizetype startxref = tail.lastIndexOf("startxref");
   const qsizetype trailer = tail.lastIndexOf("trailer");
   if (startxref < 0 || trailer < 0 || trailer > startxref) return {};
@@ -302,13 +318,13 @@ QByteArray languageUpdate(const QByteArray &tail, qint64 fileSize, const QByteAr
   if (!root.hasMatch()) return {};
   const QByteArray object = root.captured(1).toLatin1();
   const QByteArray generation = root.captured(2).toLatin1();
-  const qsizetype at = tail.lastIndexOf("\n" + object + " " + generation + " obj");
+  const qsizetype at = beforeXref.lastIndexOf("\n" + object + " " + generation + " obj");
   if (at < 0) return {};
-  const qsizetype end = tail.indexOf("endobj", at);
-  const qsizetype open = tail.indexOf("<<", at);
-  const qsizetype close = end < 0 ? -1 : tail.lastIndexOf(">>", end);
+  const qsizetype end = beforeXref.indexOf("endobj", at);
+  const qsizetype open = beforeXref.indexOf("<<", at);
+  const qsizetype close = end < 0 ? -1 : beforeXref.lastIndexOf(">>", end);
   if (open < 0 || close < 0 || open > close) return {};
-  const QByteArray catalog = tail.mid(open + 2, close - open - 2).trimmed();
+  const QByteArray catalog = beforeXref.mid(open + 2, close - open - 2).trimmed();
   if (catalog.contains("/Lang")) return {};
 
   QByteArray update = "\n";
@@ -379,10 +395,11 @@ void PdfDocument::commit() {
   mSurface = nullptr;
   if (status != CAIRO_STATUS_SUCCESS || mOut->failed)
     throw mOut->file.failure(mOut->failed ? mOut->file.device().errorString() : statusText(status));
-  const QByteArray update = languageUpdate(mOut->tail, mOut->written, "fa-IR");
+  const QByteArray update = languageUpdate(mOut->beforeXref, mOut->tail, mOut->written, "fa-IR");
   if (update.isEmpty()) throw mOut->file.failure(QStringLiteral("the PDF's catalog was not found"));
   mOut->file.write(update);
   mOut->tail.clear();
+  mOut->beforeXref.clear();
   mOut->file.commit();
 }
 
