@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/shell_texts.h"
 #include "app/startup.h"
+#include "core/common_texts.h"
 #include "core/error.h"
 #include "data/child_reader.h"
 #include "data/install_settings.h"
@@ -77,7 +78,8 @@ int run(QApplication &app) {
   // One copy per user: this copy plus another one means another is running.
   const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
   if (count_process(exe) >= 2) {
-    QMessageBox box(QMessageBox::Critical, QString(), texts::kSecondCopy, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, tarvand::texts::kProgramTitle, texts::kSecondCopy,
+                    QMessageBox::Ok);
     box.exec();
     return 0;
   }

@@ -46,9 +46,9 @@ void out(const QString &line) {
 
 int fail(const QString &message) {
   std::fflush(stdout);
-  // Messages quote arguments and file contents: escaped, they stay one line
-  // and cannot drive the terminal.
-  const QByteArray bytes = QStringLiteral("tarvandctl: %1\n").arg(escapeControls(message)).toUtf8();
+  // Messages quote arguments and file contents: escaped, they cannot drive
+  // the terminal; the message's own lines and direction marks stay.
+  const QByteArray bytes = QStringLiteral("tarvandctl: %1\n").arg(messageLines(message)).toUtf8();
   std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
   return 2;
 }

@@ -95,10 +95,12 @@ int form(const QStringList &args) {
   templates.ensureFallback(kind);
   forms::FormLoad load = templates.loadForPrint(kind);
   if (load.recovered) {
-    QString message = QStringLiteral("%1 (%2)").arg(forms::texts::kRecovered, load.reason);
+    // The screen's notice first, then where the damaged file went and why
+    // it could not be used.
+    QString message = forms::texts::kRecovered;
     if (!load.keptAs.isEmpty())
-      message += QStringLiteral("; the damaged file is kept as %1").arg(load.keptAs);
-    return fail(message);
+      message += QStringLiteral("؛ فايل خراب با نام %1 نگه داشته شد").arg(paths::quoted(load.keptAs));
+    return fail(message + u'\n' + load.reason);
   }
   forms::Report &report = *load.report;
   forms::fillForm(report, kind, fields, company(db));

@@ -6,6 +6,9 @@
 // delete question, the saved alert), exactly as users know them.
 namespace tarvand::texts {
 
+// The program's name as a clerk reads it: the title of a message box that
+// has none of its own, and of the program's windows in the window list.
+inline const QString kProgramTitle = QStringLiteral("ترونـد");
 inline const QString kYes = QStringLiteral("بله ");
 inline const QString kNo = QStringLiteral("خير");
 inline const QString kDeleteTitle = QStringLiteral("حذف رکورد");
@@ -37,6 +40,9 @@ inline const QString kDatabaseReplaced = QStringLiteral(
 // until it is there again and connected.
 inline const QString kDatabaseGone = QStringLiteral(
     "فايل بانک اطلاعاتي ديگر در جاي خود نيست؛ چيزي ثبت نشد. فايل را برگردانيد و دوباره به آن وصل شويد.");
+// A number the program reads back (a template's position, a date's part)
+// that is not a whole number: the stored text follows in «».
+inline const QString kNotAnInteger = QStringLiteral("مقدار «%1» عدد صحيح نيست.");
 // Reading a list again, for what other programs changed since it was read.
 inline const QString kRefresh = QStringLiteral("بازخواني  F5");
 

@@ -1,5 +1,7 @@
 #include "core/error.h"
 
+#include <QStringList>
+
 namespace tarvand {
 
 Error::Error(QString message) : mMessage(std::move(message)), mUtf8(mMessage.toUtf8()) {}
@@ -8,7 +10,10 @@ namespace {
 
 // Zero-width joiners and non-joiners belong to Persian words; every other
 // format character (direction marks and overrides) could reorder a line.
-bool needsEscape(QChar c) {
+bool needsEscape(QChar c, bool keepMarks = false) {
+  // LEFT-TO-RIGHT, RIGHT-TO-LEFT and ARABIC LETTER MARK only steer the
+  // characters next to them; our own messages hold a path in place with them.
+  if (keepMarks && (c == QChar(0x200E) || c == QChar(0x200F) || c == QChar(0x061C))) return false;
   switch (c.category()) {
   case QChar::Other_Control:
   case QChar::Separator_Line:
@@ -44,7 +49,9 @@ void appendEscaped(QString &out, QChar c) {
 
 } // namespace
 
-QString escapeControls(const QString &text) {
+namespace {
+
+QString escaped(const QString &text, bool keepMarks) {
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -53,13 +60,26 @@ QString escapeControls(const QString &text) {
     if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
       out += c;
       out += text.at(++i);
-    } else if (needsEscape(c)) {
+    } else if (needsEscape(c, keepMarks)) {
       appendEscaped(out, c);
     } else {
       out += c;
     }
   }
   return out;
+}
+
+} // namespace
+
+QString escapeControls(const QString &text) {
+  return escaped(text, false);
+}
+
+QString messageLines(const QString &message) {
+  QStringList lines = message.split(u'\n');
+  for (QString &line : lines)
+    line = escaped(line, true);
+  return lines.join(u'\n');
 }
 
 QString quotedInput(const QString &text, qsizetype limit) {

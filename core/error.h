@@ -28,5 +28,10 @@ private:
 QString quotedInput(const QString &text, qsizetype limit = 80);
 // Only the escapes of quotedInput, for a whole message.
 QString escapeControls(const QString &text);
+// A message of ours for a terminal: its lines stay lines (the Persian
+// sentence, then the detail) and the plain direction marks that hold a path
+// in place stay characters; every other control or format character is
+// escaped as quotedInput does.
+QString messageLines(const QString &message);
 
 } // namespace tarvand

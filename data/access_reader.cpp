@@ -1,6 +1,8 @@
 #include "data/access_reader.h"
 
 #include "core/error.h"
+#include "platform/app_paths.h"
+#include "platform/file_texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,7 +79,8 @@ AccessReader::Type typeOf(int mdbType) {
 // would have it read the whole file for pages that look like the table's.
 void checkRowPages(MdbHandle *mdb, MdbTableDef *table, const QString &name, const QString &file) {
   const auto damaged = [&](const QString &why) {
-    return Error(QStringLiteral("The table '%1' of '%2' is damaged: %3.").arg(name, file, why));
+    return Error(QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+                     .arg(paths::quoted(file), QStringLiteral("table %1: %2").arg(name, why)));
   };
   const unsigned char *map = table->usage_map;
   const size_t size = table->map_sz;
@@ -119,7 +122,9 @@ void checkCatalogPages(MdbHandle *mdb, const QString &file) {
   entry.table_pg = 2;
   std::strncpy(entry.object_name, "MSysObjects", MDB_MAX_OBJ_NAME);
   MdbTableDef *table = mdb_read_table(&entry);
-  if (!table) throw Error(QStringLiteral("The table list of '%1' cannot be read.").arg(file));
+  if (!table)
+    throw Error(QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+                    .arg(paths::quoted(file), QStringLiteral("the table list cannot be read")));
   try {
     checkRowPages(mdb, table, QStringLiteral("MSysObjects"), file);
   } catch (...) {
@@ -132,26 +137,28 @@ void checkCatalogPages(MdbHandle *mdb, const QString &file) {
 } // namespace
 
 AccessReader::AccessReader(const QString &path) : mPath(path), mHandle(std::make_unique<Handle>()) {
-  if (!QFileInfo(path).isFile()) throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
+  if (!QFileInfo(path).isFile()) throw Error(filetexts::notFound(path));
   // libmdb trusts a file it can open; check the format name in the first page
   // ourselves, so that text or an SQLite file is refused with a clear message.
   QFile probe(path);
-  if (!probe.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Cannot read '%1'.").arg(path));
+  if (!probe.open(QIODevice::ReadOnly)) throw Error(filetexts::cannotRead(path));
   const QByteArray head = probe.read(32);
   probe.close();
   if (head.size() < 19 || (head.mid(4, 15) != "Standard Jet DB" && head.mid(4, 15) != "Standard ACE DB"))
-    throw Error(QStringLiteral("'%1' is not an Access database.").arg(path));
+    throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي Access نيست.").arg(paths::quoted(path)));
   mHandle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-  if (!mHandle->mdb) throw Error(QStringLiteral("'%1' is not an Access database.").arg(path));
+  if (!mHandle->mdb)
+    throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي Access نيست.").arg(paths::quoted(path)));
   // A file cut short loses whole pages, and libmdb reads a missing page as
   // the end of a table: refuse it here, and count every table's rows below.
   if (QFileInfo(path).size() % mHandle->mdb->fmt->pg_size != 0)
-    throw Error(QStringLiteral("The Access database '%1' is incomplete (its size is not a whole number of "
-                               "pages).")
-                    .arg(path));
+    throw Error(QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+                    .arg(paths::quoted(path),
+                         QStringLiteral("the file is cut short: its size is not a whole number of pages")));
   checkCatalogPages(mHandle->mdb, path);
   if (!mdb_read_catalog(mHandle->mdb, MDB_TABLE))
-    throw Error(QStringLiteral("The table list of '%1' cannot be read.").arg(path));
+    throw Error(QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+                    .arg(paths::quoted(path), QStringLiteral("the table list cannot be read")));
 }
 
 AccessReader::~AccessReader() = default;
@@ -171,7 +178,7 @@ std::unique_ptr<AccessReader::Table> AccessReader::table(const QString &name) {
   for (const QString &t : tables()) {
     if (t.compare(name, Qt::CaseInsensitive) == 0) return std::unique_ptr<Table>(new Table(*this, t));
   }
-  throw Error(QStringLiteral("The Access database '%1' has no table '%2'.").arg(mPath, name));
+  throw Error(QStringLiteral("فايل Access %1 جدول %2 را ندارد.").arg(paths::quoted(mPath), name));
 }
 
 QByteArray AccessReader::unwrapPicture(const QByteArray &stored) {
@@ -207,14 +214,19 @@ AccessReader::Table::Table(AccessReader &reader, const QString &name)
   mState->file = reader.mPath;
   QByteArray raw = name.toUtf8();
   mState->table = mdb_read_table_by_name(mdb, raw.data(), MDB_TABLE);
-  if (!mState->table) throw Error(QStringLiteral("The table '%1' cannot be read.").arg(name));
+  if (!mState->table)
+    throw Error(QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+                    .arg(paths::quoted(reader.mPath), QStringLiteral("table %1 cannot be read").arg(name)));
   // libmdb finds a table's row pages through its usage map and takes the map
   // as there; a damaged file may have left none to read.
   if (!mState->table->usage_map || mState->table->map_sz < 1)
-    throw Error(QStringLiteral("The table '%1' of '%2' is damaged: its map of pages cannot be read.")
-                    .arg(name, reader.mPath));
+    throw Error(QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+                    .arg(paths::quoted(reader.mPath),
+                         QStringLiteral("table %1: its map of pages cannot be read").arg(name)));
   if (!mdb_read_columns(mState->table))
-    throw Error(QStringLiteral("The columns of '%1' cannot be read.").arg(name));
+    throw Error(QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+                    .arg(paths::quoted(reader.mPath),
+                         QStringLiteral("the columns of table %1 cannot be read").arg(name)));
   checkRowPages(mdb, mState->table, name, reader.mPath);
   mdb_rewind_table(mState->table);
   MdbTableDef *t = mState->table;
@@ -278,10 +290,12 @@ bool AccessReader::Table::next() {
   mRow.clear();
   if (!mdb_fetch_row(t)) {
     if (mState->rowsRead != t->num_rows)
-      throw Error(QStringLiteral("The table '%1' of '%2' is damaged: %3 of its %4 rows could be read.")
-                      .arg(mName, mState->file)
-                      .arg(mState->rowsRead)
-                      .arg(t->num_rows));
+      throw Error(
+          QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+              .arg(paths::quoted(mState->file), QStringLiteral("table %1: %2 of its %3 rows could be read")
+                                                    .arg(mName)
+                                                    .arg(mState->rowsRead)
+                                                    .arg(t->num_rows)));
     return false;
   }
   ++mState->rowsRead;
@@ -325,8 +339,9 @@ bool AccessReader::Table::next() {
         bool complete = false;
         const QByteArray bytes = readLongValue(mdb, col, declared[i], complete);
         if (!complete || (declared[i] >= 0 && bytes.size() != declared[i]))
-          throw Error(QStringLiteral("The column '%1' of table '%2' in '%3' is damaged.")
-                          .arg(c.name, mName, mState->file));
+          throw Error(QStringLiteral("فايل Access %1 آسيب ديده است.\n%2")
+                          .arg(paths::quoted(mState->file),
+                               QStringLiteral("column %1 of table %2").arg(c.name, mName)));
         mRow << QVariant(unwrapPicture(bytes));
       } else {
         mRow << QVariant(QByteArray(text, len));
@@ -348,7 +363,7 @@ QVariant AccessReader::Table::value(int column) const {
 
 QVariant AccessReader::Table::value(const QString &column) const {
   const int i = columnIndex(column);
-  if (i < 0) throw Error(QStringLiteral("The table '%1' has no column '%2'.").arg(mName, column));
+  if (i < 0) throw Error(QStringLiteral("جدول %1 در فايل Access ستون %2 را ندارد.").arg(mName, column));
   return value(i);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/file_sync.h"
+#include "platform/file_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,7 @@ void copyPages(const QString &source, const QString &temp, const CopyProgress &p
 void copyIntoFolder(const QString &source, QTemporaryFile &temp, const QString &folder,
                     const CopyProgress &progress) {
   temp.setFileTemplate(folder + QStringLiteral("/.tarvand-copy-XXXXXX.db"));
-  if (!temp.open()) throw Error(QStringLiteral("Cannot write in '%1': %2").arg(folder, temp.errorString()));
+  if (!temp.open()) throw Error(filetexts::cannotWriteIn(folder, temp.errorString()));
   temp.close();
   const QString journal = temp.fileName() + QStringLiteral("-journal");
   try {
@@ -173,7 +174,7 @@ QString keepCopy(const QString &file) {
     }
     if (errno == EEXIST) continue;
     // A file system without hard links.
-    if (!QFile::rename(temp.fileName(), kept)) throw Error(QStringLiteral("Cannot create '%1'.").arg(kept));
+    if (!QFile::rename(temp.fileName(), kept)) throw Error(filetexts::cannotCreate(kept));
     temp.setAutoRemove(false);
     platform::flushFolder(info.absolutePath());
     return kept;
@@ -275,8 +276,7 @@ bool reportStart(const CopyProgress &progress) {
 QString backupServer(const QString &address, const QString &folder, const CopyProgress &progress) {
   const QString target = QDir(folder).filePath(backupFileName());
   QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".tarvand-backup-XXXXXX")));
-  if (!work.isValid())
-    throw Error(QStringLiteral("Cannot write in '%1': %2").arg(folder, work.errorString()));
+  if (!work.isValid()) throw Error(filetexts::cannotWriteIn(folder, work.errorString()));
   if (!reportStart(progress)) throw Error(stoppedText());
   const QString made = work.filePath(backupFileName());
   copyDatabase(address, made, false);
@@ -298,8 +298,7 @@ Restore restoreServer(const QString &chosen, const QString &address, const CopyP
   switch (Database::fileKind(chosen)) {
   case Database::FileKind::Jet:
     // Imported into a file of ours first; the chosen Access file is only read.
-    if (!work.isValid())
-      throw Error(QStringLiteral("Cannot make a temporary folder: %1").arg(work.errorString()));
+    if (!work.isValid()) throw Error(filetexts::noTemporaryFolder(work.errorString()));
     if (!reportStart(progress)) throw Error(stoppedText());
     source = work.filePath(backupFileName());
     done.import = importAccessDatabase(chosen, source);
@@ -367,7 +366,7 @@ void checkOurDatabase(const QString &path) {
   for (const catalog::Table &t : catalog::tables()) {
     if (t.name == QLatin1String("SMS_Send")) continue;
     if (!tables.contains(t.name.toLower()))
-      throw Error(notOurs + u'\n' + QStringLiteral("no such table: %1").arg(t.name));
+      throw Error(notOurs + u'\n' + QStringLiteral("جدول %1 در آن نيست.").arg(t.name));
   }
 }
 
@@ -396,8 +395,7 @@ Restore restoreDatabase(const QString &chosen, const QString &target, const Copy
     throw Error(QStringLiteral("فايل انتخاب شده همان بانک اطلاعاتي جاري است و جايگزين خودش نمي شود."));
   const QString file = databaseFileBehind(target);
   const QFileInfo info(file);
-  if (!QDir().mkpath(info.absolutePath()))
-    throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(info.absolutePath()));
+  if (!QDir().mkpath(info.absolutePath())) throw Error(filetexts::cannotCreateFolder(info.absolutePath()));
   Restore done;
   // An Access file is imported into a private folder beside the target
   // first; the chosen file is only read.
@@ -406,8 +404,7 @@ Restore restoreDatabase(const QString &chosen, const QString &target, const Copy
   switch (Database::fileKind(chosen)) {
   case Database::FileKind::Jet:
     work.emplace(info.absolutePath() + QStringLiteral("/.tarvand-restore-XXXXXX"));
-    if (!work->isValid())
-      throw Error(QStringLiteral("Cannot write in '%1': %2").arg(info.absolutePath(), work->errorString()));
+    if (!work->isValid()) throw Error(filetexts::cannotWriteIn(info.absolutePath(), work->errorString()));
     if (progress && !progress(0, QFileInfo(chosen).size())) throw Error(stoppedText());
     source = work->filePath(backupFileName());
     done.import = importAccessDatabase(chosen, source);

@@ -16,15 +16,13 @@ QString &program() {
   return name;
 }
 
-// The child's own message: tarvandctl prefixes it; libmdb may have written
-// lines of its own before it.
+// The child's own message: tarvandctl prefixes its first line, and its
+// detail lines follow; libmdb may have written lines of its own before it.
 QString childMessage(const QByteArray &err) {
   const QByteArray prefix = "tarvandctl: ";
-  const QList<QByteArray> lines = err.split('\n');
-  for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-    if (it->startsWith(prefix)) return QString::fromUtf8(it->mid(prefix.size())).trimmed();
-  }
-  return QString();
+  const qsizetype at = err.startsWith(prefix) ? 0 : err.lastIndexOf("\n" + prefix) + 1;
+  if (at == 0 && !err.startsWith(prefix)) return QString();
+  return QString::fromUtf8(err.mid(at + prefix.size())).trimmed();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/common_texts.h"
 #include "core/error.h"
 #include "data/table_catalog.h"
+#include "platform/app_paths.h"
+#include "platform/file_texts.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -23,6 +25,17 @@
 namespace tarvand {
 
 namespace {
+
+const QString kNotConnected = QStringLiteral("برنامه به بانک اطلاعاتي وصل نيست.");
+
+// The engine's own text is for whoever looks into the failure; the clerk
+// reads first what it means for the work: nothing of it was written.
+Error engineError(const QString &firstLine, const QString &engineText) {
+  return Error(engineText.isEmpty() ? firstLine : firstLine + u'\n' + engineText);
+}
+
+const QString kNotConnecting = QStringLiteral("اتصال به بانک اطلاعاتي برقرار نشد.");
+const QString kNotDone = QStringLiteral("بانک اطلاعاتي اين کار را انجام نداد؛ چيزي از آن ثبت نشد.");
 
 QAtomicInt gConnectionCounter;
 
@@ -101,7 +114,8 @@ void Database::openServer(const QString &address, Mode mode) {
   const QUrl url(address);
   const QString name = url.path().mid(1);
   if (!url.isValid() || name.isEmpty() || name.contains(u'/'))
-    throw Error(QStringLiteral("'%1' is not a server address: postgresql://user@host:port/name")
+    throw Error(QStringLiteral("«%1» نشاني سرور بانک اطلاعاتي نيست؛ نشاني به اين شکل است:\n"
+                               "postgresql://user@host:port/name")
                     .arg(displayLocation(address)));
   QSqlDatabase db = connection(mConnectionName, QStringLiteral("QPSQL"));
   db.setDatabaseName(name);
@@ -118,7 +132,7 @@ void Database::openServer(const QString &address, Mode mode) {
   if (!db.open()) {
     const QString text = db.lastError().text();
     db.close();
-    throw Error(text);
+    throw engineError(kNotConnecting, text);
   }
   mEngine = Engine::PostgreSQL;
   mMode = mode;
@@ -133,11 +147,12 @@ void Database::open(const QString &path, Mode mode) {
   }
   switch (fileKind(path)) {
   case FileKind::Missing:
-    throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
+    throw Error(filetexts::notFound(path));
   case FileKind::Jet:
-    throw Error(QStringLiteral("'%1' is an Access (Jet) database and must be imported first.").arg(path));
+    throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي Access است و اول بايد وارد برنامه شود.")
+                    .arg(paths::quoted(path)));
   case FileKind::Other:
-    throw Error(QStringLiteral("'%1' is not a database.").arg(path));
+    throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي نيست.").arg(paths::quoted(path)));
   case FileKind::SQLite:
     break;
   }
@@ -151,7 +166,7 @@ void Database::openFile(const QString &path, Mode mode) {
   // a busy machine can stretch that, so we wait long before giving up.
   const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(mBusyTimeout);
   db.setConnectOptions(mode == Mode::ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + timeout : timeout);
-  if (!db.open()) throw Error(db.lastError().text());
+  if (!db.open()) throw engineError(kNotConnecting, db.lastError().text());
   mEngine = Engine::SQLite;
   mMode = mode;
   mPath = path;
@@ -258,7 +273,7 @@ void Database::fail(const QString &driverText, const QString &nativeCode) const 
     const int primary = nativeCode.toInt(&number) & 0xff;
     if (number && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) throw Error(texts::kDatabaseBusy);
   }
-  throw Error(driverText);
+  throw engineError(kNotDone, driverText);
 }
 
 void Database::reconnectIfLost() {
@@ -272,13 +287,13 @@ void Database::reconnectIfLost() {
     }
     db.close();
   }
-  if (!db.open()) throw Error(db.lastError().text());
+  if (!db.open()) throw engineError(kNotConnecting, db.lastError().text());
   mCheckConnection = false;
 }
 
 QSqlQuery Database::query(const QString &sql, const QVariantList &binds, bool forwardOnly) {
   reconnectIfLost();
-  if (!isOpen()) throw Error(QStringLiteral("The database is not connected."));
+  if (!isOpen()) throw Error(kNotConnected);
   QSqlQuery q(handle(mConnectionName));
   if (mEngine == Engine::PostgreSQL) {
     // A forward-only query would hold the server's connection in single-row
@@ -328,7 +343,7 @@ qint64 Database::insertRow(const QString &sql, const QVariantList &binds) {
   emit aboutToModify();
   if (mEngine == Engine::PostgreSQL) {
     QSqlQuery q = query(sql + QStringLiteral(" RETURNING rowid"), binds);
-    if (!q.next()) throw Error(QStringLiteral("The new row was not written."));
+    if (!q.next()) throw Error(QStringLiteral("رکورد تازه ثبت نشد."));
     return q.value(0).toLongLong();
   }
   QSqlQuery q = query(sql, binds);
@@ -339,7 +354,7 @@ qint64 Database::insertRow(const QString &sql, const QVariantList &binds) {
 
 void Database::beginTransaction() {
   reconnectIfLost();
-  if (!isOpen()) throw Error(QStringLiteral("The database is not connected."));
+  if (!isOpen()) throw Error(kNotConnected);
   if (mTransactionDepth++ > 0) return;
   emit aboutToModify();
   QSqlDatabase db = handle(mConnectionName);
@@ -362,12 +377,12 @@ void Database::beginTransaction() {
   if (!db.transaction()) {
     mTransactionDepth = 0;
     if (mEngine == Engine::PostgreSQL) mCheckConnection = true;
-    throw Error(db.lastError().text());
+    throw engineError(kNotDone, db.lastError().text());
   }
 }
 
 void Database::commit() {
-  if (mTransactionDepth <= 0) throw Error(QStringLiteral("No transaction is active."));
+  if (mTransactionDepth <= 0) throw Error(QStringLiteral("تراکنشي باز نيست."));
   if (--mTransactionDepth > 0) return;
   QSqlDatabase db = handle(mConnectionName);
   if (mEngine == Engine::SQLite) {
@@ -389,7 +404,7 @@ void Database::commit() {
     const QString text = db.lastError().text();
     db.rollback();
     if (mEngine == Engine::PostgreSQL) mCheckConnection = true;
-    throw Error(text);
+    throw engineError(kNotDone, text);
   }
 }
 
@@ -539,13 +554,13 @@ std::optional<Database::IdentifiedSelect> Database::withRowIdentity(const QStrin
 
 void Database::changeServerColumnTypes(const QString &table, const QList<ColumnInfo> &newTypes) {
   const QList<ColumnInfo> present = serverColumnInfo(table);
-  if (present.isEmpty()) throw Error(QStringLiteral("no such table: %1").arg(table));
+  if (present.isEmpty()) throw Error(QStringLiteral("جدول %1 در بانک اطلاعاتي نيست.").arg(table));
   Transaction t(*this);
   for (const ColumnInfo &change : newTypes) {
     const bool known = std::any_of(present.begin(), present.end(), [&](const ColumnInfo &c) {
       return c.name.compare(change.name, Qt::CaseInsensitive) == 0;
     });
-    if (!known) throw Error(QStringLiteral("no such column: %1.%2").arg(table, change.name));
+    if (!known) throw Error(QStringLiteral("ستون %2 در جدول %1 بانک اطلاعاتي نيست.").arg(table, change.name));
     exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
              .arg(quote(table), quote(change.name), engineType(mEngine, change.type)));
     exec(QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3")
@@ -564,7 +579,7 @@ void Database::changeColumnTypes(const QString &table, const QList<ColumnInfo> &
       query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? "
                            "COLLATE NOCASE"),
             {table});
-  if (!master.next()) throw Error(QStringLiteral("no such table: %1").arg(table));
+  if (!master.next()) throw Error(QStringLiteral("جدول %1 در بانک اطلاعاتي نيست.").arg(table));
   const QString realName = master.value(0).toString();
   const bool autoIncrement =
       master.value(1).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
@@ -586,7 +601,8 @@ void Database::changeColumnTypes(const QString &table, const QList<ColumnInfo> &
     auto it = std::find_if(cols.begin(), cols.end(), [&](const Col &c) {
       return c.name.compare(change.name, Qt::CaseInsensitive) == 0;
     });
-    if (it == cols.end()) throw Error(QStringLiteral("no such column: %1.%2").arg(realName, change.name));
+    if (it == cols.end())
+      throw Error(QStringLiteral("ستون %2 در جدول %1 بانک اطلاعاتي نيست.").arg(realName, change.name));
     it->type = change.type;
   }
 

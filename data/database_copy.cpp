@@ -7,6 +7,7 @@
 #include "data/register_totals.h"
 #include "data/schema.h"
 #include "data/table_catalog.h"
+#include "platform/file_texts.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -170,7 +171,8 @@ QStringList pairTables(Database &src, Database &dest, const QStringList &sourceT
         target = t;
       }
     }
-    if (target.isEmpty()) throw Error(QStringLiteral("The destination has no table %1.").arg(t));
+    if (target.isEmpty())
+      throw Error(QStringLiteral("بانک اطلاعاتي مقصد جدول %1 را ندارد؛ چيزي کپي نشد.").arg(t));
     paired << target;
   }
   return paired;
@@ -186,7 +188,7 @@ QList<CopiedTable> copyTables(Database &src, Database &dest, const QStringList &
     const qint64 read = countRows(src, sourceTables.at(i));
     const qint64 written = countRows(dest, pairedTargets.at(i));
     if (read != written)
-      throw Error(QStringLiteral("%1: %2 rows read but %3 written; nothing was copied.")
+      throw Error(QStringLiteral("از جدول %1، %2 رکورد خوانده شد اما %3 رکورد نوشته شد؛ چيزي کپي نشد.")
                       .arg(sourceTables.at(i))
                       .arg(read)
                       .arg(written));
@@ -225,13 +227,13 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
   QTemporaryDir work;
   QString source = from;
   if (!Database::isServerAddress(from) && Database::fileKind(from) == Database::FileKind::Jet) {
-    if (!work.isValid()) throw Error(QStringLiteral("Cannot make a temporary folder."));
+    if (!work.isValid()) throw Error(filetexts::noTemporaryFolder());
     source = work.filePath(QStringLiteral("imported.db"));
     importAccessDatabase(from, source);
   }
   if (!Database::isServerAddress(from) && !Database::isServerAddress(to) &&
       QFileInfo(source).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
-    throw Error(QStringLiteral("The source and the destination are the same database."));
+    throw Error(QStringLiteral("مبدا و مقصد يک بانک اطلاعاتي اند؛ چيزي کپي نشد."));
 
   Database src;
   src.open(source, Database::Mode::ReadOnly);
@@ -281,10 +283,10 @@ QList<CopiedTable> copyDatabase(const QString &from, const QString &to, bool rep
     for (const QString &t : targetTables) {
       const qint64 rows = countRows(dest, t);
       if (rows > 0)
-        throw Error(
-            QStringLiteral("The destination is not empty (%1 holds %2 rows); --replace empties it first.")
-                .arg(t)
-                .arg(rows));
+        throw Error(QStringLiteral("بانک اطلاعاتي مقصد خالي نيست (جدول %1 %2 رکورد دارد)؛ چيزي کپي نشد.\n"
+                                   "--replace empties it first.")
+                        .arg(t)
+                        .arg(rows));
     }
   }
 

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "platform/app_paths.h"
 #include "platform/file_sync.h"
+#include "platform/file_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,9 +103,8 @@ public:
   MovedCompanions &operator=(const MovedCompanions &) = delete;
 
   void move(const QString &from, const QString &to) {
-    if (isThere(to)) throw Error(QStringLiteral("'%1' already exists.").arg(to));
-    if (!renamed(from, to))
-      throw Error(QStringLiteral("Cannot move '%1' to '%2': %3").arg(from, to, systemError()));
+    if (isThere(to)) throw Error(filetexts::alreadyExists(to));
+    if (!renamed(from, to)) throw Error(filetexts::cannotMove(from, to, systemError()));
     mMoves.append({from, to});
   }
   void undo() noexcept {
@@ -156,8 +156,7 @@ void setAsideStaleCompanions(const QString &path) {
   for (const QString &companion : databaseCompanions(path)) {
     if (!isThere(companion)) continue;
     const QString aside = staleName(companion);
-    if (!renamed(companion, aside))
-      throw Error(QStringLiteral("Cannot move '%1' to '%2': %3").arg(companion, aside, systemError()));
+    if (!renamed(companion, aside)) throw Error(filetexts::cannotMove(companion, aside, systemError()));
   }
 }
 
@@ -184,11 +183,10 @@ void replaceDatabaseFile(const QString &made, const QString &target, const QStri
       if (::link(targetName.constData(), keptName.constData()) == 0) {
         linked = true;
       } else if (errno == EEXIST) {
-        throw Error(QStringLiteral("'%1' already exists.").arg(keepAs));
+        throw Error(filetexts::alreadyExists(keepAs));
       } else {
         // A file system without hard links: the old file moves aside.
-        if (!renamed(target, keepAs))
-          throw Error(QStringLiteral("Cannot keep '%1' as '%2': %3").arg(target, keepAs, systemError()));
+        if (!renamed(target, keepAs)) throw Error(filetexts::cannotKeep(target, keepAs, systemError()));
         movedOld = true;
       }
     }
@@ -200,8 +198,7 @@ void replaceDatabaseFile(const QString &made, const QString &target, const QStri
       else
         companions.move(companion, staleName(companion));
     }
-    if (!renamed(made, target))
-      throw Error(QStringLiteral("Cannot replace '%1': %2").arg(target, systemError()));
+    if (!renamed(made, target)) throw Error(filetexts::cannotReplace(target, systemError()));
   } catch (...) {
     companions.undo();
     if (linked) ::unlink(keptName.constData());

@@ -76,7 +76,7 @@ qint64 DocumentCounter::claim(qint64 shown) {
           "INSERT INTO Tv_Setting AS s (Name, Value) VALUES (?, CAST(? AS bigint) + 1) ON CONFLICT (Name) DO "
           "UPDATE SET Value = GREATEST(s.Value, EXCLUDED.Value - 1) + 1 RETURNING s.Value - 1"),
       {kName, shown});
-  if (!q.next()) throw Error(QStringLiteral("The document number was not taken."));
+  if (!q.next()) throw Error(QStringLiteral("شماره سند گرفته نشد؛ چيزي ثبت نشد."));
   return q.value(0).toLongLong();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/file_sync.h"
+#include "platform/file_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,9 +79,9 @@ void copyTables(AccessReader &reader, const QString &file, LegacyImport &result)
                                      [](const QString &t) { return catalog::table(t) != nullptr; });
   if (!anyOfOurs)
     throw Error(
-        QStringLiteral("The Access database '%1' holds none of the register's tables: it is damaged or "
-                       "no register.")
-            .arg(reader.path()));
+        QStringLiteral("فايل Access %1 هيچ يک از جدول هاي بانک اطلاعاتي چک را ندارد: آسيب ديده است يا بانک "
+                       "اطلاعاتي اين برنامه نيست.")
+            .arg(paths::quoted(reader.path())));
   const QStringList emptyTables = schema::createAllTables();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -195,8 +196,8 @@ QString place(const QString &made, const QFileInfo &dst, bool inPlace,
   setAsideStaleCompanions(target);
   // link() refuses an existing name, so a file that appeared meanwhile is kept.
   if (::link(QFile::encodeName(made).constData(), QFile::encodeName(target).constData()) != 0) {
-    if (errno == EEXIST) throw Error(QStringLiteral("'%1' already exists.").arg(dst.filePath()));
-    if (!QFile::rename(made, target)) throw Error(QStringLiteral("Cannot create '%1'.").arg(dst.filePath()));
+    if (errno == EEXIST) throw Error(filetexts::alreadyExists(dst.filePath()));
+    if (!QFile::rename(made, target)) throw Error(filetexts::cannotCreate(dst.filePath()));
   }
   return QString();
 }
@@ -206,7 +207,7 @@ QString place(const QString &made, const QFileInfo &dst, bool inPlace,
 // are any, the tables left behind ("left behind<tab>NAME<tab>...").
 LegacyImport importInChild(const QString &source, const QString &made, const QString &workFolder) {
   const QString failure =
-      QStringLiteral("The Access database '%1' could not be read: its reader stopped.").arg(source);
+      QStringLiteral("فايل Access %1 خوانده نشد: برنامه خواندن آن از کار افتاد.").arg(paths::quoted(source));
   // A register of a million cheques is read in well under a minute; a reader
   // that is still busy after ten has met a file that keeps it going round.
   const QByteArray output =
@@ -261,17 +262,14 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   const QFileInfo src(source);
   const QFileInfo dst(target);
   const bool inPlace = dst.exists() && src.exists() && src.canonicalFilePath() == dst.canonicalFilePath();
-  if (!inPlace && (dst.exists() || dst.isSymLink()))
-    throw Error(QStringLiteral("'%1' already exists.").arg(target));
+  if (!inPlace && (dst.exists() || dst.isSymLink())) throw Error(filetexts::alreadyExists(target));
   const std::optional<FileNumber> read = inPlace ? fileNumber(source) : std::nullopt;
   if (!childReader().isEmpty()) {
     // Not even opened here: the child reads it, and what it wrote is ours.
-    if (!QFile::exists(source)) throw Error(QStringLiteral("Could not find file '%1'.").arg(source));
-    if (!QDir().mkpath(dst.absolutePath()))
-      throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(dst.absolutePath()));
+    if (!QFile::exists(source)) throw Error(filetexts::notFound(source));
+    if (!QDir().mkpath(dst.absolutePath())) throw Error(filetexts::cannotCreateFolder(dst.absolutePath()));
     QTemporaryDir work(dst.absolutePath() + QStringLiteral("/.tarvand-import-XXXXXX"));
-    if (!work.isValid())
-      throw Error(QStringLiteral("Cannot write in '%1': %2").arg(dst.absolutePath(), work.errorString()));
+    if (!work.isValid()) throw Error(filetexts::cannotWriteIn(dst.absolutePath(), work.errorString()));
     const QString made = work.filePath(QStringLiteral("import.db"));
     LegacyImport result = importInChild(src.absoluteFilePath(), made, work.path());
     result.keptOriginal = place(made, dst, inPlace, read);
@@ -280,11 +278,9 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   }
 
   AccessReader reader(source);
-  if (!QDir().mkpath(dst.absolutePath()))
-    throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(dst.absolutePath()));
+  if (!QDir().mkpath(dst.absolutePath())) throw Error(filetexts::cannotCreateFolder(dst.absolutePath()));
   QTemporaryFile temp(dst.absolutePath() + QStringLiteral("/.tarvand-import-XXXXXX.db"));
-  if (!temp.open())
-    throw Error(QStringLiteral("Cannot write in '%1': %2").arg(dst.absolutePath(), temp.errorString()));
+  if (!temp.open()) throw Error(filetexts::cannotWriteIn(dst.absolutePath(), temp.errorString()));
   temp.close();
   const QString journal = temp.fileName() + QStringLiteral("-journal");
 

@@ -6,6 +6,7 @@
 #include "data/document_counter.h"
 #include "data/register_totals.h"
 #include "data/table_catalog.h"
+#include "platform/file_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,7 +185,7 @@ void createOnServer(const QString &address, const std::function<void(const QStri
     const QStringList present = db.tables();
     for (const catalog::Table &t : catalog::tables()) {
       if (present.contains(t.name, Qt::CaseInsensitive))
-        throw Error(QStringLiteral("'%1' already holds the table %2.")
+        throw Error(QStringLiteral("بانک اطلاعاتي %1 از قبل جدول %2 را دارد و دست نخورده ماند.")
                         .arg(Database::displayLocation(address), t.name));
       made << t.name;
     }
@@ -221,14 +222,13 @@ void createEmptyDatabase(const QString &path, const std::function<void(const QSt
     return;
   }
   const QFileInfo target(path);
-  if (target.exists() || target.isSymLink()) throw Error(QStringLiteral("'%1' already exists.").arg(path));
+  if (target.exists() || target.isSymLink()) throw Error(filetexts::alreadyExists(path));
   if (!QDir().mkpath(target.absolutePath()))
-    throw Error(QStringLiteral("Cannot create the folder '%1'.").arg(target.absolutePath()));
+    throw Error(filetexts::cannotCreateFolder(target.absolutePath()));
   // Made only by its owner's rights (the register holds payees and amounts),
   // and removed by its destructor on every way out before the rename.
   QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.tarvand-new-XXXXXX.db"));
-  if (!temp.open())
-    throw Error(QStringLiteral("Cannot write in '%1': %2").arg(target.absolutePath(), temp.errorString()));
+  if (!temp.open()) throw Error(filetexts::cannotWriteIn(target.absolutePath(), temp.errorString()));
   temp.close();
   const QString journal = temp.fileName() + QStringLiteral("-journal");
   try {
@@ -240,12 +240,12 @@ void createEmptyDatabase(const QString &path, const std::function<void(const QSt
   }
   QFile::remove(journal);
   if (!QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    throw Error(QStringLiteral("Cannot create '%1'.").arg(path));
+    throw Error(filetexts::cannotCreate(path));
   // A journal left beside a register that is gone would be played back into
   // the new one the first time it is opened.
   setAsideStaleCompanions(target.absoluteFilePath());
   // rename() refuses an existing target, so a file that appeared meanwhile is kept.
-  if (!QFile::rename(temp.fileName(), path)) throw Error(QStringLiteral("Cannot create '%1'.").arg(path));
+  if (!QFile::rename(temp.fileName(), path)) throw Error(filetexts::cannotCreate(path));
   temp.setAutoRemove(false);
 }
 

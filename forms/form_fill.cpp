@@ -70,7 +70,7 @@ void fillForm(Report &report, FormKind kind, const FormFields &fields, const Com
       return n.compare(it.key(), Qt::CaseInsensitive) == 0;
     });
     if (!known)
-      throw Error(QStringLiteral("%1 has no field \"%2\"; its fields: %3")
+      throw Error(QStringLiteral("فرم %1 خانه «%2» را ندارد.\n%3")
                       .arg(formKindName(kind), it.key(), names.join(QStringLiteral(", "))));
   }
   const qint64 amount = formAmount(field(fields, amountMemo(kind)));

@@ -5,8 +5,10 @@
 #include "forms/form_kind.h"
 #include "forms/form_texts.h"
 #include "forms/report_file.h"
+#include "platform/app_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/bounded_file.h"
+#include "platform/file_texts.h"
 #include "platform/hidden_folder.h"
 
 #include <QDir>
@@ -17,7 +19,7 @@ namespace tarvand::forms {
 namespace {
 
 void makeFolder(const QString &path) {
-  if (!QDir().mkpath(path)) throw Error(QStringLiteral("%1: the folder cannot be made").arg(path));
+  if (!QDir().mkpath(path)) throw Error(filetexts::cannotCreateFolder(path));
 }
 
 // A name beside `path` that holds nothing yet.
@@ -70,7 +72,8 @@ FormLoad FormTemplates::loadForPrint(FormKind kind) const {
       result.report = std::move(report);
       return result;
     }
-    result.reason = QStringLiteral("%1: the report lacks %2").arg(path, gone.join(QStringLiteral(", ")));
+    result.reason = QStringLiteral("الگوي گزارش %1 خانه هاي لازم را ندارد.\n%2")
+                        .arg(paths::quoted(path), gone.join(QStringLiteral(", ")));
   } catch (const Error &e) {
     result.reason = e.message();
   }

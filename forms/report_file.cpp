@@ -5,6 +5,7 @@
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/bounded_file.h"
+#include "platform/file_texts.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -24,7 +25,12 @@ public:
   Reader(const QByteArray &bytes, const QString &source) : mXml(bytes), mSource(source) {}
 
   [[noreturn]] void fail(const QString &what) const {
-    throw Error(QStringLiteral("%1: line %2: %3").arg(mSource).arg(mXml.lineNumber()).arg(what));
+    // The clerk reads which file and where; the reason stays as the
+    // report's author (or a support call) needs it.
+    throw Error(QStringLiteral("الگوي گزارش %1 در سطر %2 خوانده نشد.\n%3")
+                    .arg(paths::quoted(mSource))
+                    .arg(mXml.lineNumber())
+                    .arg(what));
   }
 
   QString element() const { return QStringLiteral("<%1>").arg(mXml.name()); }
@@ -212,8 +218,8 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o) {
 
 Report parseReport(const QByteArray &bytes, const QString &source) {
   if (bytes.size() > kMaxReportBytes)
-    throw Error(QStringLiteral("%1: larger than %2 MiB, not a report template")
-                    .arg(source)
+    throw Error(QStringLiteral("فايل %1 بزرگتر از %2 مگابايت است و الگوي گزارش نيست.")
+                    .arg(paths::quoted(source))
                     .arg(kMaxReportBytes / (1024 * 1024)));
   Reader r(bytes, source);
   Report report;
@@ -269,7 +275,7 @@ QByteArray readReportFile(const QString &path) {
     throw Error(QStringLiteral("فايل %1 خوانده نمي شود: يک فايل معمولي نيست و دست نخورده ماند.")
                     .arg(paths::quoted(path)));
   if (file.outcome != platform::BoundedRead::Read)
-    throw Error(QStringLiteral("%1: %2").arg(path, file.error));
+    throw Error(filetexts::cannotRead(path) + u'\n' + file.error);
   return file.bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/file_sync.h"
 
 #include "core/error.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
 
@@ -16,7 +17,7 @@ void flushFile(const QString &path) {
   const bool ok = fd >= 0 && ::fsync(fd) == 0;
   const QString why = QString::fromLocal8Bit(std::strerror(errno));
   if (fd >= 0) ::close(fd);
-  if (!ok) throw Error(QStringLiteral("Cannot write '%1': %2").arg(path, why));
+  if (!ok) throw Error(writeFailedMessage(path, why, false));
 }
 
 void flushFolder(const QString &folder) {

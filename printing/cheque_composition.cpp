@@ -150,8 +150,7 @@ int number(const TemplateRow &row, const ChequeInput &input, const char *column)
   try {
     return row.number(col(column));
   } catch (const Error &e) {
-    throw Error(QStringLiteral("%1 (column %2 of the template '%3')")
-                    .arg(e.message(), col(column), input.templateName));
+    throw Error(QStringLiteral("%1\nستون %2 از قالب «%3»").arg(e.message(), col(column), input.templateName));
   }
 }
 
@@ -196,8 +195,7 @@ Numbers readNumbers(const TemplateRow &row, const ChequeInput &input) {
   try {
     n.nationalId = templates::nationalIdLayout(row);
   } catch (const Error &e) {
-    throw Error(
-        QStringLiteral("%1 (column CodeMelli of the template '%2')").arg(e.message(), input.templateName));
+    throw Error(QStringLiteral("%1\nستون CodeMelli از قالب «%2»").arg(e.message(), input.templateName));
   }
   return n;
 }
@@ -380,8 +378,7 @@ void checkChequeInput(const ChequeInput &input, const ChapOptions &options) {
   if (!check.accepted) throw Error(check.messages.value(0, texts::kCheckInput));
   // The three exclude one another on the screen; together they would print
   // rials and tomans of different amounts.
-  if (int(options.Ryl) + int(options.Moadel) + int(options.Moadel_R) > 1)
-    throw Error(QStringLiteral("Ryl, Moadel and Moadel_R exclude one another: switch on one at most"));
+  if (int(options.Ryl) + int(options.Moadel) + int(options.Moadel_R) > 1) throw Error(texts::kOneEquivalence);
   // Throws for a toman amount beyond 32 bits.
   amountWords(amountValue(input.amount), options);
 }
@@ -527,7 +524,7 @@ PlacedPage composeCheque(Dataset &xy, const ChequeInput &input, const ChapOption
   checkChequeInput(input, options);
   const qint64 amount = amountValue(input.amount);
   const std::optional<TemplateRow> row = TemplateRow::fetch(xy, input.templateName);
-  if (!row) throw Error(QStringLiteral("no cheque template named '%1'").arg(quotedInput(input.templateName)));
+  if (!row) throw Error(texts::kNoSuchTemplate.arg(quotedInput(input.templateName)));
   const Numbers numbers = readNumbers(*row, input);
   composeOnto(canvas, *row, numbers, input, options, amount);
   PlacedPage page = placePage(canvas, options);

@@ -23,6 +23,13 @@ inline const QString kCustomTextSample = QStringLiteral("متن دلخواه م�
 // page.
 inline const QString kOffTheSheet = QStringLiteral("چک با اين فاصله ها بيرون از کاغذ چاپ مي شود: «فاصله از "
                                                    "بالا و پايين» و «فاصله از چپ و راست» را اصلاح کنيد");
+// A template name typed or given that no template carries.
+inline const QString kNoSuchTemplate = QStringLiteral("قالب چکي با نام «%1» وجود ندارد.");
+// More than one of the three equivalence options (Ryl, Moadel, Moadel_R in
+// the settings) switched on: they print different amounts in words.
+inline const QString kOneEquivalence =
+    QStringLiteral("از «عدم معادل گيري»، «معادل غير رند» و «معادل رند» فقط يکي را مي توان انتخاب کرد.\n"
+                   "Ryl, Moadel, Moadel_R");
 inline const QString kRTL = QStringLiteral("RTL");
 inline const QString kLTR = QStringLiteral("LTR");
 inline const QString kZero = QStringLiteral("0");

@@ -35,7 +35,8 @@ PrinterCorrection readCorrection(const IniFile &ini, const QString &printerName)
 }
 
 void writeCorrection(IniFile &ini, const QString &printerName, const PrinterCorrection &correction) {
-  if (printerName.isEmpty()) throw Error(QStringLiteral("a correction needs a printer name"));
+  if (printerName.isEmpty())
+    throw Error(QStringLiteral("اصلاح چاپ بدون نام چاپگر ثبت نمي شود؛ اول چاپگر را انتخاب کنيد."));
   ini.writeString(kCalibrationSection, correctionKey(printerName, true), mmText(correction.horizontalMm));
   ini.writeString(kCalibrationSection, correctionKey(printerName, false), mmText(correction.verticalMm));
 }

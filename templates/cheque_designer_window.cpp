@@ -1,5 +1,6 @@
 #include "templates/cheque_designer_window.h"
 
+#include "core/common_texts.h"
 #include "core/error.h"
 #include "data/dataset.h"
 #include "data/install_settings.h"
@@ -463,7 +464,7 @@ void TCheekDesighn::sizeChanged(int value) {
     // The size rule puts the item back at its stored x of the loaded row; a
     // national ID the row does not place yet stays where it is.
     if (*id == ItemId::NationalId && (!mRow || mRow->text(QStringLiteral("CodeMelli_x")).isEmpty())) return;
-    if (!mRow) throw Error(QStringLiteral("'' is not a valid integer value"));
+    if (!mRow) throw Error(tarvand::texts::kNotAnInteger.arg(QString()));
     mCanvas.setLeft(*id, mRow->number(QString::fromLatin1(storedX(*id))));
   });
   mMover->Refreshsettings();

@@ -5,6 +5,7 @@
 #include "data/child_reader.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "platform/file_texts.h"
 #include "templates/template_row.h"
 #include "templates/template_writer.h"
 
@@ -342,7 +343,7 @@ QVariantList firstSqliteRow(const QString &file) {
       throw Error(kNotATable);
   }
   const Statement rows = prepare("select * from XY");
-  if (!step(rows.get())) throw Error(QStringLiteral("The table XY of the package holds no template."));
+  if (!step(rows.get())) throw Error(packagetexts::kNoTemplate);
   QVariantList row;
   qint64 total = 0;
   for (int i = 0; i < sqlite3_column_count(rows.get()); ++i) {
@@ -361,7 +362,7 @@ QVariantList firstRow(const QString &file) {
   if (Database::fileKind(file) == Database::FileKind::SQLite) return firstSqliteRow(file);
   AccessReader reader(file);
   auto table = reader.table(QStringLiteral("XY"));
-  if (!table->next()) throw Error(QStringLiteral("The table XY of the package holds no template."));
+  if (!table->next()) throw Error(packagetexts::kNoTemplate);
   return table->row();
 }
 
@@ -401,7 +402,7 @@ PackageRead readPackage(const QString &packagePath, const QString &password,
   read.extractionFailed = extraction.failed;
   if (extracted) extracted(read);
   try {
-    if (!QFileInfo::exists(database)) throw Error(QStringLiteral("Could not find file '%1'.").arg(wanted));
+    if (!QFileInfo::exists(database)) throw Error(packagetexts::kNoDatabase.arg(wanted));
     read.row = firstRow(database);
   } catch (const Error &e) {
     // The user knows the package, not our temporary folder.
@@ -411,7 +412,7 @@ PackageRead readPackage(const QString &packagePath, const QString &password,
 }
 
 void writePackageRead(const PackageRead &read, const QString &file) {
-  if (QFileInfo::exists(file)) throw Error(QStringLiteral("'%1' already exists.").arg(file));
+  if (QFileInfo::exists(file)) throw Error(filetexts::alreadyExists(file));
   static int counter = 0;
   const QString name = QStringLiteral("tarvand-package-read-%1").arg(++counter);
   {
@@ -455,7 +456,7 @@ PackageRead loadPackageRead(const QString &file) {
   db.open(file, Database::Mode::ReadOnly);
   {
     QSqlQuery outcome = db.query(QStringLiteral("select extraction_failed, error from outcome"));
-    if (!outcome.next()) throw Error(QStringLiteral("'%1' holds no outcome.").arg(file));
+    if (!outcome.next()) throw Error(packagetexts::kReaderAnswerCut.arg(file));
     read.extractionFailed = outcome.value(0).toInt() != 0;
     read.error = outcome.value(1).toString();
     QSqlQuery skipped = db.query(QStringLiteral("select name, reason from skipped order by rowid"));
@@ -463,8 +464,7 @@ PackageRead loadPackageRead(const QString &file) {
       read.skipped.append({skipped.value(0).toString(), skipped.value(1).toString()});
     QSqlQuery values = db.query(QStringLiteral("select position, value from row_values order by position"));
     while (values.next()) {
-      if (values.value(0).toInt() != read.row.size())
-        throw Error(QStringLiteral("'%1' misses a value.").arg(file));
+      if (values.value(0).toInt() != read.row.size()) throw Error(packagetexts::kReaderAnswerCut.arg(file));
       read.row << values.value(1);
     }
   }
@@ -522,9 +522,7 @@ PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QSt
   if (!read.error.isEmpty()) throw Error(read.error);
   const QVariantList &row = read.row;
   if (row.size() < kColumnsNeeded)
-    throw Error(QStringLiteral("The table XY of the package has %1 columns; a template needs %2.")
-                    .arg(row.size())
-                    .arg(kColumnsNeeded));
+    throw Error(packagetexts::kTooFewColumns.arg(row.size()).arg(kColumnsNeeded));
 
   result.templateName = row.at(kNameIndex).toString();
   // Two programs installing the same package at once: the look-up and the

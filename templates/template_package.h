@@ -22,6 +22,16 @@ inline const QString kReadingData = QStringLiteral("فايل در حال است�
 inline const QString kSavedAlert = QStringLiteral("اطلاعات با موفقيت ثبت شد");
 inline const QString kSavedStatus = QStringLiteral("اطلاعات با موفيقت ثبت شد");
 inline const QString kAlreadyInstalled = QStringLiteral("اين قالب قبلا ثبت شده است");
+// Why a package installed nothing: the first line for the clerk, the names
+// that tell what was wrong after it.
+inline const QString kNoDatabase =
+    QStringLiteral("بانک اطلاعاتي قالب از بسته بيرون آورده نشد: رمز بسته درست نيست يا بسته آن را ندارد؛ "
+                   "قالبي نصب نشد.\n%1");
+inline const QString kNoTemplate = QStringLiteral("جدول XY بسته هيچ قالبي ندارد؛ قالبي نصب نشد.");
+inline const QString kTooFewColumns =
+    QStringLiteral("جدول XY بسته %1 ستون دارد و يک قالب %2 ستون مي خواهد؛ قالبي نصب نشد.");
+inline const QString kReaderAnswerCut =
+    QStringLiteral("پاسخ برنامه خواندن بسته ناقص است؛ قالبي نصب نشد.\n%1");
 } // namespace packagetexts
 
 // An entry of a package that was not written, and why.

@@ -1,5 +1,6 @@
 #include "templates/template_row.h"
 
+#include "core/common_texts.h"
 #include "core/error.h"
 #include "data/database.h"
 #include "data/dataset.h"
@@ -70,7 +71,7 @@ std::optional<TemplateRow> TemplateRow::fetch(Dataset &xy, const QString &name) 
 int strictInt(const QString &text) {
   bool ok = false;
   const int value = text.toInt(&ok, 10);
-  if (!ok) throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  if (!ok) throw Error(tarvand::texts::kNotAnInteger.arg(quotedInput(text)));
   return value;
 }
 

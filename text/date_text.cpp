@@ -1,4 +1,5 @@
 #include "text/date_text.h"
+#include "core/common_texts.h"
 #include "core/error.h"
 #include "text/add2harf.h"
 #include "text/solar_calendar.h"
@@ -24,7 +25,7 @@ int number(const QString &text, int from, int count) {
   const QString part = text.mid(from, count);
   bool ok = false;
   const int value = part.toInt(&ok);
-  if (!ok) throw Error(QStringLiteral("'%1' is not a valid integer value").arg(part));
+  if (!ok) throw Error(texts::kNotAnInteger.arg(quotedInput(part)));
   return value;
 }
 

@@ -1,4 +1,5 @@
 #include "text/riyal_edit_widget.h"
+#include "core/common_texts.h"
 #include "text/money_text.h"
 
 #include <QFont>
@@ -86,7 +87,8 @@ void RIYALIEDIT::applyChangeRule() {
 void RIYALIEDIT::reportRefusal(const QString &message) {
   emit conversionFailed(message);
   if (mShowsConversionErrors) {
-    auto *box = new QMessageBox(QMessageBox::Critical, QString(), message, QMessageBox::Ok, this);
+    auto *box =
+        new QMessageBox(QMessageBox::Critical, tarvand::texts::kProgramTitle, message, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   }

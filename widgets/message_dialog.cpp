@@ -8,7 +8,8 @@
 namespace tarvand::ui {
 
 bool ask(QWidget *parent, const QString &title, const QString &text) {
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+  QMessageBox box(QMessageBox::Question, title.isEmpty() ? texts::kProgramTitle : title, text,
+                  QMessageBox::NoButton, parent);
   box.setLayoutDirection(Qt::RightToLeft);
   QPushButton *yes = box.addButton(texts::kYes, QMessageBox::YesRole);
   QPushButton *no = box.addButton(texts::kNo, QMessageBox::NoRole);
@@ -19,13 +20,13 @@ bool ask(QWidget *parent, const QString &title, const QString &text) {
 }
 
 void inform(QWidget *parent, const QString &text) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, texts::kProgramTitle, text, QMessageBox::Ok, parent);
   box.setLayoutDirection(Qt::RightToLeft);
   box.exec();
 }
 
 void showError(QWidget *parent, const QString &text) {
-  QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Critical, texts::kProgramTitle, text, QMessageBox::Ok, parent);
   box.setLayoutDirection(Qt::RightToLeft);
   box.exec();
 }

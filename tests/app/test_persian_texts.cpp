@@ -100,8 +100,8 @@ private Q_SLOTS:
     QCOMPARE(english(dialogTexts), QStringList());
   }
 
-  // The database layer's text stays, after one Persian sentence that says
-  // what failed.
+  // One Persian sentence says what failed; the reason follows on the next
+  // line (here ours, for a file that is no database at all).
   void databaseFailureSaysWhatFailed() {
     test::TempHome home;
     const QString path = home.file(QStringLiteral("Date/Cheek.mdb"));
@@ -116,7 +116,9 @@ private Q_SLOTS:
       QCOMPARE(lines.size(), 2);
       QCOMPARE(lines.at(0), QStringLiteral(u"باز کردن بانک اطلاعاتي «\u200E%1\u200E» ممکن نشد.")
                                 .arg(QDir::toNativeSeparators(path)));
-      QVERIFY2(lines.at(1).contains(QStringLiteral("not a database")), qPrintable(lines.at(1)));
+      QCOMPARE(
+          lines.at(1),
+          QStringLiteral(u"فايل «\u200E%1\u200E» بانک اطلاعاتي نيست.").arg(QDir::toNativeSeparators(path)));
     }
   }
 };

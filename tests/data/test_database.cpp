@@ -73,14 +73,14 @@ private slots:
     QByteArray jet(2048, '\0');
     jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
     QTest::newRow("Access file") << jet << QStringLiteral("Access");
-    QTest::newRow("text") << QByteArray("Bank,Sh_Cheek\nMelli,1\n") << QStringLiteral("not a database");
+    QTest::newRow("text") << QByteArray("Bank,Sh_Cheek\nMelli,1\n") << QStringLiteral("بانک اطلاعاتي نيست");
     QByteArray noise;
     for (int i = 0; i < 4096; ++i)
       noise.append(char((i * 7919 + 13) % 251));
-    QTest::newRow("random bytes") << noise << QStringLiteral("not a database");
-    QTest::newRow("empty file") << QByteArray() << QStringLiteral("not a database");
+    QTest::newRow("random bytes") << noise << QStringLiteral("بانک اطلاعاتي نيست");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("بانک اطلاعاتي نيست");
     QByteArray header("SQLite format 3\0", 16);
-    QTest::newRow("SQLite header over garbage") << header + noise << QStringLiteral("not a database");
+    QTest::newRow("SQLite header over garbage") << header + noise << QStringLiteral("file is not a database");
   }
 
   void refusesWhatIsNotOurDatabase() {

@@ -249,14 +249,15 @@ void TestEngines::registerSearch_data() {
   };
   const QList<Case> cases = {
       {"all", RegisterSearch{}, {"1001", "1002", "1003", "1004"}, 9223372036854775807LL},
+      // Either keyboard's yeh and kaf finds the name stored with either.
       {"arabic yeh and kaf",
        text(TextField::Payee, QStringLiteral("علي ك")),
-       {"1001"},
-       4611686018427387903LL},
+       {"1001", "1002"},
+       9223372036854775806LL},
       {"persian yeh and keheh",
        text(TextField::Payee, QStringLiteral("علی ک")),
-       {"1002"},
-       4611686018427387903LL},
+       {"1001", "1002"},
+       9223372036854775806LL},
       {"percent taken literally",
        text(TextField::Purpose, QStringLiteral("%")),
        {"1002"},
@@ -298,8 +299,8 @@ void TestEngines::customerSearch_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("found");
   const QList<std::pair<const char *, std::pair<QString, int>>> cases = {
-      {"arabic yeh", {QStringLiteral("ي"), 1}},
-      {"persian yeh", {QStringLiteral("ی"), 1}},
+      {"arabic yeh", {QStringLiteral("ي"), 2}},
+      {"persian yeh", {QStringLiteral("ی"), 2}},
       {"percent is a wildcard", {QStringLiteral("a%c"), 2}},
       {"underscore is a wildcard", {QStringLiteral("a_c"), 2}},
       {"backslash as it is", {QStringLiteral("\\"), 1}},

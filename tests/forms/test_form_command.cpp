@@ -515,7 +515,7 @@ private Q_SLOTS:
     mHome->write(QStringLiteral("Rep/RSP.fr3"), big);
     const Run r = tarvandctl(args(QStringLiteral("RSP"), {}, pdf));
     QCOMPARE(r.status, 2);
-    QVERIFY2(r.err.contains(QStringLiteral("larger than 16 MiB")), qPrintable(r.err.left(300)));
+    QVERIFY2(r.err.contains(QStringLiteral("بزرگتر از 16 مگابايت است")), qPrintable(r.err.left(300)));
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(mHome->read(QStringLiteral("Rep/RSP.fr3.damaged")), big);
     QCOMPARE(mHome->read(QStringLiteral("Rep/RSP.fr3")), mHome->read(QStringLiteral("tempRep/RSP.fr3")));
@@ -543,7 +543,7 @@ private Q_SLOTS:
     QTest::newRow("unknown form") << QStringList{QStringLiteral("--form"), QStringLiteral("XYZ")}
                                   << QStringLiteral("--form takes RSP, RSN or DSOne");
     QTest::newRow("unknown field") << QStringList{QStringLiteral("--field"), QStringLiteral("Nope=1")}
-                                   << QStringLiteral("RSP has no field \"Nope\"");
+                                   << QStringLiteral("فرم RSP خانه «Nope» را ندارد.");
     QTest::newRow("field without =") << QStringList{QStringLiteral("--field"), QStringLiteral("Bank")}
                                      << QStringLiteral("--field takes NAME=TEXT");
     QTest::newRow("copies") << QStringList{QStringLiteral("--copies"), QStringLiteral("0")}

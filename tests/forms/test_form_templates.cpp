@@ -81,16 +81,18 @@ private Q_SLOTS:
         << Setup::NoWorkingCopy << QString() << After::BuiltIn << rsp << QString();
     QTest::newRow("missing fallback copy")
         << Setup::NoFallbackCopy << QString() << After::Redesign << rsp << QString();
-    QTest::newRow("working copy without Girande") << Setup::WithoutGirande << kToldRecovered << After::BuiltIn
-                                                  << kept << QStringLiteral("lacks Girande");
+    QTest::newRow("working copy without Girande")
+        << Setup::WithoutGirande << kToldRecovered << After::BuiltIn << kept
+        << QStringLiteral("خانه هاي لازم را ندارد.\nGirande");
     QTest::newRow("not XML") << Setup::NotXml << kToldRecovered << After::BuiltIn << kept
                              << QStringLiteral("not a well-formed XML file");
     QTest::newRow("foreign XML") << Setup::ForeignXml << kToldRecovered << After::BuiltIn << kept
                                  << QStringLiteral("not a Tarvand report");
     QTest::newRow("newer format") << Setup::NewerVersion << kToldRecovered << After::BuiltIn << kept
                                   << QStringLiteral("newer than this program reads");
-    QTest::newRow("damaged, fallback copy gone") << Setup::DamagedWithoutFallback << kToldRecovered
-                                                 << After::Damaged << rsp << QStringLiteral("lacks Girande");
+    QTest::newRow("damaged, fallback copy gone")
+        << Setup::DamagedWithoutFallback << kToldRecovered << After::Damaged << rsp
+        << QStringLiteral("خانه هاي لازم را ندارد.\nGirande");
     QTest::newRow("damaged a second time")
         << Setup::DamagedTwice << kToldRecovered << After::BuiltIn
         << QStringList{QStringLiteral("RSP.fr3"), QStringLiteral("RSP.fr3.damaged"),
@@ -187,9 +189,9 @@ private Q_SLOTS:
     QTest::newRow("too large for words") << QStringLiteral("M_A") << QStringLiteral("1000000000000000000")
                                          << QStringLiteral("اين مبلغ به حروف نوشته نمي شود");
     QTest::newRow("unknown field") << QStringLiteral("Amount") << QStringLiteral("5")
-                                   << QStringLiteral("RSP has no field \"Amount\"");
+                                   << QStringLiteral("فرم RSP خانه «Amount» را ندارد.");
     QTest::newRow("words are not typed")
-        << QStringLiteral("M_S") << QStringLiteral("صد") << QStringLiteral("RSP has no field \"M_S\"");
+        << QStringLiteral("M_S") << QStringLiteral("صد") << QStringLiteral("فرم RSP خانه «M_S» را ندارد.");
   }
   void inputFailuresLeaveTheWorkingCopy() {
     QFETCH(QString, field);

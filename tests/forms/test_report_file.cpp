@@ -3,6 +3,8 @@
 #include "forms/report_file.h"
 #include "tests/test_support.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarvand;
@@ -139,8 +141,15 @@ private Q_SLOTS:
       loadReport(path);
       QFAIL("loaded");
     } catch (const Error &e) {
-      QVERIFY2(e.message().startsWith(path + QStringLiteral(": line ")), qPrintable(e.message()));
-      QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+      // The clerk's line names the file and the line; the reason follows.
+      const QStringList lines = e.message().split(u'\n');
+      QCOMPARE(lines.size(), 2);
+      const QRegularExpression where(QStringLiteral("^line (\\d+): "));
+      const QRegularExpressionMatch at = where.match(expected);
+      if (at.hasMatch())
+        QCOMPARE(lines.at(0), QStringLiteral(u"الگوي گزارش «\u200E%1\u200E» در سطر %2 خوانده نشد.")
+                                  .arg(QDir::toNativeSeparators(path), at.captured(1)));
+      QVERIFY2(lines.at(1).contains(QString(expected).remove(where)), qPrintable(e.message()));
     }
   }
 };

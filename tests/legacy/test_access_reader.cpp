@@ -50,7 +50,7 @@ private Q_SLOTS:
         damage = e.message();
       }
     }
-    QVERIFY2(damage.contains(QStringLiteral("is damaged")), qPrintable(damage));
+    QVERIFY2(damage.contains(QStringLiteral("آسيب ديده است")), qPrintable(damage));
   }
 };
 

@@ -285,13 +285,13 @@ void TestRestore::damagedAccessFileIsRefused() {
   if (child) {
     const Run run = tarvandctl({QStringLiteral("import"), damaged, imported});
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains(QLatin1String("damaged")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("آسيب ديده است")), qPrintable(run.err));
   } else {
     try {
       importAccessDatabase(damaged, imported);
       QFAIL("a damaged Access file was imported");
     } catch (const Error &e) {
-      QVERIFY2(e.message().contains(QLatin1String("damaged")), qPrintable(e.message()));
+      QVERIFY2(e.message().contains(QStringLiteral("آسيب ديده است")), qPrintable(e.message()));
     }
   }
   QVERIFY(!QFileInfo::exists(imported));

@@ -448,11 +448,11 @@ private Q_SLOTS:
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message"); // a part of it
-    QTest::newRow("no such template")
-        << QStringLiteral("template") << QStringLiteral("نيست") << QStringLiteral("no cheque template");
+    QTest::newRow("no such template") << QStringLiteral("template") << QStringLiteral("نيست")
+                                      << QStringLiteral("قالب چکي با نام «نيست» وجود ندارد.");
     QTest::newRow("empty column") << QStringLiteral("M_H_W") << QString() << QStringLiteral("M_H_W");
-    QTest::newRow("non-numeric column")
-        << QStringLiteral("Hamel_W") << QStringLiteral("abc") << QStringLiteral("'abc'");
+    QTest::newRow("non-numeric column") << QStringLiteral("Hamel_W") << QStringLiteral("abc")
+                                        << QStringLiteral("مقدار «abc» عدد صحيح نيست.\nستون Hamel_W از قالب");
     QTest::newRow("empty M_A_Size is allowed, M_A_x is not")
         << QStringLiteral("M_A_x") << QString() << QStringLiteral("M_A_x");
     QTest::newRow("decimal amount") << QStringLiteral("amount") << QStringLiteral("1250.5")
@@ -483,7 +483,9 @@ private Q_SLOTS:
     QTest::newRow("blank date") << QStringLiteral("date") << texts::kBlankDateSpaces << texts::kCheckInput;
     QTest::newRow("mask date") << QStringLiteral("date") << texts::kBlankDateMask << texts::kCheckInput;
     QTest::newRow("two equivalence options")
-        << QStringLiteral("Moadel") << QStringLiteral("1") << QStringLiteral("exclude");
+        << QStringLiteral("Moadel") << QStringLiteral("1")
+        << QStringLiteral(
+               "از «عدم معادل گيري»، «معادل غير رند» و «معادل رند» فقط يکي را مي توان انتخاب کرد.");
   }
   void failuresStopWithTheCanvasUntouched() {
     QFETCH(QString, field);

@@ -492,7 +492,7 @@ private Q_SLOTS:
     QTest::newRow("unknown key") << QStringList{QStringLiteral("--set"), QStringLiteral("Nope=1")}
                                  << QStringLiteral("Nope=1");
     QTest::newRow("no such template") << QStringList{QStringLiteral("--template"), QStringLiteral("X")}
-                                      << QStringLiteral("no cheque template");
+                                      << QStringLiteral("قالب چکي با نام «X» وجود ندارد.");
     QTest::newRow("date with trailing text")
         << QStringList{QStringLiteral("--date"), QStringLiteral("1394/02/05x")}
         << QStringLiteral("yyyy/mm/dd");

@@ -84,18 +84,19 @@ void TestChildReader::failedImportAtStartChangesNothing_data() {
   QTest::addColumn<QString>("reader");
   QTest::addColumn<bool>("flipped");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("bytes flipped") << QStringLiteral("tarvandctl") << true
-                                 << QStringLiteral("The table 'XY' cannot be read.");
+  QTest::newRow("bytes flipped")
+      << QStringLiteral("tarvandctl") << true
+      << QStringLiteral("فايل Access «\u200E%1\u200E» آسيب ديده است.\ntable XY cannot be read");
   // The fixture itself is good: only the reader can have failed.
-  QTest::newRow("reader crashes") << QStringLiteral("crashes") << false
-                                  << QStringLiteral("The Access database '%1' could not be read: its reader "
-                                                    "stopped.");
+  QTest::newRow("reader crashes")
+      << QStringLiteral("crashes") << false
+      << QStringLiteral("فايل Access «\u200E%1\u200E» خوانده نشد: برنامه خواندن آن از کار افتاد.");
   QTest::newRow("reader answers nonsense")
       << QStringLiteral("nonsense") << false
-      << QStringLiteral("The Access database '%1' could not be read: its reader stopped.");
+      << QStringLiteral("فايل Access «\u200E%1\u200E» خوانده نشد: برنامه خواندن آن از کار افتاد.");
   QTest::newRow("reader writes nothing")
       << QStringLiteral("silent") << false
-      << QStringLiteral("The Access database '%1' could not be read: its reader stopped.");
+      << QStringLiteral("فايل Access «\u200E%1\u200E» خوانده نشد: برنامه خواندن آن از کار افتاد.");
 }
 
 // Start on an Access register whose reading fails: the user is told, the
@@ -156,9 +157,12 @@ void TestChildReader::installer_data() {
 
   QTest::newRow("good package") << QStringLiteral("tarvandctl") << QStringLiteral("Saman.zip")
                                 << QStringLiteral("اطلاعات با موفيقت ثبت شد") << QString() << 1;
-  QTest::newRow("wrong password") << QStringLiteral("tarvandctl") << QStringLiteral("WrongPass.zip")
-                                  << QStringLiteral("استخراج فايل با مشکل رو برو شد")
-                                  << QStringLiteral("Could not find file 'WrongPass.mdb'.") << 0;
+  QTest::newRow("wrong password")
+      << QStringLiteral("tarvandctl") << QStringLiteral("WrongPass.zip")
+      << QStringLiteral("استخراج فايل با مشکل رو برو شد")
+      << QStringLiteral("بانک اطلاعاتي قالب از بسته بيرون آورده نشد: رمز بسته درست نيست يا بسته آن "
+                        "را ندارد؛ قالبي نصب نشد.\nWrongPass.mdb")
+      << 0;
   QTest::newRow("reader crashes") << QStringLiteral("crashes") << QStringLiteral("Saman.zip")
                                   << QStringLiteral("استخراج فايل با مشکل رو برو شد")
                                   << QStringLiteral("استخراج فايل با مشکل رو برو شد") << 0;

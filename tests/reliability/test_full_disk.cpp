@@ -117,9 +117,12 @@ Run tarvandctl(const QStringList &args, const QByteArray &input = {}, const QStr
 
 // The last line a command wrote on standard error (a library may have
 // written lines of its own before it).
-QString lastLine(const QByteArray &err) {
-  const QList<QByteArray> lines = err.trimmed().split('\n');
-  return QString::fromUtf8(lines.last());
+// tarvandctl's own message: from its last "tarvandctl: " to the end (its
+// detail lines follow the first).
+QString lastMessage(const QByteArray &err) {
+  const QByteArray text = err.trimmed();
+  const qsizetype at = text.lastIndexOf("\ntarvandctl: ");
+  return QString::fromUtf8(at < 0 ? text : text.mid(at + 1));
 }
 
 } // namespace
@@ -232,10 +235,10 @@ private Q_SLOTS:
       QVERIFY2(run.status != 0, run.out.constData());
       // No line of success: no row count, file name, key or protected value.
       QCOMPARE(run.out, QByteArray());
-      const QString line = lastLine(run.err);
+      const QString line = lastMessage(run.err);
       QVERIFY2(line.startsWith(QStringLiteral("tarvandctl: ")), qPrintable(line));
-      // The command line keeps it on one line: the break and the marks that
-      // hold the path in place are written as escapes.
+      // The command line keeps the message's lines and the marks that hold
+      // the path in place; only what the terminal would act on is escaped.
       message = line.mid(12);
       escaped = true;
     }
@@ -243,7 +246,7 @@ private Q_SLOTS:
     // Persian, naming the file and whether the old one is kept, with the
     // system's or the library's reason on a second line.
     QString said = platform::writeFailedMessage(path, QString(), hadFile) + u'\n';
-    if (escaped) said = escapeControls(said);
+    if (escaped) said = messageLines(said);
     QVERIFY2(message.startsWith(said), qPrintable(message));
     QVERIFY2(message.size() > said.size(), qPrintable(message));
     // Every file as it was, the old one byte for byte, and nothing added.

@@ -253,7 +253,7 @@ private slots:
       loadTemplate(*TemplateRow::fetch(*t.xy, "bad"), canvas, LoadKind::OnSwitch, ctx);
       QFAIL("the load went on past a non-integer position");
     } catch (const Error &e) {
-      QCOMPARE(e.message(), QStringLiteral("'12a' is not a valid integer value"));
+      QCOMPARE(e.message(), QStringLiteral("مقدار «12a» عدد صحيح نيست."));
     }
     // Set before the failing column: the amount in words' size; after it: nothing.
     QCOMPARE(canvas.item(ItemId::AmountWords).pointSize, 11);
