@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "printing/calibration_texts.h"
+#include "printing/composition_texts.h"
 #include "printing/page_drawing.h"
 #include "printing/page_renderer.h"
 #include "printing/pdf_document.h"
@@ -84,7 +85,7 @@ CalibrationPage calibrationPage(const templates::ChequeCanvas &canvas, const Cha
 
 CalibrationPage calibrationPage(Dataset &xy, const QString &templateName, const ChapOptions &options) {
   const std::optional<templates::TemplateRow> row = templates::TemplateRow::fetch(xy, templateName);
-  if (!row) throw Error(QStringLiteral("no cheque template named '%1'").arg(templateName));
+  if (!row) throw Error(texts::kNoSuchTemplate.arg(quotedInput(templateName)));
   templates::ChequeCanvas canvas;
   templates::LoadContext ctx;
   ctx.lastAmount = templates::texts::kSampleAmount;
