@@ -21,6 +21,7 @@
 #include "messages/sms_login_screen.h"
 #include "messages/sms_settings_screen.h"
 #include "platform/app_paths.h"
+#include "platform/heap_tuning.h"
 #include "printing/cheque_issue_screen.h"
 #include "printing/cheque_issue_texts.h"
 #include "registers/incoming_register_screen.h"
@@ -29,6 +30,7 @@
 #include "templates/new_template_window.h"
 #include "templates/package_install_screen.h"
 #include "templates/sample_template.h"
+#include "templates/shaped_text.h"
 #include "templates/template_chooser_window.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/riyal_edit_widget.h"
@@ -117,10 +119,6 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   mRepeatTimer = new QTimer(this);
   mRepeatTimer->setInterval(1000);
   connect(mRepeatTimer, &QTimer::timeout, this, &TFmenue::repeatTick);
-
-  mAlarm = new QSoundEffect(this);
-  const QString wav = paths::inWorkingFolder(QStringLiteral("alarm.wav"));
-  if (QFileInfo(wav).isFile()) mAlarm->setSource(QUrl::fromLocalFile(wav));
 
   // Creation: the document counter and the widening flag, then the database.
   shomaresanad = mSettings.shsanad;
@@ -223,6 +221,15 @@ TFmenue::TFmenue(TDM_1 &dm, Settings &settings, QWidget *parent)
   // F1 belongs to the help button (sBitBtn9) below.
   auto escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &TFmenue::exitDialog);
+
+  // Once the event loop runs, start is over: the faces the designer measured
+  // its sample cheque with (the Nastaliq one's Graphite tables alone take
+  // megabytes) are dropped until a screen draws text in them again, and
+  // what start freed goes back to the system.
+  QTimer::singleShot(0, this, [] {
+    fonts::ShapedText::clearCache();
+    platform::releaseFreeHeap();
+  });
 }
 
 TFmenue::~TFmenue() = default;
@@ -468,7 +475,14 @@ void TFmenue::repeatTick() {
 }
 
 void TFmenue::playAlarm() {
-  if (mAlarm->source().isValid()) mAlarm->play();
+  // The sound system is started by the first alarm, not by the start.
+  const QString wav = paths::inWorkingFolder(QStringLiteral("alarm.wav"));
+  if (!QFileInfo(wav).isFile()) return;
+  if (!mAlarm) {
+    mAlarm = new QSoundEffect(this);
+    mAlarm->setSource(QUrl::fromLocalFile(wav));
+  }
+  mAlarm->play();
 }
 
 void TFmenue::openMessageScreen(QDialog *screen) {

@@ -8,11 +8,9 @@
 
 namespace tarvand::bench {
 
-const QString &registerPath() {
-  static QTemporaryDir dir;
-  static const QString path = [] {
-    const QString p = dir.filePath(QStringLiteral("Date/Cheek.mdb"));
-    schema::createEmptyDatabase(p);
+void makeRegister(const QString &p) {
+  schema::createEmptyDatabase(p);
+  {
     TDM_1 dm;
     dm.connectTo(p);
     Database &db = dm.Connection();
@@ -30,6 +28,14 @@ const QString &registerPath() {
                 "printf('%04d/%02d/%02d', 1398 + i % 5, 1 + i % 12, 1 + i % 28) FROM n"),
             {kCheques});
     t.commit();
+  }
+}
+
+const QString &registerPath() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString p = dir.filePath(QStringLiteral("Date/Cheek.mdb"));
+    makeRegister(p);
     return p;
   }();
   return path;

@@ -10,5 +10,7 @@ constexpr int kCheques = 100000;
 // spread over five years of due dates and a few templates, the way a
 // long-used register looks.
 const QString &registerPath();
+// The same register made at `path`.
+void makeRegister(const QString &path);
 
 } // namespace tarvand::bench

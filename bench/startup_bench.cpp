@@ -20,10 +20,12 @@
 #include "data/schema.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
+#include "platform/heap_tuning.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -31,6 +33,46 @@
 using namespace tarvand;
 
 namespace {
+
+// The registers, made by a child process of this program (--make-register
+// PATH [older]), so that what making them allocates is not counted in the
+// memory of the main window measured here.
+void makeRegister(const QString &path, bool older) {
+  bench::makeRegister(path);
+  if (!older) return;
+  // As an older version left it: the payee and purpose (and the customers'
+  // and descriptions' texts) declared 50 wide.
+  Database db;
+  db.open(path);
+  const QString narrow = QStringLiteral("nvarchar(50)");
+  db.changeColumnTypes(QStringLiteral("D_Pardakht"),
+                       {{QStringLiteral("Darvajh"), narrow}, {QStringLiteral("Babat"), narrow}});
+  db.changeColumnTypes(QStringLiteral("Skin"), {{QStringLiteral("skin"), narrow}});
+  db.changeColumnTypes(QStringLiteral("babat"), {{QStringLiteral("Sharh"), narrow}});
+}
+
+QString registerMadeApart(bool older) {
+  static QTemporaryDir dir;
+  const QString path =
+      dir.filePath(older ? QStringLiteral("older/Cheek.mdb") : QStringLiteral("Date/Cheek.mdb"));
+  QDir().mkpath(QFileInfo(path).path());
+  QStringList args{QStringLiteral("--make-register"), path};
+  if (older) args << QStringLiteral("older");
+  if (bench::runChild(QCoreApplication::applicationFilePath(), args).status != 0)
+    qFatal("the bench register could not be made");
+  return path;
+}
+
+// 100,000 issued cheques, as bench::registerPath().
+const QString &largeRegister() {
+  static const QString path = registerMadeApart(false);
+  return path;
+}
+// The same register as an older version left it, before its first start here.
+const QString &olderRegister() {
+  static const QString path = registerMadeApart(true);
+  return path;
+}
 
 double residentMegabytes() {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -44,7 +86,7 @@ void BM_IdleMainWindowMemory(benchmark::State &state) {
   QTemporaryDir home;
   qputenv("TARVAND_HOME", QFile::encodeName(home.path()));
   Settings settings;
-  settings.BackFile = bench::registerPath();
+  settings.BackFile = largeRegister();
   settings.Update = 1;
   TDM_1 dm;
   TFmenue menu(dm, settings);
@@ -64,7 +106,7 @@ void BM_StartToLoginWindow(benchmark::State &state) {
   QTemporaryDir home;
   qputenv("TARVAND_HOME", QFile::encodeName(home.path()));
   Settings settings;
-  settings.BackFile = bench::registerPath();
+  settings.BackFile = largeRegister();
   settings.Update = 1;
   for (auto _ : state) {
     TDM_1 dm;
@@ -107,7 +149,7 @@ void report(benchmark::State &state, double cpu, double peak) {
 // before timing, by an untimed start); arg 1: 100,000 cheques.
 void BM_ProcessStartToLogin(benchmark::State &state) {
   QTemporaryDir home;
-  prepareHome(home.path(), state.range(0) ? bench::registerPath() : QString(), true);
+  prepareHome(home.path(), state.range(0) ? largeRegister() : QString(), true);
   if (startTarvand(home.path()).status != 0) {
     state.SkipWithError("Tarvand did not reach its login window");
     return;
@@ -132,25 +174,6 @@ BENCHMARK(BM_ProcessStartToLogin)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// The register of an older version: 100,000 issued cheques with the payee
-// and purpose (and the customers' and descriptions' texts) declared 50 wide.
-const QString &olderRegister() {
-  static QTemporaryDir dir;
-  static const QString path = [] {
-    const QString p = dir.filePath(QStringLiteral("Cheek.mdb"));
-    QFile::copy(bench::registerPath(), p);
-    Database db;
-    db.open(p);
-    const QString narrow = QStringLiteral("nvarchar(50)");
-    db.changeColumnTypes(QStringLiteral("D_Pardakht"),
-                         {{QStringLiteral("Darvajh"), narrow}, {QStringLiteral("Babat"), narrow}});
-    db.changeColumnTypes(QStringLiteral("Skin"), {{QStringLiteral("skin"), narrow}});
-    db.changeColumnTypes(QStringLiteral("babat"), {{QStringLiteral("Sharh"), narrow}});
-    return p;
-  }();
-  return path;
-}
-
 // The first start after an older version: the register is widened before the
 // login window shows. Each iteration starts on a fresh copy.
 void BM_ProcessFirstStartOlderRegister(benchmark::State &state) {
@@ -174,9 +197,17 @@ BENCHMARK(BM_ProcessFirstStartOlderRegister)->UseManualTime()->Unit(benchmark::k
 } // namespace
 
 int main(int argc, char **argv) {
+  // As the program does.
+  platform::keepHeapFromTrimming();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  bench::registerPath(); // built before anything is timed
+  if (argc >= 3 && qstrcmp(argv[1], "--make-register") == 0) {
+    makeRegister(QString::fromLocal8Bit(argv[2]), argc >= 4);
+    return 0;
+  }
+  // Built before anything is timed.
+  largeRegister();
+  olderRegister();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

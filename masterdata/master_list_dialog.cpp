@@ -1,8 +1,5 @@
 #include "masterdata/master_list_dialog.h"
 
-#include "widgets/alert_window.h"
-#include "widgets/help_window.h"
-#include "widgets/message_dialog.h"
 #include "core/common_texts.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
@@ -10,6 +7,9 @@
 #include "masterdata/master_texts.h"
 #include "platform/app_paths.h"
 #include "text/keyboard_rule_widget.h"
+#include "widgets/alert_window.h"
+#include "widgets/help_window.h"
+#include "widgets/message_dialog.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -198,7 +198,6 @@ TMasterList::TMasterList(TDM_1 &dm, MasterListConfig config, QWidget *parent)
     });
   });
 
-  mSound = new QSoundEffect(this);
   installHelpKey(this, mConfig.helpTopic);
 
   // The screen sees keys before its controls.
@@ -274,6 +273,8 @@ void TMasterList::playSaved() {
   const QString wav = paths::inWorkingFolder(QStringLiteral("alarm.wav"));
   if (!QFileInfo(wav).isFile()) return;
   const QUrl url = QUrl::fromLocalFile(wav);
+  // The sound system is started by the first sound, not by the screen.
+  if (!mSound) mSound = new QSoundEffect(this);
   if (mSound->source() != url) mSound->setSource(url);
   mSound->play();
 }

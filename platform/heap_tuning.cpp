@@ -20,4 +20,10 @@ void keepHeapFromTrimming() {
 #endif
 }
 
+void releaseFreeHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 } // namespace tarvand::platform

@@ -11,4 +11,9 @@ namespace tarvand::platform {
 // nothing where the allocator has no such settings.
 void keepHeapFromTrimming();
 
+// Hands the free pages of the heap back to the system, wherever they lie:
+// once a start's temporary work is done and the program waits for its user,
+// what that work freed need not stay resident for the whole session.
+void releaseFreeHeap();
+
 } // namespace tarvand::platform
