@@ -8,6 +8,7 @@
 #include "data/schema.h"
 #include "data/tdm_1.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -99,6 +100,90 @@ void upgradeReadOnly(TDM_1 &dm) {
   }
 }
 
+// Whether a declared type gives a column the engine's text affinity.
+bool textAffinity(const QString &declared) {
+  const QString t = declared.toUpper();
+  return !t.contains(QLatin1String("INT")) &&
+         (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+          t.contains(QLatin1String("TEXT")));
+}
+
+// On SQLite a column's declared type only names its affinity, and the narrow
+// and the wide text types share theirs: the stored rows read the same either
+// way. So the widening writes the wider type into the table's declaration in
+// the schema instead of copying every row into a new table, which on a
+// register of 100,000 cheques took seconds and tens of megabytes. Returns
+// false, having changed nothing, where that is not plainly so (another
+// engine, a missing table or column, a declaration not found exactly once as
+// the engine reports it, a type of another affinity, a schema the engine will
+// not let be written); the caller then rebuilds the table. Runs inside the
+// caller's transaction.
+bool widenDeclarations(Database &db, const QString &table, const QStringList &columns, const QString &wide) {
+  if (db.engine() != Database::Engine::SQLite || !textAffinity(wide)) return false;
+  QSqlQuery master = db.query(
+      QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+      {table});
+  if (!master.next()) return false;
+  const QString name = master.value(0).toString();
+  QString sql = master.value(1).toString();
+  master.finish();
+  for (const QString &column : columns) {
+    QSqlQuery info =
+        db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                 {name, column});
+    if (!info.next()) return false;
+    const QString declared = info.value(1).toString();
+    const QString real = QRegularExpression::escape(info.value(0).toString());
+    info.finish();
+    if (!textAffinity(declared)) return false;
+    // The column's name (bare or quoted) and its type, as the definition
+    // after "(" or "," writes them.
+    const QRegularExpression definition(
+        QStringLiteral("([(,]\\s*(?:%1|\"%1\"|\\[%1\\]|`%1`)\\s+)%2(?=[\\s,)])")
+            .arg(real, QRegularExpression::escape(declared)),
+        QRegularExpression::CaseInsensitiveOption);
+    qsizetype found = 0;
+    for (auto it = definition.globalMatch(sql); it.hasNext(); it.next())
+      ++found;
+    if (found != 1) return false;
+    sql.replace(definition, QStringLiteral("\\1") + wide);
+  }
+
+  QSqlQuery version = db.query(QStringLiteral("PRAGMA schema_version"));
+  if (!version.next()) return false;
+  const qint64 schemaVersion = version.value(0).toLongLong();
+  version.finish();
+  try {
+    db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    db.exec(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
+            {sql, name});
+    // Every connection, this one included, reads the schema again.
+    db.exec(QStringLiteral("PRAGMA schema_version = %1").arg(schemaVersion + 1));
+    db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+  } catch (const Error &) {
+    db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+    return false;
+  }
+  // What the engine now reads is what was meant, or the transaction goes.
+  for (const QString &column : columns) {
+    QSqlQuery info =
+        db.query(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                 {name, column});
+    if (!info.next() || info.value(0).toString().compare(wide, Qt::CaseInsensitive) != 0)
+      throw Error(QStringLiteral("ستون %2 در جدول %1 بانک اطلاعاتي پهن نشد.").arg(name, column));
+  }
+  return true;
+}
+
+void widen(Database &db, const QString &table, const QStringList &columns) {
+  const QString wide = QStringLiteral("nvarchar(255)");
+  if (widenDeclarations(db, table, columns, wide)) return;
+  QList<Database::ColumnInfo> types;
+  for (const QString &column : columns)
+    types.append({column, wide});
+  db.changeColumnTypes(table, types);
+}
+
 } // namespace
 
 bool isReadOnlyConnection(Database &db) {
@@ -122,21 +207,21 @@ void creat_Table(TDM_1 &dm) {
 }
 
 void alter_Table(TDM_1 &dm, int &Update_db) {
-  // The engine has no ALTER COLUMN: each table is rebuilt with the wider
-  // declared type, all in one transaction, so a refusal (read-only file,
-  // lock, missing table) leaves every table as it was.
-  const QString wide = QStringLiteral("nvarchar(255)");
+  // The engine has no ALTER COLUMN: each column gets the wider declared type
+  // in the table's declaration (widenDeclarations) or, where that does not
+  // plainly hold, by rebuilding the table; all in one transaction, so a
+  // refusal (read-only file, lock, missing table) leaves every table as it
+  // was.
   Database &db = dm.Connection();
   Transaction t(db);
   dm.Dastorpardakht()->close();
-  db.changeColumnTypes(QStringLiteral("D_Pardakht"),
-                       {{QStringLiteral("Darvajh"), wide}, {QStringLiteral("Babat"), wide}});
+  widen(db, QStringLiteral("D_Pardakht"), {QStringLiteral("Darvajh"), QStringLiteral("Babat")});
   dm.Dastorpardakht()->setSql(kIssuedQuery);
   dm.ADOmosh()->close();
-  db.changeColumnTypes(QStringLiteral("Skin"), {{QStringLiteral("skin"), wide}});
+  widen(db, QStringLiteral("Skin"), {QStringLiteral("skin")});
   dm.ADOmosh()->setSql(kCustomersQuery);
   dm.ADObabat()->close();
-  db.changeColumnTypes(QStringLiteral("babat"), {{QStringLiteral("Sharh"), wide}});
+  widen(db, QStringLiteral("babat"), {QStringLiteral("Sharh")});
   dm.ADObabat()->setSql(kDescriptionsQuery);
   t.commit();
   Update_db = 1;

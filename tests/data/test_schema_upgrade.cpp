@@ -2,6 +2,7 @@
 // that runs once per installation, and the two template columns.
 
 #include "core/error.h"
+#include "data/database.h"
 #include "data/dataset.h"
 #include "data/schema_upgrade.h"
 #include "data/tdm_1.h"
@@ -10,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace tarvand;
@@ -75,6 +77,62 @@ private slots:
     QCOMPARE(dm.Dastorpardakht()->field(QStringLiteral("Mablagh")), QStringLiteral("1000"));
     QCOMPARE(dm.ADOmosh()->field(QStringLiteral("skin")), QStringLiteral("Reza"));
     QCOMPARE(dm.ADOmosh()->field(QStringLiteral("ID")), QStringLiteral("1"));
+  }
+
+  // The widening changes the columns' declared types in the tables'
+  // declarations, where the rows read the same either way: each table keeps
+  // its pages and rows (none is copied into a new table), the file stays
+  // sound, and a connection that was open meanwhile reads the wider types
+  // and goes on writing.
+  void wideningKeepsTheTables() {
+    TempHome home;
+    const QString path = legacyDatabase(home);
+    rawExec(path, {QStringLiteral("INSERT INTO D_Pardakht (Darvajh, Babat) VALUES (?, ?)")},
+            {QStringLiteral("علي, \"رضايي\""), QStringLiteral("ي ی ک ك")});
+    const QString roots =
+        QStringLiteral("SELECT name || ':' || rootpage FROM sqlite_master WHERE type = 'table' "
+                       "AND name IN ('D_Pardakht', 'Skin', 'babat') ORDER BY name");
+    const QString rows = QStringLiteral("SELECT rowid || ':' || quote(Darvajh) || ':' || quote(Babat) FROM "
+                                        "D_Pardakht ORDER BY rowid");
+    const QStringList rootsBefore = rawColumnValues(path, roots);
+    const QStringList rowsBefore = rawColumnValues(path, rows);
+    QCOMPARE(rootsBefore.size(), 3);
+    QCOMPARE(rowsBefore.size(), 2);
+    const QString darvajhType =
+        QStringLiteral("SELECT type FROM pragma_table_info('D_Pardakht') WHERE name = 'Darvajh'");
+    Database other;
+    other.open(path);
+    QSqlQuery before = other.query(darvajhType);
+    QVERIFY(before.next());
+    QCOMPARE(before.value(0).toString(), QStringLiteral("nvarchar(50)"));
+    before.finish();
+
+    {
+      TDM_1 dm;
+      dm.connectTo(path);
+      int Update_db = 0;
+      upgradeSchema(dm, Update_db);
+      QCOMPARE(Update_db, 1);
+      dm.Connection().close();
+    }
+
+    QCOMPARE(rawColumnValues(path, roots), rootsBefore);
+    QCOMPARE(rawColumnValues(path, rows), rowsBefore);
+    QCOMPARE(rawColumnValues(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    for (const auto &[table, column] : {std::pair{"D_Pardakht", "Darvajh"}, std::pair{"D_Pardakht", "Babat"},
+                                        std::pair{"Skin", "skin"}, std::pair{"babat", "Sharh"}})
+      QCOMPARE(declaredType(path, QString::fromLatin1(table), QString::fromLatin1(column)),
+               QStringLiteral("nvarchar(255)"));
+    QSqlQuery after = other.query(darvajhType);
+    QVERIFY(after.next());
+    QCOMPARE(after.value(0).toString(), QStringLiteral("nvarchar(255)"));
+    after.finish();
+    const QString longPayee(200, QChar(u'ب'));
+    other.exec(QStringLiteral("INSERT INTO D_Pardakht (Darvajh) VALUES (?)"), {longPayee});
+    other.close();
+    QCOMPARE(
+        rawColumnValues(path, QStringLiteral("SELECT Darvajh FROM D_Pardakht ORDER BY rowid DESC LIMIT 1")),
+        QStringList{longPayee});
   }
 
   void existingMessagesTableIsLeftAlone() {
