@@ -18,6 +18,7 @@
 #include "bench/child_process.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
 #include "platform/heap_tuning.h"
@@ -39,7 +40,15 @@ namespace {
 // memory of the main window measured here.
 void makeRegister(const QString &path, bool older) {
   bench::makeRegister(path);
-  if (!older) return;
+  if (!older) {
+    // As a register is after its first start here: upgraded, with its
+    // indexes, so that a start has nothing to write.
+    TDM_1 dm;
+    dm.connectTo(path);
+    int Update_db = 1;
+    upgradeSchema(dm, Update_db);
+    return;
+  }
   // As an older version left it: the payee and purpose (and the customers'
   // and descriptions' texts) declared 50 wide.
   Database db;
