@@ -12,6 +12,7 @@
 #include "templates/font_substitution.h"
 #include "widgets/fitted_window.h"
 #include "widgets/message_dialog.h"
+#include "widgets/rtl_text_widget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -214,6 +215,7 @@ QWidget *ReportDesignerWindow::buildPanel() {
   mName->setLayoutDirection(Qt::LeftToRight);
   whatForm->addRow(QStringLiteral("نام"), mName);
   mText = new QPlainTextEdit;
+  ui::writeRightToLeft(mText);
   mText->setUndoRedoEnabled(false); // the designer's own undo covers typing
   mText->installEventFilter(this);
   mText->setFixedHeight(80);

@@ -19,6 +19,7 @@
 #include "text/date_text.h"
 #include "text/solar_date_picker_widget.h"
 #include "widgets/message_dialog.h"
+#include "widgets/rtl_text_widget.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -127,6 +128,7 @@ TSend_Sms::TSend_Sms(TDM_1 &dm, SmsMainFields main, Tsms_setting *settingsWindow
   });
 
   mLog = new QPlainTextEdit(this);
+  ui::writeRightToLeft(mLog);
   mLog->setObjectName(QStringLiteral("sMemo1"));
   mLog->setReadOnly(true);
   auto *splitter = new QSplitter(Qt::Vertical, this);

@@ -11,6 +11,7 @@
 #include "text/keyboard_rule_widget.h"
 #include "widgets/alert_window.h"
 #include "widgets/message_dialog.h"
+#include "widgets/rtl_text_widget.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -125,6 +126,7 @@ Tsms_setting::Tsms_setting(SmsMainFields main, Settings &settings, QWidget *pare
   mPurpose = makeSwitch(kPurposeBox, "sCheckBox4", text);
   mDaysLeft = makeSwitch(kDaysLeftBox, "sCheckBox5", text);
   mSample = new QPlainTextEdit(text);
+  ui::writeRightToLeft(mSample);
   mSample->setObjectName(QStringLiteral("sMemo1"));
   mSample->setReadOnly(true);
   mSample->setFocusPolicy(Qt::NoFocus);

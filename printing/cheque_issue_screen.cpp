@@ -29,6 +29,7 @@
 #include "widgets/fitted_window.h"
 #include "widgets/help_window.h"
 #include "widgets/message_dialog.h"
+#include "widgets/rtl_text_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,6 +305,7 @@ void TChap::buildInputs(QWidget *page) {
   form->addRow(mDateWords);
 
   mPurpose = new QPlainTextEdit(page);
+  ui::writeRightToLeft(mPurpose);
   mPurpose->setObjectName(QStringLiteral("sMemo1"));
   mPurpose->setFixedHeight(52);
   mPurpose->setTabChangesFocus(true);

@@ -131,10 +131,9 @@ TSearch_Ch_Out::~TSearch_Ch_Out() = default;
 
 void TSearch_Ch_Out::showEvent(QShowEvent *event) {
   KeyFirstDialog::showEvent(event);
-  // The grid keeps what it showed last (every row the first time); the
-  // total keeps its text.
+  // The grid keeps what it showed last (every row the first time), and the
+  // count and total are those of the rows it shows, from the start.
   mGiver->clear();
-  mCount->clear();
   // The search is run again, so what other programs recorded meanwhile shows.
   ui::guarded(this, [&] {
     if (mLoaded)
@@ -143,7 +142,7 @@ void TSearch_Ch_Out::showEvent(QShowEvent *event) {
       mModel->setSearch(RegisterSearch{Register::Incoming});
   });
   mLoaded = true;
-  if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
+  showResult(false);
 }
 
 void TSearch_Ch_Out::showResult(bool keepCountWhenEmpty) {

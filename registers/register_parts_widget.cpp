@@ -93,11 +93,25 @@ RegisterFooterView::RegisterFooterView(QTableView *grid, int numColumn, int amou
   QFont bold = font();
   bold.setBold(true);
   setFont(bold);
+  // Each sum stays under its column: the same widths, the same order (a
+  // clerk may drag a column elsewhere), the same hidden columns, the same
+  // scrolling.
   auto follow = [this, grid] {
-    for (int c = 0; c < this->model()->columnCount(); ++c)
+    QHeaderView *mine = horizontalHeader();
+    const QHeaderView *theirs = grid->horizontalHeader();
+    for (int visual = 0; visual < theirs->count(); ++visual) {
+      const int logical = theirs->logicalIndex(visual);
+      if (mine->visualIndex(logical) != visual) mine->moveSection(mine->visualIndex(logical), visual);
+    }
+    for (int c = 0; c < this->model()->columnCount(); ++c) {
+      setColumnHidden(c, grid->isColumnHidden(c));
       setColumnWidth(c, grid->columnWidth(c));
+    }
+    horizontalScrollBar()->setValue(grid->horizontalScrollBar()->value());
   };
   connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, follow);
+  connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, follow);
+  connect(grid->horizontalHeader(), &QHeaderView::geometriesChanged, this, follow);
   connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(),
           &QScrollBar::setValue);
   follow();

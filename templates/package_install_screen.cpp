@@ -91,7 +91,11 @@ TFChIn::TFChIn(TDM_1 &dm, QWidget *parent) : KeyFirstDialog(parent), mDm(dm), mP
   auto *form = new QFormLayout;
   form->addRow(tx::kFileAddress, fileRow);
   form->addRow(tx::kNameCaption, mName);
-  form->addRow(tx::kStatusCaption, mStatus);
+  // The status runs over several lines: its caption stands beside the first.
+  auto *statusCaption = new QLabel(tx::kStatusCaption, this);
+  statusCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  statusCaption->setMinimumHeight(mStatus->minimumHeight());
+  form->addRow(statusCaption, mStatus);
 
   mProgress = new QProgressBar(this);
   mProgress->setRange(0, 100);

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "core/password_hash.h"
 #include "data/backup_screen.h"
+#include "data/database.h"
 #include "data/restore_screen.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
@@ -44,24 +45,32 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
+#include <functional>
 
 using namespace tarvand;
 
@@ -132,6 +141,25 @@ void verifyTextsWhole(QWidget *window) {
                  .arg(need)
                  .arg(l->contentsRect().width());
   }
+  for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+    if (!b->isVisibleTo(window) || b->text().isEmpty()) continue;
+    const QString text = QString(b->text()).remove(QLatin1Char('&'));
+    int need = 0;
+    if (qobject_cast<const QCheckBox *>(b) || qobject_cast<const QRadioButton *>(b)) {
+      need = b->sizeHint().width(); // the mark, its gap and the text
+    } else if (qobject_cast<const QPushButton *>(b)) {
+      int textWidth = 0;
+      for (const QString &line : text.split(QLatin1Char('\n')))
+        textWidth = std::max(textWidth, b->fontMetrics().horizontalAdvance(line));
+      // The text and its icon inside the button's frame.
+      need = textWidth + 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+             (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+    } else {
+      continue;
+    }
+    if (need > b->width())
+      cut << QStringLiteral("button «%1» needs %2 px, has %3").arg(text).arg(need).arg(b->width());
+  }
   for (const QTabBar *bar : window->findChildren<QTabBar *>()) {
     if (!bar->isVisibleTo(window)) continue;
     for (int i = 0; i < bar->count(); ++i) {
@@ -158,6 +186,109 @@ void verifyTextsWhole(QWidget *window) {
   QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
+// Where a field draws `text`: the columns that differ between the field
+// empty and the field holding it, as (left gap, right gap) inside the field.
+std::pair<int, int> inkGaps(QWidget *field, const std::function<void(const QString &)> &set,
+                            const QString &text) {
+  // Read-only while measured: no blinking cursor in either picture.
+  auto *line = qobject_cast<QLineEdit *>(field);
+  auto *plain = qobject_cast<QPlainTextEdit *>(field);
+  auto *rich = qobject_cast<QTextEdit *>(field);
+  const bool wasReadOnly = line ? line->isReadOnly() : plain ? plain->isReadOnly() : rich->isReadOnly();
+  const auto readOnly = [&](bool on) {
+    if (line) line->setReadOnly(on);
+    if (plain) plain->setReadOnly(on);
+    if (rich) rich->setReadOnly(on);
+  };
+  readOnly(true);
+  set(QString());
+  const QImage empty = field->grab().toImage();
+  set(text);
+  const QImage full = field->grab().toImage();
+  readOnly(wasReadOnly);
+  int left = full.width(), right = -1;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x)
+      if (full.pixel(x, y) != empty.pixel(x, y)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  if (right < 0) return {-1, -1};
+  return {left, full.width() - 1 - right};
+}
+
+// Every field a clerk types Persian into (every text field of a right-to-
+// left screen, save the ones kept left to right on purpose for paths and
+// addresses) shows a Persian text from its right edge.
+void verifyPersianFieldsRightAligned(QWidget *window) {
+  const QString persian = QStringLiteral("علي رضايي");
+  QStringList left;
+  for (QWidget *w : window->findChildren<QWidget *>()) {
+    if (!w->isVisibleTo(window) || w->layoutDirection() != Qt::RightToLeft) continue;
+    std::function<void(const QString &)> set;
+    std::function<QString()> get;
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+      // Figures only (spin boxes, the money field), or a figure shown.
+      if (qobject_cast<QAbstractSpinBox *>(line->parentWidget()) || line->inherits("tarvand::RIYALIEDIT") ||
+          line->validator() || line->isReadOnly())
+        continue;
+      set = [line](const QString &t) { line->setText(t); };
+      get = [line] { return line->text(); };
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+      set = [plain](const QString &t) { plain->setPlainText(t); };
+      get = [plain] { return plain->toPlainText(); };
+    } else if (auto *rich = qobject_cast<QTextEdit *>(w)) {
+      set = [rich](const QString &t) { rich->setPlainText(t); };
+      get = [rich] { return rich->toPlainText(); };
+    } else {
+      continue;
+    }
+    const QString before = get();
+    w->clearFocus();
+    set(persian);
+    // A field that takes figures or a date only does not hold Persian.
+    if (get() != persian) {
+      set(before);
+      continue;
+    }
+    // The hint an empty field shows is not the field's text.
+    auto *line = qobject_cast<QLineEdit *>(w);
+    const QString hint = line ? line->placeholderText() : QString();
+    if (line) line->setPlaceholderText(QString());
+    const auto [leftGap, rightGap] = inkGaps(w, set, persian);
+    set(before);
+    if (line) line->setPlaceholderText(hint);
+    if (leftGap >= 0 && rightGap > leftGap)
+      left << QStringLiteral("%1 %2 (%3 px from the left, %4 px from the right)")
+                  .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                  .arg(leftGap)
+                  .arg(rightGap);
+  }
+  QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("Persian shown from the left: ") + left.join(u"; ")));
+}
+
+// Every grid shows all its columns, or its window can be widened on the
+// laptop's screen until it does.
+void verifyGridsFit(QWidget *window) {
+  QStringList narrow;
+  const int screenWidth = window->screen()->availableGeometry().width();
+  for (const QTableView *grid : window->findChildren<QTableView *>()) {
+    if (!grid->isVisibleTo(window) || !grid->model()) continue;
+    const QHeaderView *h = grid->horizontalHeader();
+    int need = 0;
+    for (int c = 0; c < h->count(); ++c)
+      if (!h->isSectionHidden(c)) need += h->sectionSize(c);
+    const int missing = need - grid->viewport()->width();
+    if (missing <= 0) continue;
+    const int widest = std::min(window->maximumWidth(), screenWidth);
+    if (window->width() + missing > widest)
+      narrow << QStringLiteral("%1: columns need %2 px more than the widest window shows")
+                    .arg(grid->objectName())
+                    .arg(window->width() + missing - widest);
+  }
+  QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(u"; ")));
+}
+
 void verifyOnScreen(QWidget *window) {
   const QRect area = window->screen()->availableGeometry();
   QVERIFY2(area.contains(window->frameGeometry()),
@@ -177,6 +308,10 @@ void verifyOnScreen(QWidget *window) {
   verifyButtonsWhole(window);
   if (QTest::currentTestFailed()) return;
   verifyTextsWhole(window);
+  if (QTest::currentTestFailed()) return;
+  verifyPersianFieldsRightAligned(window);
+  if (QTest::currentTestFailed()) return;
+  verifyGridsFit(window);
 }
 
 // A picture as a clerk sees it on a light button: grey levels over white.
@@ -264,6 +399,14 @@ private Q_SLOTS:
 
     mHome = std::make_unique<test::TempHome>();
     templates::createDatabaseWithSample(mHome->file(QStringLiteral("Date/Cheek.mdb")));
+    {
+      // A cheque not yet registered with Sayad: the main window shows its
+      // reminder strip.
+      Database db;
+      db.open(mHome->file(QStringLiteral("Date/Cheek.mdb")));
+      db.exec(QStringLiteral("INSERT INTO D_Pardakht (DateSodorCheek, Sh_Cheek, Darvajh, Mablagh) "
+                             "VALUES ('1405/01/01', '1', 'علي', '1000')"));
+    }
     mHome->write(QStringLiteral("Install.ini"),
                  "[Login]\nInitialPassword=" + hashPassword(QStringLiteral("12345")).toUtf8() + "\n");
     mDm = std::make_unique<TDM_1>();

@@ -22,12 +22,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -130,6 +132,44 @@ private slots:
     const QStringList headings{"شماره", "تاريخ چک", "شماره چک", "بابت", "در وجه", "وضعيت چک", "بانک", "مبلغ"};
     for (int c = 0; c < headings.size(); ++c)
       QCOMPARE(screen.grid()->model()->headerData(c, Qt::Horizontal).toString(), headings.at(c));
+  }
+
+  // Every sum of the footer stands under its own column, whatever the clerk
+  // does to the columns: drags one elsewhere, narrows one, scrolls sideways.
+  void footerFollowsTheColumns() {
+    TempHome home;
+    Database db;
+    db.open(fixtureRegister(home));
+    TSearchCh screen(db, nullptr, nullptr);
+    screen.resize(700, 500); // narrower than the columns: the grid scrolls
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QHeaderView *header = screen.grid()->horizontalHeader();
+    const auto check = [&](const char *after) {
+      QCoreApplication::processEvents();
+      for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        const int at = header->sectionViewportPosition(c);
+        const QRect cell = screen.footer()->visualRect(screen.footer()->model()->index(0, c));
+        const int gridX = screen.grid()->viewport()->mapTo(&screen, QPoint(at, 0)).x();
+        const int footX = screen.footer()->viewport()->mapTo(&screen, cell.topLeft()).x();
+        QVERIFY2(std::abs(gridX - footX) <= 1 && std::abs(cell.width() - header->sectionSize(c)) <= 1,
+                 qPrintable(QStringLiteral("%1: column %2 at %3 (%4 wide), its sum at %5 (%6 wide)")
+                                .arg(QLatin1String(after))
+                                .arg(c)
+                                .arg(gridX)
+                                .arg(header->sectionSize(c))
+                                .arg(footX)
+                                .arg(cell.width())));
+      }
+    };
+    check("opened");
+    header->moveSection(header->visualIndex(7), 1); // the amount dragged next to the number
+    check("moved");
+    header->resizeSection(3, 60);
+    check("narrowed");
+    screen.grid()->horizontalScrollBar()->setValue(screen.grid()->horizontalScrollBar()->maximum());
+    check("scrolled");
   }
 
   void searchesShowFooterAndKeepTopTotals_data() {
@@ -398,7 +438,13 @@ private slots:
     TSearch_Ch_Out screen(db);
     screen.show();
     QCOMPARE(screen.windowTitle(), QStringLiteral("چک هاي ورودي"));
-    QCOMPARE(screen.totalField()->text(), QStringLiteral("0")); // the total waits for a search
+    // It opens on every received cheque, with their count and total.
+    qint64 all = 0;
+    for (const FixtureReceived &r : fixtureReceived())
+      all += r.amount;
+    QCOMPARE(screen.model()->rowCount(), fixtureReceived().size());
+    QCOMPARE(screen.countField()->text(), QString::number(fixtureReceived().size()));
+    QCOMPARE(screen.totalField()->text(), grouped(all));
     screen.giverText()->setText("احمد");
     screen.searchGiver();
     QCOMPARE(screen.countField()->text(), QStringLiteral("2"));
