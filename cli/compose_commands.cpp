@@ -157,13 +157,13 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
   for (const printing::BatchRecord &record : records) {
     printing::ChequeInput input;
     if (const auto message = printing::recordInput(record, a.input, options, input)) {
-      if (bad++ == 0) firstBad = QStringLiteral("%1 line %2: %3").arg(a.batch).arg(record.line).arg(*message);
+      if (bad++ == 0) firstBad = QStringLiteral("%1 سطر %2: %3").arg(a.batch).arg(record.line).arg(*message);
     } else {
       inputs.append(input);
     }
   }
   if (bad == 1) return fail(firstBad);
-  if (bad > 1) return fail(QStringLiteral("%1 (and %2 more bad lines)").arg(firstBad).arg(bad - 1));
+  if (bad > 1) return fail(QStringLiteral("%1 (و %2 سطر نادرست ديگر)").arg(firstBad).arg(bad - 1));
 
   // Like the screen printing one cheque after another on its one canvas.
   templates::ChequeCanvas canvas;
@@ -178,7 +178,7 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
                                     a.printer));
     } catch (const Error &e) {
       progress.endLine();
-      return fail(QStringLiteral("%1 line %2: %3").arg(a.batch).arg(records.at(k).line).arg(e.message()));
+      return fail(QStringLiteral("%1 سطر %2: %3").arg(a.batch).arg(records.at(k).line).arg(e.message()));
     }
     progress.composed(book.pageCount());
   }

@@ -91,7 +91,7 @@ qsizetype firstNonUtf8Line(const QByteArray &bytes) {
 } // namespace
 
 QString notADate(const QString &text) {
-  return QStringLiteral("not a date of the form yyyy/mm/dd (ten characters, digits only): %1")
+  return QStringLiteral("تاريخ به شکل سال/ماه/روز با ده نويسه و فقط رقم (مانند 1403/01/05) نيست: %1")
       .arg(quotedInput(text));
 }
 
@@ -136,7 +136,7 @@ std::optional<QString> csvRecords(const QString &text, QList<BatchRecord> &recor
     while (!done) {
       if (i >= n) {
         if (quoted) {
-          return QStringLiteral("line %1: a quoted field is not closed: %2")
+          return QStringLiteral("سطر %1: گيومه اين فيلد بسته نشده است: %2")
               .arg(record.line)
               .arg(quotedInput(text.mid(recordStart)));
         }
@@ -182,7 +182,7 @@ std::optional<QString> csvRecords(const QString &text, QList<BatchRecord> &recor
       } else if (!c.isSpace()) {
         qsizetype lineEnd = text.indexOf(u'\n', i);
         if (lineEnd < 0) lineEnd = n;
-        return QStringLiteral("line %1: text after a closing quote: %2")
+        return QStringLiteral("سطر %1: پس از گيومه پاياني متن آمده است: %2")
             .arg(line)
             .arg(quotedInput(text.mid(recordStart, lineEnd - recordStart)));
       }
@@ -199,7 +199,7 @@ std::optional<QString> csvRecords(const QString &text, QList<BatchRecord> &recor
 std::optional<QString> recordInput(const BatchRecord &record, const ChequeInput &base,
                                    const ChapOptions &options, ChequeInput &input) {
   if (record.fields.size() < 3 || record.fields.size() > 4)
-    return QStringLiteral("expected date, payee, amount[, purpose], found %1 fields: %2")
+    return QStringLiteral("هر سطر تاريخ، در وجه، مبلغ و در صورت نياز بابت را دارد؛ اين سطر %1 فيلد دارد: %2")
         .arg(record.fields.size())
         .arg(quotedInput(record.text));
   input = base;
@@ -215,8 +215,8 @@ std::optional<QString> recordInput(const BatchRecord &record, const ChequeInput 
   for (const QString *text : {&input.payee, &input.purpose}) {
     if (std::any_of(text->cbegin(), text->cend(),
                     [](QChar c) { return c.category() == QChar::Other_Control; }))
-      return QStringLiteral("control characters in the %1: %2")
-          .arg(text == &input.payee ? QLatin1String("payee") : QLatin1String("purpose"), quotedInput(*text));
+      return QStringLiteral("نويسه کنترلي در «%1»: %2")
+          .arg(text == &input.payee ? QStringLiteral("در وجه") : QStringLiteral("بابت"), quotedInput(*text));
   }
   try {
     checkChequeInput(input, options);

@@ -390,28 +390,28 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("message");
     QTest::newRow("decimal amount") << QByteArrayLiteral("1394/02/05,A,100\n1394/02/06,B,12.5\n")
-                                    << QStringLiteral("line 2:");
-    QTest::newRow("open quote") << QByteArrayLiteral("1394/02/05,\"A,100\n") << QStringLiteral("line 1:");
+                                    << QStringLiteral(u"سطر 2:");
+    QTest::newRow("open quote") << QByteArrayLiteral("1394/02/05,\"A,100\n") << QStringLiteral(u"سطر 1:");
     QTest::newRow("blank payee") << QByteArrayLiteral("1394/02/05,A,100\n\n1394/02/05, ,100\n")
-                                 << QStringLiteral("line 3:");
+                                 << QStringLiteral(u"سطر 3:");
     // Found before the first page is composed.
     QTest::newRow("bad last line")
         << QByteArrayLiteral("1394/02/05,A,100\n1394/02/06,B,200\n1394/02/07,C,300\n1404/12/30,D,400\n")
-        << QStringLiteral(u"line 4: روز تاريخ صحيح نمي باشد");
+        << QStringLiteral(u"سطر 4: روز تاريخ صحيح نمي باشد");
     QTest::newRow("line numbers count the breaks inside quotes")
         << QByteArrayLiteral("1394/02/05,\"A\nB\",100\n1394/02/06,C,1000000000000000000\n")
-        << QStringLiteral(u"line 3: اين مبلغ به حروف نوشته نمي شود");
+        << QStringLiteral(u"سطر 3: اين مبلغ به حروف نوشته نمي شود");
     QTest::newRow("every bad line counted")
         << QByteArrayLiteral("1394/2/5,A,100\n1394/02/06,B,-5\n1394/02/07,C,300\n")
-        << QStringLiteral("line 1: not a date of the form yyyy/mm/dd (ten characters, digits only): "
-                          "1394/2/5 (and 1 more bad lines)");
-    QTest::newRow("date with a sign") << QByteArrayLiteral("+394/02/05,A,100\n") << QStringLiteral("line 1:");
+        << QStringLiteral(u"سطر 1: تاريخ به شکل سال/ماه/روز با ده نويسه و فقط رقم (مانند 1403/01/05) نيست: "
+                          u"1394/2/5 (و 1 سطر نادرست ديگر)");
+    QTest::newRow("date with a sign") << QByteArrayLiteral("+394/02/05,A,100\n") << QStringLiteral(u"سطر 1:");
     QTest::newRow("date with trailing text")
-        << QByteArrayLiteral("1394/02/05x,A,100\n") << QStringLiteral("line 1:");
+        << QByteArrayLiteral("1394/02/05x,A,100\n") << QStringLiteral(u"سطر 1:");
     QTest::newRow("carriage return in the payee")
         << QByteArrayLiteral("1394/02/05,\"A\rB\",100\n") << QStringLiteral("A\\rB");
     QTest::newRow("too many fields") << QByteArrayLiteral("1394/02/05,A,100,x,y\n")
-                                     << QStringLiteral("found 5 fields");
+                                     << QStringLiteral(u"اين سطر 5 فيلد دارد");
     // Files that are no text of the encodings read: refused on their line
     // before anything prints.
     QTest::newRow("NUL byte") << QByteArrayLiteral("1394/02/05,A,100\n1394/02/06,B\0,200\n")
@@ -460,7 +460,7 @@ private Q_SLOTS:
                        kSample, QStringLiteral("--batch"), mHome->file(QStringLiteral("bad.csv")),
                        QStringLiteral("--out"), mHome->file(QStringLiteral("bad.pdf"))});
     QCOMPARE(r.status, 2);
-    const QString tail = QStringLiteral("line 2: control characters in the payee: ");
+    const QString tail = QStringLiteral(u"سطر 2: نويسه کنترلي در «در وجه»: ");
     QVERIFY2(r.err.contains(tail), qPrintable(r.err));
     // Eighty characters: the five of the escape sequence and 75 of the rest.
     QCOMPARE(r.err.mid(r.err.indexOf(tail) + tail.size()),
@@ -495,9 +495,9 @@ private Q_SLOTS:
                                       << QStringLiteral("قالب چکي با نام «X» وجود ندارد.");
     QTest::newRow("date with trailing text")
         << QStringList{QStringLiteral("--date"), QStringLiteral("1394/02/05x")}
-        << QStringLiteral("yyyy/mm/dd");
+        << QStringLiteral(u"سال/ماه/روز");
     QTest::newRow("date with a sign") << QStringList{QStringLiteral("--date"), QStringLiteral("1394/-2/05")}
-                                      << QStringLiteral("yyyy/mm/dd");
+                                      << QStringLiteral(u"سال/ماه/روز");
     QTest::newRow("30 Esfand of a common year")
         << QStringList{QStringLiteral("--date"), QStringLiteral("1404/12/30")}
         << QStringLiteral(u"روز تاريخ صحيح نمي باشد");
