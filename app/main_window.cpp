@@ -37,6 +37,7 @@
 #include "text/solar_date_picker.h"
 #include "text/solar_month_calendar.h"
 #include "updates/update_buttons_view.h"
+#include "updates/update_texts.h"
 #include "widgets/alert_window.h"
 #include "widgets/fitted_window.h"
 #include "widgets/help_window.h"
@@ -502,7 +503,7 @@ void TFmenue::openVendorPage(const QString &page) {
     if (root.isEmpty()) {
       // The installation left the vendor's site out: say so, rather than a
       // button that does nothing.
-      ui::inform(this, texts::kNoServiceHost);
+      ui::inform(this, texts::kServiceNoHost);
       return;
     }
     if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');

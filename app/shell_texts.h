@@ -57,8 +57,5 @@ inline const QString kExitText = QStringLiteral("آيا ميخواهيد از ب
 // know yet (%1 their number), and the button that lists them.
 inline const QString kSayadUnregistered = QStringLiteral("%1 چک صادر شده هنوز در سامانه صياد ثبت نشده است");
 inline const QString kSayadShow = QStringLiteral("نمايش چک هاي ثبت نشده");
-// A link to the vendor's site when the installation named none.
-inline const QString kNoServiceHost =
-    QStringLiteral("نشاني سايت فروشنده در تنظيمات نصب برنامه ([Service] Host در Install.ini) نيامده است");
 
 } // namespace tarvand::texts

@@ -33,16 +33,20 @@ InstallSettings InstallSettings::load() {
   const auto text = [&ini](const char *section, const char *key) {
     return ini.readString(QString::fromLatin1(section), QString::fromLatin1(key), QString()).trimmed();
   };
-  // Every host or address becomes a root URL the same way; one that cannot
-  // is left out (its feature then says its setting is missing) and named.
+  // An address that cannot be used is left out (its feature then says its
+  // setting is missing) and named, with what to write instead.
+  const auto refuse = [&s](const char *section, const char *key, const QString &value, const QString &write) {
+    s.problems << QStringLiteral("نشاني [%1] %2 در Install.ini پذيرفته نشد: «%3»؛ %4")
+                      .arg(QString::fromLatin1(section), QString::fromLatin1(key), value, write);
+    return QString();
+  };
+  // Every host or address becomes a root URL the same way.
   const auto root = [&](const char *section, const char *key) {
     const QString value = text(section, key);
     if (value.isEmpty()) return QString();
     if (const std::optional<QString> url = siteRootOf(value)) return *url;
-    s.problems << QStringLiteral("نشاني [%1] %2 در Install.ini پذيرفته نشد: «%3»؛ نام ميزبان (مانند "
-                                 "example.ir) يا نشاني کامل http يا https بنويسيد")
-                      .arg(QString::fromLatin1(section), QString::fromLatin1(key), value);
-    return QString();
+    return refuse(section, key, value,
+                  QStringLiteral("نام ميزبان (مانند example.ir) يا نشاني کامل http يا https بنويسيد"));
   };
   s.serviceRoot = root("Service", "Host");
   s.accountPassword = secrets::unprotect(text("Service", "AccountPassword"));
@@ -60,10 +64,7 @@ InstallSettings InstallSettings::load() {
     const QString value = text(section, key);
     if (value.isEmpty()) return QString();
     if (value.contains(QStringLiteral("://")) && siteRootOf(value)) return value;
-    s.problems << QStringLiteral("نشاني [%1] %2 در Install.ini پذيرفته نشد: «%3»؛ نشاني کامل http يا https "
-                                 "بنويسيد")
-                      .arg(QString::fromLatin1(section), QString::fromLatin1(key), value);
-    return QString();
+    return refuse(section, key, value, QStringLiteral("نشاني کامل http يا https بنويسيد"));
   };
   s.templatesPage = page("Packages", "Page");
   s.templateHelpPage = page("Packages", "HelpPage");
