@@ -1,6 +1,7 @@
 #include "cli/command_registry.h"
 #include "core/error.h"
 #include "data/database.h"
+#include "platform/app_paths.h"
 #include "text/date_text.h"
 
 #include <QFileInfo>
@@ -62,7 +63,7 @@ bool checkedDate(const QString &flag, const QString &value) {
 
 bool checkedDatabase(const QString &location) {
   if (Database::isServerAddress(location) || QFileInfo::exists(location)) return true;
-  fail(QStringLiteral("%1: no such database").arg(location));
+  fail(QStringLiteral("بانک اطلاعاتي %1 پيدا نشد.").arg(paths::quoted(location)));
   return false;
 }
 
