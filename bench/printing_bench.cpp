@@ -17,6 +17,7 @@
 #include "templates/cheque_canvas.h"
 #include "templates/font_substitution.h"
 #include "templates/sample_template.h"
+#include "templates/template_row.h"
 #include "templates/template_texts.h"
 
 #include <QFile>
@@ -102,10 +103,14 @@ void BM_BatchOf1000IntoOnePdf(benchmark::State &state) {
   const double start = residentMegabytes();
   double after100 = 0, after1000 = 0, afterWrite = 0;
   for (auto _ : state) {
-    templates::ChequeCanvas canvas; // one canvas for the batch, like the screen
+    // As tarvandctl does: the template's row read once for the batch, one
+    // canvas for all its cheques, like the screen.
+    const std::optional<templates::TemplateRow> row =
+        templates::TemplateRow::fetch(*dm.xy(), cheque(0).templateName);
+    templates::ChequeCanvas canvas;
     PdfBook book(out);
     for (int n = 0; n < 1000; ++n) {
-      book.add(composeCheque(dm, cheque(n), options, canvas));
+      book.add(composeCheque(*row, cheque(n), options, canvas));
       if (n + 1 == 100) after100 = residentMegabytes();
     }
     after1000 = residentMegabytes();

@@ -10,10 +10,12 @@
 #include "printing/batch_csv.h"
 #include "printing/calibration_page.h"
 #include "printing/cheque_composition.h"
+#include "printing/composition_texts.h"
 #include "printing/page_renderer.h"
 #include "printing/printer_correction.h"
 #include "templates/cheque_canvas.h"
 #include "templates/font_substitution.h"
+#include "templates/template_row.h"
 #include "text/date_text.h"
 #include "text/money_text.h"
 
@@ -165,6 +167,11 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
   if (bad == 1) return fail(firstBad);
   if (bad > 1) return fail(QStringLiteral("%1 (و %2 سطر نادرست ديگر)").arg(firstBad).arg(bad - 1));
 
+  // Every line is on the template named on the command line: its row is
+  // read once, not once a cheque.
+  const std::optional<templates::TemplateRow> row =
+      templates::TemplateRow::fetch(*dm.xy(), a.input.templateName);
+  if (!row) return fail(printing::texts::kNoSuchTemplate.arg(quotedInput(a.input.templateName)));
   // Like the screen printing one cheque after another on its one canvas.
   templates::ChequeCanvas canvas;
   // Page by page: a long batch holds one cheque at a time, and a failure
@@ -174,7 +181,7 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
   Progress progress(inputs.size());
   for (qsizetype k = 0; k < inputs.size(); ++k) {
     try {
-      book.add(printing::forPrinter(printing::composeCheque(dm, inputs.at(k), options, canvas), settings,
+      book.add(printing::forPrinter(printing::composeCheque(*row, inputs.at(k), options, canvas), settings,
                                     a.printer));
     } catch (const Error &e) {
       progress.endLine();

@@ -519,17 +519,23 @@ void fixsize(ChequeCanvas &canvas, const TemplateRow &row, const QString &payee,
   canvas.setGeometry(id, QRect(left, top, width, textBox(measureOf(canvas, id), item.text).height()));
 }
 
-PlacedPage composeCheque(Dataset &xy, const ChequeInput &input, const ChapOptions &options,
+PlacedPage composeCheque(const TemplateRow &row, const ChequeInput &input, const ChapOptions &options,
                          ChequeCanvas &canvas) {
   checkChequeInput(input, options);
   const qint64 amount = amountValue(input.amount);
-  const std::optional<TemplateRow> row = TemplateRow::fetch(xy, input.templateName);
-  if (!row) throw Error(texts::kNoSuchTemplate.arg(quotedInput(input.templateName)));
-  const Numbers numbers = readNumbers(*row, input);
-  composeOnto(canvas, *row, numbers, input, options, amount);
+  const Numbers numbers = readNumbers(row, input);
+  composeOnto(canvas, row, numbers, input, options, amount);
   PlacedPage page = placePage(canvas, options);
   if (!reachesSheet(page)) throw Error(texts::kOffTheSheet);
   return page;
+}
+
+PlacedPage composeCheque(Dataset &xy, const ChequeInput &input, const ChapOptions &options,
+                         ChequeCanvas &canvas) {
+  checkChequeInput(input, options);
+  const std::optional<TemplateRow> row = TemplateRow::fetch(xy, input.templateName);
+  if (!row) throw Error(texts::kNoSuchTemplate.arg(quotedInput(input.templateName)));
+  return composeCheque(*row, input, options, canvas);
 }
 
 PlacedPage composeCheque(TDM_1 &dm, const ChequeInput &input, const ChapOptions &options,

@@ -52,6 +52,10 @@ PlacedPage composeCheque(TDM_1 &dm, const ChequeInput &input, const ChapOptions 
                          templates::ChequeCanvas &canvas);
 // The same on a canvas of its own (tarvandctl, batch work).
 PlacedPage composeCheque(TDM_1 &dm, const ChequeInput &input, const ChapOptions &options);
+// The same with the template's row read once beforehand, for a batch of
+// cheques on one template (input.templateName is not looked up again).
+PlacedPage composeCheque(const templates::TemplateRow &row, const ChequeInput &input,
+                         const ChapOptions &options, templates::ChequeCanvas &canvas);
 
 // The checks of composeCheque that need no template: every line of a batch
 // is checked before the first is composed. Throws Error as composeCheque.
