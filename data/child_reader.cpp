@@ -20,8 +20,9 @@ QString &program() {
 // detail lines follow; libmdb may have written lines of its own before it.
 QString childMessage(const QByteArray &err) {
   const QByteArray prefix = "tarvandctl: ";
-  const qsizetype at = err.startsWith(prefix) ? 0 : err.lastIndexOf("\n" + prefix) + 1;
-  if (at == 0 && !err.startsWith(prefix)) return QString();
+  const qsizetype after = err.lastIndexOf("\n" + prefix);
+  const qsizetype at = after >= 0 ? after + 1 : err.startsWith(prefix) ? 0 : -1;
+  if (at < 0) return QString();
   return QString::fromUtf8(err.mid(at + prefix.size())).trimmed();
 }
 

@@ -519,9 +519,11 @@ void fixsize(ChequeCanvas &canvas, const TemplateRow &row, const QString &payee,
   canvas.setGeometry(id, QRect(left, top, width, textBox(measureOf(canvas, id), item.text).height()));
 }
 
-PlacedPage composeCheque(const TemplateRow &row, const ChequeInput &input, const ChapOptions &options,
-                         ChequeCanvas &canvas) {
-  checkChequeInput(input, options);
+namespace {
+
+// The composition once checkChequeInput has passed the input.
+PlacedPage composeChecked(const TemplateRow &row, const ChequeInput &input, const ChapOptions &options,
+                          ChequeCanvas &canvas) {
   const qint64 amount = amountValue(input.amount);
   const Numbers numbers = readNumbers(row, input);
   composeOnto(canvas, row, numbers, input, options, amount);
@@ -530,12 +532,21 @@ PlacedPage composeCheque(const TemplateRow &row, const ChequeInput &input, const
   return page;
 }
 
+} // namespace
+
+PlacedPage composeCheque(const TemplateRow &row, const ChequeInput &input, const ChapOptions &options,
+                         ChequeCanvas &canvas) {
+  checkChequeInput(input, options);
+  return composeChecked(row, input, options, canvas);
+}
+
 PlacedPage composeCheque(Dataset &xy, const ChequeInput &input, const ChapOptions &options,
                          ChequeCanvas &canvas) {
+  // The input is refused before the template is looked up, as the screen does.
   checkChequeInput(input, options);
   const std::optional<TemplateRow> row = TemplateRow::fetch(xy, input.templateName);
   if (!row) throw Error(texts::kNoSuchTemplate.arg(quotedInput(input.templateName)));
-  return composeCheque(*row, input, options, canvas);
+  return composeChecked(*row, input, options, canvas);
 }
 
 PlacedPage composeCheque(TDM_1 &dm, const ChequeInput &input, const ChapOptions &options,
