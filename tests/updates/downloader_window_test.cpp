@@ -1,6 +1,7 @@
 #include "downloader/downloader_window.h"
 #include "tests/messages/fake_web_server.h"
 #include "tests/test_support.h"
+#include "tests/updates/download_refusals.h"
 #include "tests/updates/signed_manifest.h"
 #include "updates/signature.h"
 #include "updates/signed_download.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 using namespace tarvand;
+using namespace tarvand::test;
 using tarvand::test::FakeWebServer;
 using Delivery = FakeWebServer::FileDelivery;
 
@@ -26,31 +28,6 @@ const QString kDownload = QStringLiteral("دانلود نرم افزار پيش�
 const QString kCancel = QStringLiteral("انصراف");
 const QString kOn = QStringLiteral("شروع");
 const QString kOff = QStringLiteral("توقف");
-const QString kCheckConnection = QStringLiteral("لطفا اتصال به اينترنت را چک کنيد ");
-const QString kSignatureWrong =
-    QStringLiteral("امضای فایل دریافت شده درست نیست؛ فایل از فروشنده نیست یا در راه تغییر کرده است و اجرا "
-                   "نمی‌شود.");
-
-const QString kSignatureMissing = QStringLiteral(
-    "فایل دریافت شده امضای فروشنده را ندارد؛ اجرا نمی‌شود.");
-const QString kOtherProgram = QStringLiteral(
-    "فایل دریافت شده برنامه دیگری است، نه برنامه‌ای که "
-    "خواسته "
-    "شد؛ "
-    "اجرا "
-    "نمی‌شود.");
-const QString kOlderVersion = QStringLiteral(
-    "این نسخه قدیمی‌تر از نسخه نصب شده است؛ دریافت و اجرا "
-    "نمی‌شود.");
-const QString kNoPublicKey = QStringLiteral(
-    "کلید بررسی امضای فایل‌های دریافتی در تنظیمات نصب برنامه "
-    "نیست؛ "
-    "چیزی اجرا نمی‌شود.");
-
-QByteArray markerProgram() {
-  QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/updates_marker_program"));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "data/install_settings.h"
 #include "tests/messages/fake_web_server.h"
 #include "tests/test_support.h"
+#include "tests/updates/download_refusals.h"
 #include "tests/updates/signed_manifest.h"
 #include "updates/signature.h"
 #include "updates/signed_download.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 using namespace tarvand;
+using namespace tarvand::test;
 using tarvand::test::FakeWebServer;
 using Answer = FakeWebServer::SoapAnswer;
 using Delivery = FakeWebServer::FileDelivery;
@@ -29,40 +31,16 @@ namespace {
 
 // The texts users see, written out here so that a wrong code point shows.
 const QString kUpToDate = QStringLiteral("ورژن نرم افزار شما بروز مي باشد .");
-const QString kCheckConnection = QStringLiteral("لطفا اتصال به اينترنت را چک کنيد ");
-const QString kSignatureMissing = QStringLiteral(
-    "فایل دریافت شده امضای فروشنده را ندارد؛ اجرا نمی‌شود.");
-const QString kSignatureWrong =
-    QStringLiteral("امضای فایل دریافت شده درست نیست؛ فایل از فروشنده نیست یا در راه تغییر کرده است و اجرا "
-                   "نمی‌شود.");
 // A vendor-signed file that is not the one asked for, or not of its version.
-const QString kOtherProgram = QStringLiteral(
-    "فایل دریافت شده برنامه دیگری است، نه برنامه‌ای که "
-    "خواسته "
-    "شد؛ "
-    "اجرا "
-    "نمی‌شود.");
 const QString kOtherVersion = QStringLiteral(
     "فایل دریافت شده نسخه دیگری است، نه نسخه‌ای که خواسته شد؛ "
     "اجرا "
     "نمی‌شود.");
-const QString kOlderVersion = QStringLiteral(
-    "این نسخه قدیمی‌تر از نسخه نصب شده است؛ دریافت و اجرا "
-    "نمی‌شود.");
-const QString kNoPublicKey = QStringLiteral(
-    "کلید بررسی امضای فایل‌های دریافتی در تنظیمات نصب برنامه "
-    "نیست؛ "
-    "چیزی اجرا نمی‌شود.");
 Answer announcement(const QString &version) {
   return {Answer::Kind::Result, {version, QStringLiteral("https://example.ir/"), QString()}, {}, 0};
 }
 
 const QString kCutOff = QStringLiteral("دریافت فایل نیمه‌کاره قطع شد.");
-
-QByteArray markerProgram() {
-  QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/updates_marker_program"));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The files of a folder that are not the test's own (Install.ini, ver.ini).
 QStringList leftovers(const QString &folder) {
