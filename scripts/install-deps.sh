@@ -16,6 +16,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libqt6svg6 breeze-icon-theme
   libxlsxwriter-dev libxlsxwriter4 qt6-charts-dev libqt6charts6 libqt6opengl6-dev python3-openpyxl
+  libcurl4-openssl-dev libfreexl-dev
 )
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(dpkg-dev librsvg2-bin desktop-file-utils appstream lintian debootstrap debian-archive-keyring)
