@@ -5,6 +5,7 @@
 #include "registers/register_model.h"
 #include "registers/register_parts_widget.h"
 #include "registers/register_report.h"
+#include "registers/register_search_row_widget.h"
 #include "registers/register_texts.h"
 #include "registers/register_tools_dialog.h"
 #include "text/keyboard_rule_widget.h"
@@ -48,33 +49,17 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   });
 
   auto *searches = new QHBoxLayout;
-  auto *monthGroup = new QGroupBox(rt::kMonthYearGroup, this);
-  auto *monthRow = new QHBoxLayout(monthGroup);
-  mMonth = makeMonthList(monthGroup);
-  mMonth->setObjectName(QStringLiteral("monthList"));
-  mYear = makeYearBox(monthGroup);
-  mYear->setObjectName(QStringLiteral("yearBox"));
-  auto *monthButton = new QToolButton(monthGroup);
-  monthButton->setObjectName(QStringLiteral("monthSearchButton"));
-  monthButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
-  monthRow->addWidget(mMonth);
-  monthRow->addWidget(mYear);
-  monthRow->addWidget(monthButton);
-  connect(monthButton, &QToolButton::clicked, this, [this] { searchMonth(); });
+  mMonthSearch = makeMonthSearch(this, this, [this] { searchMonth(); });
 
-  auto *giverGroup = new QGroupBox(this);
-  auto *giverRow = new QHBoxLayout(giverGroup);
+  QGroupBox *giverGroup = makeSearchGroup({}, this);
+  auto *giverRow = static_cast<QHBoxLayout *>(giverGroup->layout());
   mGiver = new QLineEdit(giverGroup);
   mGiver->setObjectName(QStringLiteral("giverText"));
-  auto *giverButton = new QToolButton(giverGroup);
-  giverButton->setObjectName(QStringLiteral("giverSearchButton"));
-  giverButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
   giverRow->addWidget(new QLabel(rt::kInDeliverer, giverGroup));
   giverRow->addWidget(mGiver, 1);
-  giverRow->addWidget(giverButton);
-  connect(giverButton, &QToolButton::clicked, this, [this] { searchGiver(); });
+  addSearchButton(giverGroup, QStringLiteral("giverSearchButton"), this, [this] { searchGiver(); });
   keyboard::persianOnEnter(mGiver, true);
-  searches->addWidget(monthGroup);
+  searches->addWidget(mMonthSearch.group);
   searches->addWidget(giverGroup, 1);
 
   mGrid = makeGrid(mModel, this);
@@ -152,11 +137,8 @@ void TSearch_Ch_Out::showResult(bool keepCountWhenEmpty) {
 }
 
 void TSearch_Ch_Out::searchMonth() {
-  RegisterSearch s;
+  RegisterSearch s = mMonthSearch.chosen();
   s.reg = Register::Incoming;
-  s.kind = SearchKind::MonthYear;
-  s.month = selectedMonth(mMonth);
-  s.year = mYear->value();
   if (ui::guarded(this, [&] { mModel->setSearch(s); })) showResult(true);
 }
 
@@ -238,7 +220,7 @@ bool TSearch_Ch_Out::handleKey(QKeyEvent *event) {
     return true;
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    if (mMonth->view()->isVisible()) return false;
+    if (mMonthSearch.month->view()->isVisible()) return false;
     focusNextChild();
     return true;
   case Qt::Key_Escape:

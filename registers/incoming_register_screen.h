@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/report.h"
+#include "registers/register_search_row_widget.h"
 #include "widgets/key_first_dialog.h"
 
 #include <functional>
@@ -46,8 +47,8 @@ public:
 
   registers::RegisterModel *model() const { return mModel; }
   QTableView *grid() const { return mGrid; }
-  QComboBox *monthList() const { return mMonth; }
-  QSpinBox *yearBox() const { return mYear; }
+  QComboBox *monthList() const { return mMonthSearch.month; }
+  QSpinBox *yearBox() const { return mMonthSearch.year; }
   QLineEdit *giverText() const { return mGiver; }
   QLineEdit *totalField() const { return mTotal; }
   QLineEdit *countField() const { return mCount; }
@@ -62,8 +63,7 @@ private:
   Database &mDb;
   registers::RegisterModel *mModel = nullptr;
   QTableView *mGrid = nullptr;
-  QComboBox *mMonth = nullptr;
-  QSpinBox *mYear = nullptr;
+  registers::MonthSearch mMonthSearch;
   QLineEdit *mGiver = nullptr;
   QLineEdit *mTotal = nullptr;
   QLineEdit *mCount = nullptr;

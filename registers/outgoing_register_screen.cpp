@@ -8,6 +8,7 @@
 #include "registers/register_model.h"
 #include "registers/register_parts_widget.h"
 #include "registers/register_report.h"
+#include "registers/register_search_row_widget.h"
 #include "registers/register_texts.h"
 #include "registers/register_tools_dialog.h"
 #include "registers/sayad_registration.h"
@@ -47,24 +48,6 @@ namespace tarvand {
 
 using namespace registers;
 namespace rt = registers::texts;
-
-namespace {
-
-QToolButton *searchButton(const QString &name, QWidget *parent) {
-  auto *b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
-  b->setAutoRaise(false);
-  return b;
-}
-
-QGroupBox *group(const QString &title, QWidget *parent) {
-  auto *g = new QGroupBox(title, parent);
-  new QHBoxLayout(g);
-  return g;
-}
-
-} // namespace
 
 TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descriptions, QWidget *parent)
     : KeyFirstDialog(parent), mDb(db) {
@@ -149,37 +132,33 @@ QGroupBox *TSearchCh::buildSearches() {
   auto *box = new QGroupBox(this);
   auto *row = new QHBoxLayout(box);
 
-  QGroupBox *textGroup = group(rt::kTextSearchGroup, box);
+  QGroupBox *textGroup = makeSearchGroup(rt::kTextSearchGroup, box);
   mTextKind = new QComboBox(textGroup);
   mTextKind->setObjectName(QStringLiteral("textKind"));
   mTextKind->addItems({rt::kPayee, rt::kPurpose, rt::kChequeNumber, rt::kBank});
   mText = new QLineEdit(textGroup);
   mText->setObjectName(QStringLiteral("searchText"));
-  QToolButton *textButton = searchButton(QStringLiteral("textSearchButton"), textGroup);
   textGroup->layout()->addWidget(mTextKind);
   textGroup->layout()->addWidget(mText);
-  textGroup->layout()->addWidget(textButton);
-  connect(textButton, &QToolButton::clicked, this, [this] { searchText(); });
+  addSearchButton(textGroup, QStringLiteral("textSearchButton"), this, [this] { searchText(); });
   connect(mTextKind, &QComboBox::currentIndexChanged, this, [this] { followTextKind(); });
 
-  QGroupBox *rangeGroup = group(rt::kDateRangeGroup, box);
+  QGroupBox *rangeGroup = makeSearchGroup(rt::kDateRangeGroup, box);
   mFrom = new DateMaskEdit(rangeGroup);
   mFrom->setObjectName(QStringLiteral("fromField"));
   mTo = new DateMaskEdit(rangeGroup);
   mTo->setObjectName(QStringLiteral("toField"));
-  QToolButton *rangeButton = searchButton(QStringLiteral("rangeSearchButton"), rangeGroup);
   rangeGroup->layout()->addWidget(new QLabel(rt::kFrom, rangeGroup));
   rangeGroup->layout()->addWidget(mFrom);
   rangeGroup->layout()->addWidget(new QLabel(rt::kTo, rangeGroup));
   rangeGroup->layout()->addWidget(mTo);
-  rangeGroup->layout()->addWidget(rangeButton);
-  connect(rangeButton, &QToolButton::clicked, this, [this] { searchRange(); });
+  addSearchButton(rangeGroup, QStringLiteral("rangeSearchButton"), this, [this] { searchRange(); });
   for (DateMaskEdit *d : {mFrom, mTo}) {
     d->setSelectAllOnEntry(true);
     keyboard::englishOnEnter(d, true);
   }
 
-  QGroupBox *statusGroup = group(rt::kStatusGroup, box);
+  QGroupBox *statusGroup = makeSearchGroup(rt::kStatusGroup, box);
   mStatus = new QComboBox(statusGroup);
   mStatus->setObjectName(QStringLiteral("statusList"));
   mStatus->addItems({statusAll(), statusCashed(), statusReturned(), statusVoid(), statusUnsettled()});
@@ -187,18 +166,9 @@ QGroupBox *TSearchCh::buildSearches() {
   statusGroup->layout()->addWidget(mStatus);
   connect(mStatus, &QComboBox::currentIndexChanged, this, [this] { searchStatus(); });
 
-  QGroupBox *monthGroup = group(rt::kMonthYearGroup, box);
-  mMonth = makeMonthList(monthGroup);
-  mMonth->setObjectName(QStringLiteral("monthList"));
-  mYear = makeYearBox(monthGroup);
-  mYear->setObjectName(QStringLiteral("yearBox"));
-  QToolButton *monthButton = searchButton(QStringLiteral("monthSearchButton"), monthGroup);
-  monthGroup->layout()->addWidget(mMonth);
-  monthGroup->layout()->addWidget(mYear);
-  monthGroup->layout()->addWidget(monthButton);
-  connect(monthButton, &QToolButton::clicked, this, [this] { searchMonth(); });
+  mMonthSearch = makeMonthSearch(box, this, [this] { searchMonth(); });
 
-  QGroupBox *sortGroup = group(rt::kSortGroup, box);
+  QGroupBox *sortGroup = makeSearchGroup(rt::kSortGroup, box);
   mByDate = new QRadioButton(rt::kSortByDate, sortGroup);
   mByDate->setObjectName(QStringLiteral("byDate"));
   mByNumber = new QRadioButton(rt::kSortByNumber, sortGroup);
@@ -217,7 +187,7 @@ QGroupBox *TSearchCh::buildSearches() {
   static_cast<QHBoxLayout *>(sortGroup->layout())->addLayout(sortColumn);
   sortGroup->layout()->addWidget(help);
 
-  QGroupBox *sayadGroup = group(sayadtexts::kFilterGroup, box);
+  QGroupBox *sayadGroup = makeSearchGroup(sayadtexts::kFilterGroup, box);
   mRegistration = new QComboBox(sayadGroup);
   mRegistration->setObjectName(QStringLiteral("registrationList"));
   mRegistration->addItems({sayadtexts::kFilterAll, registrationNone(), registrationDone()});
@@ -225,7 +195,7 @@ QGroupBox *TSearchCh::buildSearches() {
   // The shown search again, narrowed (or widened) to the chosen status.
   connect(mRegistration, &QComboBox::currentIndexChanged, this, [this] { run(mModel->search()); });
 
-  for (QGroupBox *g : {textGroup, rangeGroup, statusGroup, sayadGroup, monthGroup, sortGroup})
+  for (QGroupBox *g : {textGroup, rangeGroup, statusGroup, sayadGroup, mMonthSearch.group, sortGroup})
     row->addWidget(g);
   return box;
 }
@@ -353,11 +323,7 @@ void TSearchCh::run(RegisterSearch search) {
 }
 
 void TSearchCh::searchMonth() {
-  RegisterSearch s;
-  s.kind = SearchKind::MonthYear;
-  s.month = selectedMonth(mMonth);
-  s.year = mYear->value();
-  run(s);
+  run(mMonthSearch.chosen());
 }
 
 void TSearchCh::searchRange() {
@@ -613,7 +579,7 @@ bool TSearchCh::handleKey(QKeyEvent *event) {
     return true;
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    for (QComboBox *c : {mTextKind, mStatus, mMonth, mRegistration})
+    for (QComboBox *c : {mTextKind, mStatus, mMonthSearch.month, mRegistration})
       if (c->view()->isVisible()) return false;
     focusNextChild();
     return true;

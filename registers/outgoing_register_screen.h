@@ -2,6 +2,7 @@
 
 #include "forms/report.h"
 #include "registers/register_query.h"
+#include "registers/register_search_row_widget.h"
 #include "widgets/key_first_dialog.h"
 
 #include <functional>
@@ -100,8 +101,8 @@ public:
   DateMaskEdit *fromField() const { return mFrom; }
   DateMaskEdit *toField() const { return mTo; }
   QComboBox *statusList() const { return mStatus; }
-  QComboBox *monthList() const { return mMonth; }
-  QSpinBox *yearBox() const { return mYear; }
+  QComboBox *monthList() const { return mMonthSearch.month; }
+  QSpinBox *yearBox() const { return mMonthSearch.year; }
   QRadioButton *byDate() const { return mByDate; }
   QRadioButton *byNumber() const { return mByNumber; }
   QLabel *topCount() const { return mTopCount; }
@@ -137,8 +138,7 @@ private:
   QComboBox *mRegistration = nullptr;
   int mReminderDays = -1;
   bool mOpenUnregistered = false;
-  QComboBox *mMonth = nullptr;
-  QSpinBox *mYear = nullptr;
+  registers::MonthSearch mMonthSearch;
   QRadioButton *mByDate = nullptr;
   QRadioButton *mByNumber = nullptr;
   QLabel *mTopCount = nullptr;
