@@ -29,12 +29,7 @@
 namespace tarvand::cli {
 namespace {
 
-const char *const kUsage =
-    "usage: compose --db PATH --template NAME (--date D --payee TEXT --amount DIGITS "
-    "[--purpose TEXT] [--custom TEXT] [--national-id DIGITS] | --batch FILE.csv | "
-    "--calibration) [--set KEY=VALUE ...] [--printer NAME] --out FILE.pdf|FILE.png [--dpi N]";
-
-struct Arguments {
+struct ComposeInput {
   QString db;
   QString batch;
   QString out;
@@ -47,49 +42,27 @@ struct Arguments {
   int dpi = 150; // of a PNG
 };
 
-// Parses the arguments; a message for the first thing wrong.
-std::optional<QString> parse(const QStringList &args, Arguments &a) {
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString &flag = args.at(i);
-    if (flag == QLatin1String("--calibration")) {
-      a.calibration = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(flag);
-    const QString value = args.at(++i);
-    if (flag == QLatin1String("--db"))
-      a.db = value;
-    else if (flag == QLatin1String("--template"))
-      a.input.templateName = value;
-    else if (flag == QLatin1String("--date"))
-      a.input.date = money::latinNumerals(value);
-    else if (flag == QLatin1String("--payee"))
-      a.input.payee = value;
-    else if (flag == QLatin1String("--amount"))
-      a.input.amount = value;
-    else if (flag == QLatin1String("--purpose"))
-      a.input.purpose = value;
-    else if (flag == QLatin1String("--national-id"))
-      a.input.nationalId = value;
-    else if (flag == QLatin1String("--printer"))
-      a.printer = value;
-    else if (flag == QLatin1String("--custom")) {
-      a.input.customText = value;
-      a.customGiven = true;
-    } else if (flag == QLatin1String("--set"))
-      a.sets << value;
-    else if (flag == QLatin1String("--out"))
-      a.out = value;
-    else if (flag == QLatin1String("--batch"))
-      a.batch = value;
-    else if (flag == QLatin1String("--dpi")) {
-      bool ok = false;
-      a.dpi = value.toInt(&ok);
-      if (!ok || a.dpi < 36 || a.dpi > 1200) return QStringLiteral("--dpi takes 36 to 1200");
-    } else
-      return QStringLiteral("unknown option %1").arg(flag);
+// The arguments read; a message for the first thing wrong.
+std::optional<QString> parse(const Arguments &args, ComposeInput &a) {
+  a.db = args.value("--db");
+  a.input.templateName = args.value("--template");
+  a.input.date = money::latinNumerals(args.value("--date"));
+  a.input.payee = args.value("--payee");
+  a.input.amount = args.value("--amount");
+  a.input.purpose = args.value("--purpose");
+  a.input.nationalId = args.value("--national-id");
+  a.printer = args.value("--printer");
+  a.customGiven = args.isSet("--custom");
+  a.input.customText = args.value("--custom");
+  a.sets = args.values("--set");
+  a.out = args.value("--out");
+  a.batch = args.value("--batch");
+  a.calibration = args.isSet("--calibration");
+  if (args.isSet("--dpi")) {
+    bool ok = false;
+    a.dpi = args.value("--dpi").toInt(&ok);
+    if (!ok || a.dpi < 36 || a.dpi > 1200) return QStringLiteral("--dpi takes 36 to 1200");
   }
-  if (a.db.isEmpty() || a.input.templateName.isEmpty() || a.out.isEmpty()) return QString::fromLatin1(kUsage);
   return std::nullopt;
 }
 
@@ -140,13 +113,11 @@ private:
   qsizetype mLastPercent = -1;
 };
 
-int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
+int composeBatch(const ComposeInput &a, TDM_1 &dm, const ChapOptions &options) {
   if (!a.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
     return fail(QStringLiteral("--batch writes one PDF: --out must end in .pdf"));
-  QFile file(a.batch);
-  if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1: %2").arg(a.batch, file.errorString()));
   QList<printing::BatchRecord> records;
-  if (const auto message = printing::batchRecords(file.readAll(), records))
+  if (const auto message = printing::batchFileRecords(a.batch, records))
     return fail(QStringLiteral("%1 %2").arg(a.batch, *message));
   if (records.isEmpty()) return fail(QStringLiteral("%1: no cheques").arg(a.batch));
 
@@ -193,8 +164,8 @@ int composeBatch(const Arguments &a, TDM_1 &dm, const ChapOptions &options) {
   return 0;
 }
 
-int compose(const QStringList &args) {
-  Arguments a;
+int compose(const Arguments &args) {
+  ComposeInput a;
   if (const auto message = parse(args, a)) return fail(*message);
   ChapOptions options;
   if (const auto message = chapOptions(a.sets, options)) return fail(*message);
@@ -234,16 +205,30 @@ int compose(const QStringList &args) {
   return 0;
 }
 
-const CommandRegistrar
-    reg({"compose",
-         "compose --db PATH --template NAME --date D --payee TEXT --amount DIGITS [--purpose TEXT] "
-         "[--custom TEXT] [--national-id DIGITS] [--set KEY=VALUE ...] [--printer NAME] "
-         "--out FILE.pdf|FILE.png [--dpi N]\n"
-         "  compose --db PATH --template NAME --calibration [--set KEY=VALUE ...] [--printer NAME] "
-         "--out FILE.pdf|FILE.png   the test sheet: leaf outline, millimetre grid, a cross at each item\n"
-         "  compose --db PATH --template NAME --batch FILE.csv [--set KEY=VALUE ...] --out FILE.pdf"
-         "   one page per line: date, payee, amount[, purpose]",
-         compose});
+// The forms: one cheque, the test sheet, a batch.
+constexpr unsigned kCheque = 1, kSheet = 2, kBatch = 4;
+
+const CommandRegistrar reg(
+    {"compose",
+     {"one cheque", "the test sheet: leaf outline, millimetre grid, a cross at each item",
+      "one page per line: date, payee, amount[, purpose]"},
+     {{"--db PATH", Need::Required, "the register: a file or a postgresql:// address"},
+      {"--template NAME", Need::Required, "the cheque template, by its name"},
+      {"--date D", Need::Required, "the cheque's date, yyyy/mm/dd", kCheque},
+      {"--payee TEXT", Need::Required, "pay to", kCheque},
+      {"--amount DIGITS", Need::Required, "the amount in rials", kCheque},
+      {"--purpose TEXT", Need::Optional, "what it pays for", kCheque},
+      {"--custom TEXT", Need::Optional, "the template's own text (default: Config.ini's)", kCheque | kBatch},
+      {"--national-id DIGITS", Need::Optional, "the payee's national ID", kCheque | kBatch},
+      {"--calibration", Need::Required, "the test sheet instead of a cheque", kSheet},
+      {"--batch FILE.csv", Need::Required, "a cheque a line: date, payee, amount[, purpose]", kBatch},
+      {"--set KEY=VALUE", Need::Repeated, "a [Chap] option of Config.ini, over the file's own"},
+      {"--printer NAME", Need::Optional, "place the page as Config.ini corrects it for this printer"},
+      {"--out FILE.pdf|FILE.png", Need::Required, "the file written, PDF or PNG by its suffix",
+       kCheque | kSheet},
+      {"--dpi N", Need::Optional, "a PNG's resolution, 36 to 1200 (default 150)", kCheque | kSheet},
+      {"--out FILE.pdf", Need::Required, "the PDF written, a page a cheque", kBatch}},
+     compose});
 
 } // namespace
 } // namespace tarvand::cli

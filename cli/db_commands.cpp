@@ -4,16 +4,16 @@
 namespace tarvand::cli {
 namespace {
 
-int initDb(const QStringList &args) {
-  if (args.size() != 1) return fail(QStringLiteral("usage: init-db PATH"));
+int initDb(const Arguments &args) {
   // A new register starts with the sample template, so the user can print at once.
-  templates::createDatabaseWithSample(args.at(0));
+  templates::createDatabaseWithSample(args.positional().at(0));
   return 0;
 }
 
-const CommandRegistrar
-    reg({"init-db", "init-db PATH              create a database with every table and the sample template",
-         initDb});
+const CommandRegistrar reg({"init-db",
+                            {"create a database with every table and the sample template"},
+                            {{"PATH", Need::Required, "the new database file"}},
+                            initDb});
 
 } // namespace
 } // namespace tarvand::cli

@@ -1,5 +1,7 @@
-// A register exported without its screen: the same search, rows and headings
-// as the register's grid, written as .xlsx or CSV.
+// Registers exported without their screens, as .xlsx or CSV: a register as
+// its grid shows it, and the Sayad registration sheet of the issued cheques.
+// Both run one search of the register; they differ in which rows the search
+// takes and how they are written.
 
 #include "cli/command_registry.h"
 #include "core/error.h"
@@ -8,50 +10,26 @@
 #include "registers/register_model.h"
 #include "registers/register_query.h"
 #include "registers/register_texts.h"
+#include "registers/sayad_sheet.h"
 #include "text/date_text.h"
 #include "text/money_text.h"
-
-#include <optional>
 
 namespace tarvand::cli {
 namespace {
 
 using namespace tarvand::registers;
 
-const char *const kUsage = "usage: export --db PATH --register out|in [--from D] [--to D] [--status TEXT] "
-                           "--out FILE.xlsx|FILE.csv";
+// Writes the rows the search finds to the file; their number.
+using WriteRows = qint64 (*)(Database &database, const RegisterSearch &search, const QString &path);
 
-int exportRegister(const QStringList &args) {
-  QString db, reg, from, to, outPath;
-  std::optional<QString> status;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString &flag = args.at(i);
-    if (i + 1 >= args.size()) return fail(QStringLiteral("%1 needs a value").arg(flag));
-    const QString value = args.at(++i);
-    if (flag == QLatin1String("--db"))
-      db = value;
-    else if (flag == QLatin1String("--register"))
-      reg = value;
-    else if (flag == QLatin1String("--from"))
-      from = money::latinNumerals(value);
-    else if (flag == QLatin1String("--to"))
-      to = money::latinNumerals(value);
-    else if (flag == QLatin1String("--status"))
-      status = value;
-    else if (flag == QLatin1String("--out"))
-      outPath = value;
-    else
-      return fail(QStringLiteral("unknown option %1").arg(flag));
-  }
-  if (db.isEmpty() || reg.isEmpty() || outPath.isEmpty()) return fail(QString::fromLatin1(kUsage));
-  if (reg != QLatin1String("out") && reg != QLatin1String("in"))
-    return fail(QStringLiteral("--register takes out or in, not %1").arg(quotedInput(reg)));
-  const bool outgoing = reg == QLatin1String("out");
-  if (status && !outgoing) return fail(QStringLiteral("--status is for the outgoing register only"));
-  // The register searches one way at a time; a status and a date range
-  // together would be a search no screen makes.
-  if (status && (!from.isEmpty() || !to.isEmpty()))
-    return fail(QStringLiteral("--status cannot be combined with --from or --to"));
+// The part the two exports share: --from and --to checked and added to the
+// search, the file's kind known before the register is opened, the rows
+// written and counted.
+int exportSearch(const Arguments &args, RegisterSearch search, WriteRows write) {
+  const QString from = money::latinNumerals(args.value("--from"));
+  const QString to = money::latinNumerals(args.value("--to"));
+  const QString outPath = args.value("--out");
+  const QString db = args.value("--db");
   if (!from.isEmpty() && !checkedDate(QStringLiteral("--from"), from)) return 2;
   if (!to.isEmpty() && !checkedDate(QStringLiteral("--to"), to)) return 2;
   try {
@@ -60,35 +38,84 @@ int exportRegister(const QStringList &args) {
     return fail(e.message());
   }
   if (!checkedDatabase(db)) return 2;
+  if (!from.isEmpty() || !to.isEmpty()) {
+    search.kind = SearchKind::DateRange;
+    search.from = from;
+    search.to = to;
+  }
+  Database database;
+  database.open(db, Database::Mode::ReadOnly);
+  out(QStringLiteral("%1 rows").arg(write(database, search, outPath)));
+  return 0;
+}
 
+int exportCommand(const Arguments &args) {
+  const QString reg = args.value("--register");
+  if (reg != QLatin1String("out") && reg != QLatin1String("in"))
+    return fail(QStringLiteral("--register takes out or in, not %1").arg(quotedInput(reg)));
+  const bool outgoing = reg == QLatin1String("out");
+  if (args.isSet("--status") && !outgoing)
+    return fail(QStringLiteral("--status is for the outgoing register only"));
+  // The register searches one way at a time; a status and a date range
+  // together would be a search no screen makes.
+  if (args.isSet("--status") && (!args.value("--from").isEmpty() || !args.value("--to").isEmpty()))
+    return fail(QStringLiteral("--status cannot be combined with --from or --to"));
   RegisterSearch search;
   search.reg = outgoing ? Register::Outgoing : Register::Incoming;
   // The outgoing register's searches sort by date; the incoming one keeps
   // the table's order.
   search.sort = outgoing ? SortOrder::ByDate : SortOrder::TableOrder;
-  if (status) {
+  if (args.isSet("--status")) {
     search.kind = SearchKind::Status;
-    search.status = *status;
-  } else if (!from.isEmpty() || !to.isEmpty()) {
-    search.kind = SearchKind::DateRange;
-    search.from = from;
-    search.to = to;
+    search.status = args.value("--status");
   }
-
-  Database database;
-  database.open(db, Database::Mode::ReadOnly);
-  RegisterModel model(database, search.reg);
-  model.setSearch(search);
-  const QString sheet = outgoing ? texts::kOutCaption : texts::kInCaption;
-  const qint64 rows = exportRegister(database, model, sheet, outPath);
-  out(QStringLiteral("%1 rows").arg(rows));
-  return 0;
+  return exportSearch(
+      args, search, [](Database &database, const RegisterSearch &search, const QString &path) -> qint64 {
+        RegisterModel model(database, search.reg);
+        model.setSearch(search);
+        const QString sheet = search.reg == Register::Outgoing ? texts::kOutCaption : texts::kInCaption;
+        return exportRegister(database, model, sheet, path);
+      });
 }
 
-const CommandRegistrar reg({"export",
-                            "export --db PATH --register out|in [--from D] [--to D] [--status TEXT] "
-                            "--out FILE.xlsx|FILE.csv   a register's rows as a workbook or CSV",
-                            exportRegister});
+int sayadSheetCommand(const Arguments &args) {
+  // The issued register's own search: by date, the range when given.
+  RegisterSearch search;
+  search.reg = Register::Outgoing;
+  search.sort = SortOrder::ByDate;
+  if (args.isSet("--unregistered")) search.registration = registrationNone();
+  return exportSearch(args, search,
+                      [](Database &database, const RegisterSearch &search, const QString &path) -> qint64 {
+                        QList<qint64> ids;
+                        for (const RegisterRow &r : allRows(database, search))
+                          ids << r.rowId;
+                        return writeSayadSheet(database, ids, path);
+                      });
+}
+
+const char *const kDb = "the register: a file or a postgresql:// address";
+const char *const kFrom = "the first cheque date, yyyy/mm/dd";
+const char *const kTo = "the last cheque date, yyyy/mm/dd";
+
+const CommandRegistrar
+    exportReg({"export",
+               {"a register's rows as a workbook or CSV"},
+               {{"--db PATH", Need::Required, kDb},
+                {"--register out|in", Need::Required, "the issued (out) or received (in) register"},
+                {"--from D", Need::Optional, kFrom},
+                {"--to D", Need::Optional, kTo},
+                {"--status TEXT", Need::Optional, "the issued cheques of this status"},
+                {"--out FILE.xlsx|FILE.csv", Need::Required, "the file written, by its suffix"}},
+               exportCommand});
+const CommandRegistrar
+    sheetReg({"sayad-sheet",
+              {"the Sayad registration sheet of issued cheques"},
+              {{"--db PATH", Need::Required, kDb},
+               {"--out FILE.xlsx|FILE.csv", Need::Required, "the file written, by its suffix"},
+               {"--from D", Need::Optional, kFrom},
+               {"--to D", Need::Optional, kTo},
+               {"--unregistered", Need::Optional, "only cheques not registered in Sayad yet"}},
+              sayadSheetCommand});
 
 } // namespace
 } // namespace tarvand::cli

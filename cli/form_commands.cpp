@@ -21,9 +21,6 @@
 namespace tarvand::cli {
 namespace {
 
-const char *const kUsage = "usage: form --db PATH --form RSP|RSN|DSOne [--field NAME=TEXT ...] [--copies N] "
-                           "--out FILE.pdf|FILE.png";
-
 // The company row, as the screens put it in the form's header.
 forms::Company company(const QString &db) {
   Database database;
@@ -38,35 +35,22 @@ forms::Company company(const QString &db) {
   return c;
 }
 
-int form(const QStringList &args) {
-  QString db;
-  QString out;
-  QString formName;
+int form(const Arguments &args) {
+  const QString db = args.value("--db");
+  const QString out = args.value("--out");
+  const QString formName = args.value("--form");
   int copies = 0;
-  forms::FormFields fields;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString &flag = args.at(i);
-    if (i + 1 >= args.size()) return fail(QStringLiteral("%1 needs a value").arg(flag));
-    const QString value = args.at(++i);
-    if (flag == QLatin1String("--db")) {
-      db = value;
-    } else if (flag == QLatin1String("--form")) {
-      formName = value;
-    } else if (flag == QLatin1String("--out")) {
-      out = value;
-    } else if (flag == QLatin1String("--copies")) {
-      bool ok = false;
-      copies = value.toInt(&ok);
-      if (!ok || copies < 1 || copies > 99) return fail(QStringLiteral("--copies takes 1 to 99"));
-    } else if (flag == QLatin1String("--field")) {
-      const qsizetype eq = value.indexOf(QLatin1Char('='));
-      if (eq <= 0) return fail(QStringLiteral("--field takes NAME=TEXT: %1").arg(quotedInput(value)));
-      fields.insert(value.left(eq), value.mid(eq + 1));
-    } else {
-      return fail(QStringLiteral("unknown option %1").arg(flag));
-    }
+  if (args.isSet("--copies")) {
+    bool ok = false;
+    copies = args.value("--copies").toInt(&ok);
+    if (!ok || copies < 1 || copies > 99) return fail(QStringLiteral("--copies takes 1 to 99"));
   }
-  if (db.isEmpty() || formName.isEmpty() || out.isEmpty()) return fail(QString::fromLatin1(kUsage));
+  forms::FormFields fields;
+  for (const QString &field : args.values("--field")) {
+    const qsizetype eq = field.indexOf(QLatin1Char('='));
+    if (eq <= 0) return fail(QStringLiteral("--field takes NAME=TEXT: %1").arg(quotedInput(field)));
+    fields.insert(field.left(eq), field.mid(eq + 1));
+  }
   forms::FormKind kind;
   if (!forms::formKindFromName(formName, kind))
     return fail(QStringLiteral("--form takes RSP, RSN or DSOne, not %1").arg(quotedInput(formName)));
@@ -112,10 +96,15 @@ int form(const QStringList &args) {
   return 0;
 }
 
-const CommandRegistrar reg({"form",
-                            "form --db PATH --form RSP|RSN|DSOne [--field NAME=TEXT ...] [--copies N] "
-                            "--out FILE.pdf|FILE.png   fill a receipt or payment order from Rep/",
-                            form});
+const CommandRegistrar
+    reg({"form",
+         {"fill a receipt or payment order from Rep/"},
+         {{"--db PATH", Need::Required, "the register: a file or a postgresql:// address"},
+          {"--form RSP|RSN|DSOne", Need::Required, "the form, by its template Rep/NAME.fr3"},
+          {"--field NAME=TEXT", Need::Repeated, "a field of the form and its text"},
+          {"--copies N", Need::Optional, "copies on the page, 1 to 99 (default: the form's)"},
+          {"--out FILE.pdf|FILE.png", Need::Required, "the file written, PDF or PNG by its suffix"}},
+         form});
 
 } // namespace
 } // namespace tarvand::cli

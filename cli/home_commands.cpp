@@ -4,13 +4,12 @@
 namespace tarvand::cli {
 namespace {
 
-int home(const QStringList &args) {
-  if (!args.isEmpty()) return fail(QStringLiteral("home takes no arguments"));
+int home(const Arguments &) {
   out(paths::workingFolder());
   return 0;
 }
 
-const CommandRegistrar reg({"home", "home                      print the working folder", home});
+const CommandRegistrar reg({"home", {"print the working folder"}, {}, home});
 
 } // namespace
 } // namespace tarvand::cli

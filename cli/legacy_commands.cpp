@@ -35,41 +35,19 @@ void printCounts(const LegacyImport &import) {
   if (!import.keptOriginal.isEmpty()) out(QStringLiteral("original kept as %1").arg(import.keptOriginal));
 }
 
-// Splits "--db PATH" from the other arguments; false when it is missing.
-bool takeDb(QStringList args, QString &db, QStringList &rest) {
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    if (args.at(i) == QLatin1String("--db") && i + 1 < args.size()) {
-      db = args.at(i + 1);
-      args.remove(i, 2);
-      rest = args;
-      return true;
-    }
-  }
-  return false;
-}
-
-int importCommand(const QStringList &args) {
-  if (args.size() != 2) return fail(QStringLiteral("usage: import SRC.mdb DEST"));
-  printCounts(importAccessDatabase(args.at(0), args.at(1)));
+int importCommand(const Arguments &args) {
+  printCounts(importAccessDatabase(args.positional().at(0), args.positional().at(1)));
   return 0;
 }
 
-int backupCommand(const QStringList &args) {
-  QString db;
-  QStringList rest;
-  if (!takeDb(args, db, rest) || rest.size() != 1)
-    return fail(QStringLiteral("usage: backup --db PATH FOLDER"));
-  out(backupDatabase(db, rest.at(0), progressOnStderr()));
+int backupCommand(const Arguments &args) {
+  out(backupDatabase(args.value("--db"), args.positional().at(0), progressOnStderr()));
   return 0;
 }
 
-int restoreCommand(const QStringList &args) {
-  QString db;
-  QStringList rest;
-  const bool force = args.contains(QStringLiteral("--force"));
-  if (takeDb(args, db, rest)) rest.removeAll(QStringLiteral("--force"));
-  if (db.isEmpty() || rest.size() != 1)
-    return fail(QStringLiteral("usage: restore --db PATH FILE [--force]"));
+int restoreCommand(const Arguments &args) {
+  const QString db = args.value("--db");
+  const bool force = args.isSet("--force");
   // A script cannot be asked: a file that would empty the register is
   // refused unless it says so.
   const ConfirmLoss confirm = [force](const QString &whatGoes) {
@@ -79,7 +57,7 @@ int restoreCommand(const QStringList &args) {
           QStringLiteral("\n--force replaces it all the same (the register replaced is kept beside it)"));
     return true;
   };
-  const Restore restored = restoreDatabase(rest.at(0), db, progressOnStderr(), confirm);
+  const Restore restored = restoreDatabase(args.positional().at(0), db, progressOnStderr(), confirm);
   if (restored.imported) printCounts(restored.import);
   if (!restored.keptAs.isEmpty()) out(QStringLiteral("register kept as %1").arg(restored.keptAs));
   out(Database::displayLocation(db));
@@ -91,21 +69,17 @@ int restoreCommand(const QStringList &args) {
 // it, by a child tarvandctl stopped after the same time: a damaged or crafted
 // file may keep libmdb or SQLite busy without end, and a script must not wait
 // for it forever.
-int installPackageCommand(const QStringList &args) {
-  QString dbPath;
-  QStringList rest;
-  if (!takeDb(args, dbPath, rest) || rest.size() != 1)
-    return fail(QStringLiteral("usage: install-package --db PATH FILE.zip"));
+int installPackageCommand(const Arguments &args) {
   setChildReader(defaultChildReader());
   Database db;
-  db.open(dbPath);
+  db.open(args.value("--db"));
   Dataset xy(QStringLiteral("XY"), db);
   templates::InstallObserver observer;
   observer.progress = [](int percent, const QString &status) {
     std::fprintf(stderr, "%d%% %s\n", percent, status.toUtf8().constData());
   };
-  const templates::PackageInstall result =
-      templates::installPackage(xy, rest.at(0), InstallSettings::load().packagePassword, observer);
+  const templates::PackageInstall result = templates::installPackage(
+      xy, args.positional().at(0), InstallSettings::load().packagePassword, observer);
   out(result.templateName);
   if (!result.installed) {
     out(templates::packagetexts::kAlreadyInstalled);
@@ -114,26 +88,34 @@ int installPackageCommand(const QStringList &args) {
   return 0;
 }
 
+const char *const kDb = "the register: a file or a postgresql:// address";
+
+const CommandRegistrar regImport(
+    {"import",
+     {"copy an Access database into a new database DEST (DEST = SRC replaces it, "
+      "keeping the original beside it); prints row counts"},
+     {{"SRC.mdb", Need::Required, "the Access database"}, {"DEST", Need::Required, "the new database"}},
+     importCommand});
 const CommandRegistrar
-    regImport({"import",
-               "import SRC.mdb DEST       copy an Access database into a new database DEST "
-               "(DEST = SRC replaces it, keeping the original beside it); prints row counts",
-               importCommand});
-const CommandRegistrar regBackup({"backup",
-                                  "backup --db PATH FOLDER   write a consistent copy of the database (a "
-                                  "file or postgresql://...) to FOLDER/Cheek.mdb",
-                                  backupCommand});
+    regBackup({"backup",
+               {"write a consistent copy of the database (a file or postgresql://...) to "
+                "FOLDER/Cheek.mdb"},
+               {{"--db PATH", Need::Required, kDb}, {"FOLDER", Need::Required, "where the copy goes"}},
+               backupCommand});
+const CommandRegistrar regRestore(
+    {"restore",
+     {"replace the rows of the database (a file or a server) with those of FILE (ours, or an Access "
+      "file, which is imported) in one transaction, the register replaced kept beside it; --force "
+      "takes a FILE without any cheques or templates the database has"},
+     {{"--db PATH", Need::Required, kDb},
+      {"FILE", Need::Required, "the backup"},
+      {"--force", Need::Optional, "replace even with a FILE that lacks cheques or templates"}},
+     restoreCommand});
 const CommandRegistrar
-    regRestore({"restore",
-                "restore --db PATH FILE [--force]   replace the rows of the database (a file or a "
-                "server) with those of FILE (ours, or an Access file, which is imported) in one "
-                "transaction, the register replaced kept beside it; --force takes a FILE without "
-                "any cheques or templates the database has",
-                restoreCommand});
-const CommandRegistrar regInstallPackage({"install-package",
-                                          "install-package --db PATH FILE.zip   add the template of a "
-                                          "package (password from Install.ini)",
-                                          installPackageCommand});
+    regInstallPackage({"install-package",
+                       {"add the template of a package (password from Install.ini)"},
+                       {{"--db PATH", Need::Required, kDb}, {"FILE.zip", Need::Required, "the package"}},
+                       installPackageCommand});
 
 } // namespace
 } // namespace tarvand::cli

@@ -1,8 +1,8 @@
 // tarvandctl: the engine without windows, for scripting, batch work and checks.
 
 #include "cli/command_registry.h"
+#include "cli/command_texts.h"
 #include "core/error.h"
-#include "data/settings.h"
 #include "platform/heap_tuning.h"
 #include "text/solar_calendar.h"
 
@@ -23,21 +23,6 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
     const QByteArray bytes = message.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
   }
-}
-
-// The command's arguments, with "--db ADDRESS" put in front when the command
-// takes --db, none was given, and Config.ini's [Database] names a PostgreSQL
-// server: the program and the command line then work on the same register.
-QStringList withConfiguredDatabase(const cli::Command &command, QStringList args) {
-  if (!QByteArray(command.usage).contains("--db") || args.contains(QLatin1String("--db"))) return args;
-  try {
-    const Settings settings = Settings::load(configPath());
-    if (settings.database.usesServer())
-      args = QStringList{QStringLiteral("--db"), settings.database.address()} + args;
-  } catch (const Error &) {
-    // An unreadable Config.ini names no server; the command asks for --db.
-  }
-  return args;
 }
 
 } // namespace
@@ -69,18 +54,23 @@ int main(int argc, char *argv[]) {
   }
 
   const QStringList args = QCoreApplication::arguments();
+  if (args.value(1) == QLatin1String("--version")) {
+    cli::out(QStringLiteral("tarvandctl " TARVAND_VERSION));
+    std::fflush(stdout);
+    return 0;
+  }
   if (args.size() < 2 || args.at(1) == QLatin1String("help") || args.at(1) == QLatin1String("--help")) {
-    cli::out(QStringLiteral("usage: tarvandctl COMMAND [ARGS]"));
-    for (const cli::Command &c : cli::allCommands())
-      cli::out(QStringLiteral("  %1").arg(QString::fromUtf8(c.usage)));
+    cli::out(QStringLiteral("usage: tarvandctl COMMAND [ARGS] | COMMAND --help | --version"));
+    for (const QString &line : cli::commandList())
+      cli::out(line);
     std::fflush(stdout);
     return args.size() < 2 ? 2 : 0;
   }
   const cli::Command *command = cli::findCommand(args.at(1));
-  if (!command) return cli::fail(QStringLiteral("unknown command: %1").arg(args.at(1)));
+  if (!command) return cli::fail(cli::texts::kUnknownCommand.arg(quotedInput(args.at(1))));
   int status = 0;
   try {
-    status = command->run(withConfiguredDatabase(*command, args.mid(2)));
+    status = cli::runCommand(*command, args.mid(2));
   } catch (const Error &e) {
     status = cli::fail(e.message());
   }

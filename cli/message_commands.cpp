@@ -24,9 +24,8 @@ bool parseTime(const QString &text, int &hh, int &mm) {
   return hh <= 24 && mm <= 60;
 }
 
-int smsMomentCommand(const QStringList &typed) {
-  const QStringList args = money::latinNumerals(typed);
-  if (args.size() != 2) return fail(QStringLiteral("usage: sms-moment YYYY/MM/DD HH:MM"));
+int smsMomentCommand(const Arguments &typed) {
+  const QStringList args = money::latinNumerals(typed.positional());
   const std::optional<SolarDate> date = solar::parse(args[0]);
   if (!date) return fail(QStringLiteral("not a date: %1").arg(quotedInput(args[0])));
   int hh = 0, mm = 0;
@@ -40,12 +39,12 @@ int smsMomentCommand(const QStringList &typed) {
   return 0;
 }
 
-int smsTextCommand(const QStringList &args) {
+int smsTextCommand(const Arguments &given) {
   static const QRegularExpression switches(QStringLiteral("^[01]{5}$"));
-  if (args.size() != 6 || !switches.match(args[5]).hasMatch())
-    return fail(
-        QStringLiteral("usage: sms-text AMOUNT CHEQUE-DATE PAYEE PURPOSE DAYS SWITCHES (five 0/1: amount "
-                       "date payee purpose days-left)"));
+  const QStringList &args = given.positional();
+  if (!switches.match(args[5]).hasMatch())
+    return fail(QStringLiteral("SWITCHES are five 0/1 (amount, date, payee, purpose, days left), not %1")
+                    .arg(quotedInput(args[5])));
   const QString &s = args[5];
   const auto on = [&s](int i) { return s[i] == QLatin1Char('1'); };
   const MessageParts parts{on(0), on(1), on(2), on(3), on(4)};
@@ -57,8 +56,7 @@ int smsTextCommand(const QStringList &args) {
 
 // Reads one secret line from standard input (so it stays out of the process
 // list) and prints the protected form that Install.ini keeps, for this user.
-int protectSecretCommand(const QStringList &args) {
-  if (!args.isEmpty()) return fail(QStringLiteral("protect-secret reads the secret from standard input"));
+int protectSecretCommand(const Arguments &) {
   char buffer[1024];
   if (!std::fgets(buffer, sizeof buffer, stdin)) return fail(QStringLiteral("no secret on standard input"));
   QString secret = QString::fromUtf8(buffer);
@@ -73,15 +71,26 @@ int protectSecretCommand(const QStringList &args) {
   return 0;
 }
 
-const CommandRegistrar regProtect(
-    {"protect-secret", "protect-secret            protected form of a secret read from stdin (Install.ini)",
-     protectSecretCommand});
-const CommandRegistrar
-    regMoment({"sms-moment", "sms-moment DATE HH:MM     arrival moment (seconds since 1970, Asia/Tehran)",
-               smsMomentCommand});
-const CommandRegistrar
-    regText({"sms-text", "sms-text AMOUNT DATE PAYEE PURPOSE DAYS 11110   reminder text (lines end CR LF)",
-             smsTextCommand});
+const CommandRegistrar regProtect({"protect-secret",
+                                   {"protected form of a secret read from stdin (Install.ini)"},
+                                   {},
+                                   protectSecretCommand});
+const CommandRegistrar regMoment({"sms-moment",
+                                  {"arrival moment (seconds since 1970, Asia/Tehran)"},
+                                  {{"DATE", Need::Required, "the Solar day, yyyy/mm/dd"},
+                                   {"HH:MM", Need::Required, "the time of day"}},
+                                  smsMomentCommand});
+const CommandRegistrar regText({"sms-text",
+                                {"reminder text (lines end CR LF)"},
+                                {{"AMOUNT", Need::Required, "the amount as the message shows it"},
+                                 {"DATE", Need::Required, "the cheque's date"},
+                                 {"PAYEE", Need::Required, "pay to"},
+                                 {"PURPOSE", Need::Required, "what it pays for"},
+                                 {"DAYS", Need::Required, "days left to the cheque's date"},
+                                 {"SWITCHES", Need::Required,
+                                  "five 0/1, which of amount, date, payee, purpose and days left the text "
+                                  "holds (11110: all but the days)"}},
+                                smsTextCommand});
 
 } // namespace
 } // namespace tarvand::cli

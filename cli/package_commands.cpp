@@ -11,20 +11,10 @@
 namespace tarvand::cli {
 namespace {
 
-int exportPackageCommand(const QStringList &args) {
-  QString db, name, target;
-  for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
-    if (args.at(i) == QLatin1String("--db"))
-      db = args.at(i + 1);
-    else if (args.at(i) == QLatin1String("--template"))
-      name = args.at(i + 1);
-    else if (args.at(i) == QLatin1String("--out"))
-      target = args.at(i + 1);
-    else
-      return fail(QStringLiteral("unknown option %1").arg(args.at(i)));
-  }
-  if (args.size() % 2 != 0 || db.isEmpty() || name.isEmpty() || target.isEmpty())
-    return fail(QStringLiteral("usage: export-package --db PATH --template NAME --out FILE.zip"));
+int exportPackageCommand(const Arguments &args) {
+  const QString db = args.value("--db");
+  const QString name = args.value("--template");
+  const QString target = args.value("--out");
   Database database;
   database.open(db, Database::Mode::ReadOnly);
   templates::exportPackage(database, name, target, InstallSettings::load().packagePassword);
@@ -35,12 +25,10 @@ int exportPackageCommand(const QStringList &args) {
 // The reading half of an installation, into a file of ours: what the main
 // program runs in a child process, so that a package that upsets libzip or
 // libmdb stops this process and not the program.
-int readPackageCommand(const QStringList &args) {
-  QStringList rest = args;
-  const bool fromStdin = rest.removeAll(QStringLiteral("--password-stdin")) > 0;
-  if (rest.size() != 2) return fail(QStringLiteral("usage: read-package [--password-stdin] FILE.zip OUT.db"));
+int readPackageCommand(const Arguments &args) {
+  const QStringList &rest = args.positional();
   QString password;
-  if (fromStdin) {
+  if (args.isSet("--password-stdin")) {
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read standard input"));
     password = QString::fromUtf8(in.readAll());
@@ -52,14 +40,20 @@ int readPackageCommand(const QStringList &args) {
   return 0;
 }
 
-const CommandRegistrar regReadPackage({"read-package",
-                                       "read-package [--password-stdin] FILE.zip OUT.db   read a package's "
-                                       "template row into a new file OUT.db (password from Install.ini)",
-                                       readPackageCommand});
-const CommandRegistrar regExportPackage({"export-package",
-                                         "export-package --db PATH --template NAME --out FILE.zip   write a "
-                                         "template as a package (password from Install.ini)",
-                                         exportPackageCommand});
+const CommandRegistrar
+    regReadPackage({"read-package",
+                    {"read a package's template row into a new file OUT.db (password from Install.ini)"},
+                    {{"--password-stdin", Need::Optional, "the package's password from standard input"},
+                     {"FILE.zip", Need::Required, "the package"},
+                     {"OUT.db", Need::Required, "the new file"}},
+                    readPackageCommand});
+const CommandRegistrar
+    regExportPackage({"export-package",
+                      {"write a template as a package (password from Install.ini)"},
+                      {{"--db PATH", Need::Required, "the register: a file or a postgresql:// address"},
+                       {"--template NAME", Need::Required, "the template, by its name"},
+                       {"--out FILE.zip", Need::Required, "the package written"}},
+                      exportPackageCommand});
 
 } // namespace
 } // namespace tarvand::cli

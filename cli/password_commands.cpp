@@ -9,8 +9,7 @@ namespace {
 
 // Reads one password line from standard input (so it stays out of the process
 // list) and prints its stored form, for writing Install.ini.
-int hashPasswordCommand(const QStringList &args) {
-  if (!args.isEmpty()) return fail(QStringLiteral("hash-password reads the password from standard input"));
+int hashPasswordCommand(const Arguments &) {
   char buffer[1024];
   if (!std::fgets(buffer, sizeof buffer, stdin)) return fail(QStringLiteral("no password on standard input"));
   QString password = QString::fromUtf8(buffer);
@@ -21,9 +20,8 @@ int hashPasswordCommand(const QStringList &args) {
   return 0;
 }
 
-const CommandRegistrar reg({"hash-password",
-                            "hash-password             stored form of a password read from stdin",
-                            hashPasswordCommand});
+const CommandRegistrar
+    reg({"hash-password", {"stored form of a password read from stdin"}, {}, hashPasswordCommand});
 
 } // namespace
 } // namespace tarvand::cli

@@ -10,25 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 namespace tarvand::cli {
 namespace {
-
-// `--name VALUE` pairs and the plain arguments left, or false on a stray flag.
-bool parseOptions(const QStringList &args, const QStringList &names, QHash<QString, QString> &options,
-                  QStringList &rest) {
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString &a = args[i];
-    if (a.startsWith(QStringLiteral("--"))) {
-      if (!names.contains(a) || i + 1 >= args.size() || options.contains(a)) return false;
-      options[a] = args[++i];
-    } else {
-      rest << a;
-    }
-  }
-  return true;
-}
 
 bool readText(const QString &path, QByteArray &text) {
   QFile f(path);
@@ -37,13 +21,8 @@ bool readText(const QString &path, QByteArray &text) {
   return true;
 }
 
-int keygenCommand(const QStringList &args) {
-  QHash<QString, QString> o;
-  QStringList rest;
-  if (!parseOptions(args, {QStringLiteral("--secret"), QStringLiteral("--public")}, o, rest) ||
-      !rest.isEmpty() || o.size() != 2)
-    return fail(QStringLiteral("usage: keygen --secret FILE --public FILE"));
-  const QString secretPath = o[QStringLiteral("--secret")];
+int keygenCommand(const Arguments &args) {
+  const QString secretPath = args.value("--secret");
   const QFileInfo secretInfo(secretPath);
   if (secretInfo.exists() || secretInfo.isSymLink())
     return fail(QStringLiteral("cannot create %1 (it must not exist yet)").arg(quotedInput(secretPath)));
@@ -54,7 +33,7 @@ int keygenCommand(const QStringList &args) {
   // secret without its public key nor a public key replaced for nothing.
   platform::AtomicFile secret(secretPath, platform::FileAccess::OwnerOnly);
   secret.write(signature::encode(pair.secretKey) + '\n');
-  platform::AtomicFile pub(o[QStringLiteral("--public")]);
+  platform::AtomicFile pub(args.value("--public"));
   pub.write(signature::encode(pair.publicKey) + '\n');
   secret.prepare();
   pub.prepare();
@@ -78,16 +57,10 @@ QString defaultProgramName(const QString &file) {
   return name;
 }
 
-int signCommand(const QStringList &args) {
-  QHash<QString, QString> o;
-  QStringList rest;
-  const QString usage = QStringLiteral("usage: sign --key SECRET [--name NAME] --version VERSION FILE");
-  if (!parseOptions(args, {QStringLiteral("--key"), QStringLiteral("--name"), QStringLiteral("--version")}, o,
-                    rest) ||
-      rest.size() != 1 || !o.contains(QStringLiteral("--key")) || !o.contains(QStringLiteral("--version")))
-    return fail(usage);
-  const QString name = o.value(QStringLiteral("--name"), defaultProgramName(rest[0]));
-  const QString version = o[QStringLiteral("--version")];
+int signCommand(const Arguments &args) {
+  const QString &file = args.positional().at(0);
+  const QString name = args.isSet("--name") ? args.value("--name") : defaultProgramName(file);
+  const QString version = args.value("--version");
   if (!signature::isManifestName(name))
     return fail(
         QStringLiteral("not a program name (letters, digits, '.', '-', '_'): %1").arg(quotedInput(name)));
@@ -95,43 +68,35 @@ int signCommand(const QStringList &args) {
     return fail(
         QStringLiteral("not a version (letters, digits, '.', '-', '_'): %1").arg(quotedInput(version)));
   QByteArray keyText;
-  if (!readText(o[QStringLiteral("--key")], keyText))
-    return fail(QStringLiteral("cannot read the secret key %1").arg(quotedInput(o[QStringLiteral("--key")])));
+  if (!readText(args.value("--key"), keyText))
+    return fail(QStringLiteral("cannot read the secret key %1").arg(quotedInput(args.value("--key"))));
   const QByteArray key = signature::decode(keyText, signature::kSecretKeySize);
   if (key.isEmpty()) return fail(QStringLiteral("not a secret key made by keygen"));
-  QFile file(rest[0]);
-  if (!file.open(QIODevice::ReadOnly))
-    return fail(QStringLiteral("cannot read %1").arg(quotedInput(rest[0])));
-  const QByteArray content = file.readAll();
-  const QString sig = signature::signaturePath(rest[0]);
+  QFile input(file);
+  if (!input.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(quotedInput(file)));
+  const QByteArray content = input.readAll();
+  const QString sig = signature::signaturePath(file);
   platform::writeFileAtomically(sig,
                                 signature::signatureFile(signature::describe(name, version, content), key));
   out(sig);
   return 0;
 }
 
-int verifyCommand(const QStringList &args) {
-  QHash<QString, QString> o;
-  QStringList rest;
-  if (!parseOptions(args, {QStringLiteral("--key"), QStringLiteral("--name"), QStringLiteral("--version")}, o,
-                    rest) ||
-      rest.size() != 1)
-    return fail(QStringLiteral("usage: verify [--key PUBLIC] [--name NAME] [--version VERSION] FILE"));
+int verifyCommand(const Arguments &args) {
+  const QString &file = args.positional().at(0);
   QByteArray keyText;
-  if (o.contains(QStringLiteral("--key"))) {
-    if (!readText(o[QStringLiteral("--key")], keyText))
-      return fail(
-          QStringLiteral("cannot read the public key %1").arg(quotedInput(o[QStringLiteral("--key")])));
+  if (args.isSet("--key")) {
+    if (!readText(args.value("--key"), keyText))
+      return fail(QStringLiteral("cannot read the public key %1").arg(quotedInput(args.value("--key"))));
   } else {
     keyText = InstallSettings::load().updatePublicKey.toLatin1();
   }
   const QByteArray key = signature::decode(keyText, signature::kPublicKeySize);
-  const signature::Wanted wanted{o.value(QStringLiteral("--name"), defaultProgramName(rest[0])),
-                                 o.value(QStringLiteral("--version")),
-                                 {}};
-  const QString sig = signature::signaturePath(rest[0]);
+  const signature::Wanted wanted{
+      args.isSet("--name") ? args.value("--name") : defaultProgramName(file), args.value("--version"), {}};
+  const QString sig = signature::signaturePath(file);
   signature::Manifest found;
-  switch (signature::checkFile(rest[0], key, wanted, {}, &found)) {
+  switch (signature::checkFile(file, key, wanted, {}, &found)) {
   case signature::Check::Good:
     out(QStringLiteral("good signature: %1 version %2").arg(found.name, found.version));
     return 0;
@@ -140,7 +105,7 @@ int verifyCommand(const QStringList &args) {
   case signature::Check::Missing:
     return fail(QStringLiteral("no signature: %1").arg(quotedInput(sig)));
   case signature::Check::Unreadable:
-    return fail(QStringLiteral("cannot read %1").arg(quotedInput(rest[0])));
+    return fail(QStringLiteral("cannot read %1").arg(quotedInput(file)));
   case signature::Check::OtherProgram:
     return fail(QStringLiteral("other program: %1 is signed as %2, not %3")
                     .arg(quotedInput(sig), quotedInput(found.name), quotedInput(wanted.name)));
@@ -154,21 +119,31 @@ int verifyCommand(const QStringList &args) {
     break;
   }
   return fail(QStringLiteral("wrong signature: %1 is not what the key's owner signed in %2")
-                  .arg(quotedInput(rest[0]), quotedInput(sig)));
+                  .arg(quotedInput(file), quotedInput(sig)));
 }
 
 const CommandRegistrar
-    keygenReg({"keygen", "keygen --secret FILE --public FILE   new Ed25519 key pair for signing downloads",
+    keygenReg({"keygen",
+               {"new Ed25519 key pair for signing downloads"},
+               {{"--secret FILE", Need::Required, "the secret key, a new file readable by its owner only"},
+                {"--public FILE", Need::Required, "the public key"}},
                keygenCommand});
-const CommandRegistrar signReg({"sign",
-                                "sign --key SECRET [--name NAME] --version VERSION FILE   writes FILE.sig "
-                                "(name, version, size and SHA-256 of FILE, signed with Ed25519)",
-                                signCommand});
-const CommandRegistrar verifyReg({"verify",
-                                  "verify [--key PUBLIC] [--name NAME] [--version VERSION] FILE   checks "
-                                  "FILE.sig's signature, name, version and FILE's hash (key default: "
-                                  "Install.ini)",
-                                  verifyCommand});
+const CommandRegistrar
+    signReg({"sign",
+             {"writes FILE.sig (name, version, size and SHA-256 of FILE, signed with Ed25519)"},
+             {{"--key SECRET", Need::Required, "the secret key keygen wrote"},
+              {"--name NAME", Need::Optional, "the program's name (default: FILE's, without .exe)"},
+              {"--version VERSION", Need::Required, "the program's version"},
+              {"FILE", Need::Required, "the file signed"}},
+             signCommand});
+const CommandRegistrar verifyReg(
+    {"verify",
+     {"checks FILE.sig's signature, name, version and FILE's hash (key default: Install.ini)"},
+     {{"--key PUBLIC", Need::Optional, "the public key (default: Install.ini's [Update] PublicKey)"},
+      {"--name NAME", Need::Optional, "the program's name it must carry (default: FILE's, without .exe)"},
+      {"--version VERSION", Need::Optional, "the version it must carry"},
+      {"FILE", Need::Required, "the file checked"}},
+     verifyCommand});
 
 } // namespace
 } // namespace tarvand::cli

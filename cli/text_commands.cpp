@@ -136,9 +136,9 @@ int wordsFromStdin() {
   return 0;
 }
 
-int words(const QStringList &typed) {
+int words(const Arguments &typed) {
   // Digits as a Persian user writes them are digits.
-  const QStringList args = money::latinNumerals(typed);
+  const QStringList args = money::latinNumerals(typed.positional());
   if (args.isEmpty()) return wordsFromStdin();
   QList<Integer> values;
   for (const QString &arg : args) {
@@ -164,9 +164,8 @@ QString notADate(const QString &text) {
       .arg(quotedInput(text));
 }
 
-int checkDateCommand(const QStringList &typed) {
-  const QStringList args = money::latinNumerals(typed);
-  if (args.size() != 1) return fail(QStringLiteral("usage: check-date DATE"));
+int checkDateCommand(const Arguments &typed) {
+  const QStringList args = money::latinNumerals(typed.positional());
   // Blanks are what a masked field of ten characters holds where nothing was
   // typed: checkDate has its messages for them. Anything else must be digits.
   const QString &text = args.at(0);
@@ -177,9 +176,8 @@ int checkDateCommand(const QStringList &typed) {
   return check.accepted ? 0 : 1;
 }
 
-int dateWords(const QStringList &typed) {
-  const QStringList args = money::latinNumerals(typed);
-  if (args.size() != 1) return fail(QStringLiteral("usage: date-words DATE"));
+int dateWords(const Arguments &typed) {
+  const QStringList args = money::latinNumerals(typed.positional());
   if (!isDateForm(args.at(0))) return fail(notADate(args.at(0)));
   const DateCheck check = checkDate(args.at(0));
   if (!check.accepted) return fail(check.messages.join(QLatin1Char(' ')));
@@ -216,9 +214,8 @@ std::optional<QDate> gregorianArgument(const QString &text, QString &message) {
   return date;
 }
 
-int toGregorian(const QStringList &typed) {
-  const QStringList args = money::latinNumerals(typed);
-  if (args.size() != 1) return fail(QStringLiteral("usage: to-gregorian YYYY/MM/DD"));
+int toGregorian(const Arguments &typed) {
+  const QStringList args = money::latinNumerals(typed.positional());
   const QString &text = args.at(0);
   if (!isDateForm(text)) return fail(notADate(text));
   const auto date = solar::parse(text);
@@ -228,9 +225,8 @@ int toGregorian(const QStringList &typed) {
   return 0;
 }
 
-int toSolar(const QStringList &typed) {
-  const QStringList args = money::latinNumerals(typed);
-  if (args.size() != 1) return fail(QStringLiteral("usage: to-solar YYYY-MM-DD"));
+int toSolar(const Arguments &typed) {
+  const QStringList args = money::latinNumerals(typed.positional());
   QString message;
   const auto date = gregorianArgument(args.at(0), message);
   if (!date) return fail(message);
@@ -238,23 +234,12 @@ int toSolar(const QStringList &typed) {
   return 0;
 }
 
-int calendar(const QStringList &typed) {
-  const QStringList args = money::latinNumerals(typed);
-  std::optional<QDate> from;
-  std::optional<QDate> to;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString &arg = args.at(i);
-    if ((arg == QLatin1String("--from") || arg == QLatin1String("--to")) && i + 1 < args.size()) {
-      QString message;
-      const auto date = gregorianArgument(args.at(i + 1), message);
-      if (!date) return fail(message);
-      (arg == QLatin1String("--from") ? from : to) = date;
-      ++i;
-    } else {
-      return fail(QStringLiteral("usage: calendar --from YYYY-MM-DD --to YYYY-MM-DD"));
-    }
-  }
-  if (!from || !to) return fail(QStringLiteral("usage: calendar --from YYYY-MM-DD --to YYYY-MM-DD"));
+int calendar(const Arguments &args) {
+  QString message;
+  const std::optional<QDate> from = gregorianArgument(money::latinNumerals(args.value("--from")), message);
+  if (!from) return fail(message);
+  const std::optional<QDate> to = gregorianArgument(money::latinNumerals(args.value("--to")), message);
+  if (!to) return fail(message);
   if (*to < *from) return fail(QStringLiteral("--to is before --from"));
   QByteArray text;
   for (qint64 jd = from->toJulianDay(); jd <= to->toJulianDay(); ++jd) {
@@ -278,24 +263,34 @@ int calendar(const QStringList &typed) {
   return 0;
 }
 
-int todayCommand(const QStringList &args) {
-  if (!args.isEmpty()) return fail(QStringLiteral("today takes no arguments"));
+int todayCommand(const Arguments &) {
   out(today());
   return 0;
 }
 
+const char *const kSolarDate = "a Solar date, digits only (Persian digits too)";
+
 const CommandRegistrar
-    regWords({"words", "words [N...]               amounts in words (stdin, one a line, without N)", words});
-const CommandRegistrar regDateWords({"date-words", "date-words YYYY/MM/DD     a date in words", dateWords});
-const CommandRegistrar
-    regCheckDate({"check-date", "check-date YYYY/MM/DD     messages of the date check; exit 1 if refused",
-                  checkDateCommand});
-const CommandRegistrar regCalendar(
-    {"calendar", "calendar --from D --to D  Gregorian, Solar, weekday number and name per day", calendar});
-const CommandRegistrar regToGregorian({"to-gregorian", "to-gregorian YYYY/MM/DD   Solar date to Gregorian",
-                                       toGregorian});
-const CommandRegistrar regToSolar({"to-solar", "to-solar YYYY-MM-DD       Gregorian date to Solar", toSolar});
-const CommandRegistrar regToday({"today", "today                     today's Solar date", todayCommand});
+    regWords({"words",
+              {"amounts in words (stdin, one a line, without N)"},
+              {{"N", Need::Repeated, "an integer, digits with an optional minus sign (Persian digits too)"}},
+              words});
+const CommandRegistrar regDateWords(
+    {"date-words", {"a date in words"}, {{"YYYY/MM/DD", Need::Required, kSolarDate}}, dateWords});
+const CommandRegistrar regCheckDate({"check-date",
+                                     {"messages of the date check; exit 1 if refused"},
+                                     {{"YYYY/MM/DD", Need::Required, kSolarDate}},
+                                     checkDateCommand});
+const CommandRegistrar regCalendar({"calendar",
+                                    {"Gregorian, Solar, weekday number and name per day"},
+                                    {{"--from D", Need::Required, "the first Gregorian day, yyyy-mm-dd"},
+                                     {"--to D", Need::Required, "the last Gregorian day, yyyy-mm-dd"}},
+                                    calendar});
+const CommandRegistrar regToGregorian(
+    {"to-gregorian", {"Solar date to Gregorian"}, {{"YYYY/MM/DD", Need::Required, kSolarDate}}, toGregorian});
+const CommandRegistrar regToSolar(
+    {"to-solar", {"Gregorian date to Solar"}, {{"YYYY-MM-DD", Need::Required, "a Gregorian date"}}, toSolar});
+const CommandRegistrar regToday({"today", {"today's Solar date"}, {}, todayCommand});
 
 } // namespace
 } // namespace tarvand::cli

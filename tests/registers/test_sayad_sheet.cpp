@@ -3,6 +3,7 @@
 // reminder shows, and the registration sheet read back from its files, by the
 // library and by tarvandctl sayad-sheet.
 
+#include "cli/command_texts.h"
 #include "data/database.h"
 #include "registers/register_query.h"
 #include "registers/sayad_sheet.h"
@@ -290,9 +291,10 @@ private slots:
     QTest::newRow("no output") << QStringList{"--unregistered"} << "usage: sayad-sheet";
     QTest::newRow("wrong suffix") << QStringList{"--out", "x.txt"} << ".txt";
     QTest::newRow("bad date") << QStringList{"--out", "x.csv", "--from", "1399/13/01"} << "--from";
-    QTest::newRow("value missing") << QStringList{"--out", "x.csv", "--to"} << "--to needs a value";
+    QTest::newRow("value missing") << QStringList{"--out", "x.csv", "--to"}
+                                   << cli::texts::kMissingValue.arg("--to");
     QTest::newRow("unknown option") << QStringList{"--out", "x.csv", "--status", "x"}
-                                    << "unknown option --status";
+                                    << cli::texts::kUnknownOption.arg("--status");
   }
   void sheetCommandRefuses() {
     QFETCH(QStringList, args);
