@@ -1,31 +1,21 @@
+// The received cheques' register: its month and deliverer searches, the count
+// and total of the rows shown, and deletion that keeps the search.
 #include "registers/incoming_register_screen.h"
 
 #include "core/common_texts.h"
-#include "data/database.h"
 #include "registers/register_model.h"
 #include "registers/register_parts_widget.h"
-#include "registers/register_report.h"
 #include "registers/register_search_row_widget.h"
 #include "registers/register_texts.h"
-#include "registers/register_tools_dialog.h"
 #include "text/keyboard_rule_widget.h"
-#include "widgets/help_window.h"
 #include "widgets/message_dialog.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QSpinBox>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tarvand {
@@ -33,21 +23,21 @@ namespace tarvand {
 using namespace registers;
 namespace rt = registers::texts;
 
-TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(parent), mDb(db) {
-  setObjectName(QStringLiteral("TSearch_Ch_Out"));
-  setWindowTitle(rt::kInCaption);
-  setLayoutDirection(Qt::RightToLeft);
-  resize(1100, 600);
+namespace {
 
-  mModel = new RegisterModel(db, Register::Incoming, this);
-  // Another program wrote while the register was shown: the search is read
-  // again, the grid kept where the user had it.
-  connect(mModel, &RegisterModel::changedSinceRead, this, [this] {
-    const int scrolled = mGrid->verticalScrollBar()->value();
-    refresh();
-    mGrid->verticalScrollBar()->setValue(scrolled);
-  });
+RegisterScreenTraits incomingTraits() {
+  return {.reg = Register::Incoming,
+          .objectName = QStringLiteral("TSearch_Ch_Out"),
+          .caption = rt::kInCaption,
+          .helpTopic = rt::kInHelp,
+          .size = QSize(1100, 600),
+          .columnWidths = {50, 110, 100, 85, 80, 90, 90, 95, 120, 110, 110}};
+}
 
+} // namespace
+
+TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent)
+    : RegisterListScreen(db, incomingTraits(), parent) {
   auto *searches = new QHBoxLayout;
   mMonthSearch = makeMonthSearch(this, this, [this] { searchMonth(); });
 
@@ -62,11 +52,7 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   searches->addWidget(mMonthSearch.group);
   searches->addWidget(giverGroup, 1);
 
-  mGrid = makeGrid(mModel, this);
-  mGrid->setObjectName(QStringLiteral("grid"));
-  const int widths[] = {50, 110, 100, 85, 80, 90, 90, 95, 120, 110, 110};
-  for (int c = 0; c < mModel->columnCount(); ++c)
-    mGrid->setColumnWidth(c, widths[c]);
+  makeRegisterGrid(this);
 
   mTotal = new QLineEdit(QStringLiteral("0"), this);
   mTotal->setObjectName(QStringLiteral("totalField"));
@@ -87,19 +73,12 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   sums->addStretch(1);
 
   auto *buttons = new QHBoxLayout;
-  auto button = [this, buttons](const QString &text, const QString &name, auto action) {
-    auto *b = new QPushButton(text, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, action);
-    buttons->addWidget(b);
-  };
-  button(rt::kInPrint, QStringLiteral("printButton"), [this] { printList(); });
-  button(rt::kInDelete, QStringLiteral("deleteButton"), [this] { deleteCurrent(); });
-  button(tarvand::texts::kRefresh, QStringLiteral("refreshButton"), [this] { refresh(); });
-  button(rt::kExport, QStringLiteral("exportButton"),
-         [this] { exportRegisterDialog(this, mDb, *mModel, rt::kInCaption); });
+  addButton(buttons, rt::kInPrint, QStringLiteral("printButton"), [this] { printList(); });
+  addButton(buttons, rt::kInDelete, QStringLiteral("deleteButton"), [this] { deleteCurrent(); });
+  addButton(buttons, tarvand::texts::kRefresh, QStringLiteral("refreshButton"), [this] { refresh(); });
+  addButton(buttons, rt::kExport, QStringLiteral("exportButton"), [this] { exportShown(); });
   buttons->addStretch(1);
-  button(rt::kBack, QStringLiteral("backButton"), [this] { reject(); });
+  addButton(buttons, rt::kBack, QStringLiteral("backButton"), [this] { reject(); });
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(searches);
@@ -107,15 +86,16 @@ TSearch_Ch_Out::TSearch_Ch_Out(Database &db, QWidget *parent) : KeyFirstDialog(p
   layout->addLayout(sums);
   layout->addLayout(buttons);
 
-  // Only this screen's own controls: the edit screen has keys of its own.
-  for (QWidget *w : findChildren<QWidget *>())
-    if (w->focusPolicy() != Qt::NoFocus && w->window() == this) w->installEventFilter(this);
+  // The refresh button's key (the issued register has F5 for the receipt).
+  onKey(Qt::Key_F5, [this] { refresh(); });
+  letListsTakeEnter({mMonthSearch.month});
+  takeKeysFirst();
 }
 
 TSearch_Ch_Out::~TSearch_Ch_Out() = default;
 
 void TSearch_Ch_Out::showEvent(QShowEvent *event) {
-  KeyFirstDialog::showEvent(event);
+  RegisterListScreen::showEvent(event);
   // The grid keeps what it showed last (every row the first time), and the
   // count and total are those of the rows it shows, from the start.
   mGiver->clear();
@@ -152,14 +132,9 @@ void TSearch_Ch_Out::searchGiver() {
 }
 
 void TSearch_Ch_Out::deleteCurrent() {
-  if (mModel->rowCount() == 0) return;
-  const QModelIndexList selected = mGrid->selectionModel()->selectedRows();
-  const int index = !selected.isEmpty()               ? selected.first().row()
-                    : mGrid->currentIndex().isValid() ? mGrid->currentIndex().row()
-                                                      : 0;
-  const RegisterRow row = mModel->rowAt(index);
-  if (row.rowId == 0) return;
-  if (!ui::ask(this, tarvand::texts::kDeleteTitle, tarvand::texts::kDeleteQuestion)) return;
+  RegisterRow row;
+  int index = -1;
+  if (!rowToDelete(row, index)) return;
   // The total and count follow the rows the register now shows.
   WriteOutcome outcome = WriteOutcome::Written;
   if (ui::guarded(this, [&] {
@@ -167,10 +142,9 @@ void TSearch_Ch_Out::deleteCurrent() {
         mModel->reload();
       })) {
     showResult(false);
-    if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
+    selectNear(index);
   }
-  if (outcome == WriteOutcome::ChangedElsewhere) ui::inform(this, tarvand::texts::kRowChangedElsewhere);
-  if (outcome == WriteOutcome::DeletedElsewhere) ui::inform(this, tarvand::texts::kRowDeletedElsewhere);
+  tellDeletion(outcome);
 }
 
 void TSearch_Ch_Out::refresh() {
@@ -178,56 +152,7 @@ void TSearch_Ch_Out::refresh() {
   const int index = selected.isEmpty() ? 0 : selected.first().row();
   if (ui::guarded(this, [&] { mModel->reload(); })) {
     showResult(false);
-    if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
-  }
-}
-
-forms::Report TSearch_Ch_Out::listReport() const {
-  std::optional<Letterhead> letterhead;
-  ui::guarded(const_cast<TSearch_Ch_Out *>(this), [&] { letterhead = readLetterhead(mDb); });
-  return registerReport(Register::Incoming, letterhead, mModel->resultAmount());
-}
-
-std::unique_ptr<forms::RowSource> TSearch_Ch_Out::listRows() const {
-  RegisterModel *model = mModel;
-  return std::make_unique<RegisterRows>(Register::Incoming, model->rowCount(),
-                                        [model](qsizetype r) { return model->rowAt(int(r)); });
-}
-
-void TSearch_Ch_Out::printList() {
-  const forms::Report report = listReport();
-  const std::unique_ptr<forms::RowSource> rows = listRows();
-  if (previewer)
-    previewer(report, *rows);
-  else
-    ui::guarded(this, [&] { showListPreview(this, report, *rows); });
-}
-
-bool TSearch_Ch_Out::handleKey(QKeyEvent *event) {
-  switch (event->key()) {
-  case Qt::Key_F1:
-    openHelp(rt::kInHelp, this);
-    return true;
-  case Qt::Key_F2:
-    printList();
-    return true;
-  case Qt::Key_F5:
-    refresh();
-    return true;
-  case Qt::Key_R:
-    if (event->modifiers() != Qt::ControlModifier) return false;
-    refresh();
-    return true;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    if (mMonthSearch.month->view()->isVisible()) return false;
-    focusNextChild();
-    return true;
-  case Qt::Key_Escape:
-    reject();
-    return true;
-  default:
-    return false;
+    selectNear(index);
   }
 }
 

@@ -7,7 +7,6 @@
 #include "registers/cheque_edit_screen.h"
 #include "registers/register_model.h"
 #include "registers/register_parts_widget.h"
-#include "registers/register_report.h"
 #include "registers/register_search_row_widget.h"
 #include "registers/register_texts.h"
 #include "registers/register_tools_dialog.h"
@@ -18,7 +17,6 @@
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
 #include "widgets/alert_window.h"
-#include "widgets/help_window.h"
 #include "widgets/message_dialog.h"
 
 #include <QAbstractItemView>
@@ -29,75 +27,77 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace tarvand {
 
 using namespace registers;
 namespace rt = registers::texts;
 
-TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descriptions, QWidget *parent)
-    : KeyFirstDialog(parent), mDb(db) {
-  setObjectName(QStringLiteral("TSearchCh"));
-  setWindowTitle(rt::kOutCaption);
-  setLayoutDirection(Qt::RightToLeft);
-  resize(1100, 640);
+namespace {
 
-  mModel = new RegisterModel(db, Register::Outgoing, this);
+RegisterScreenTraits outgoingTraits() {
+  return {.reg = Register::Outgoing,
+          .objectName = QStringLiteral("TSearchCh"),
+          .caption = rt::kOutCaption,
+          .helpTopic = rt::kOutHelp,
+          .size = QSize(1100, 640),
+          .columnWidths = {50, 90, 110, 200, 180, 90, 110, 120, 80, 150, 110}};
+}
+
+// The three screens the current row goes to, in the order of TSearchCh::handOver.
+struct HandOverEntry {
+  QString button;
+  QString buttonName;
+  QString menuEntry;
+  int key;
+};
+
+const std::array<HandOverEntry, 3> &handOverEntries() {
+  static const std::array<HandOverEntry, 3> entries{{
+      {rt::kPrintCheque, QStringLiteral("chequeButton"), rt::kMenuToCheque, Qt::Key_F3},
+      {rt::kPaymentOrder, QStringLiteral("orderButton"), rt::kMenuToOrder, Qt::Key_F4},
+      {rt::kReceipt, QStringLiteral("receiptButton"), rt::kMenuToReceipt, Qt::Key_F5},
+  }};
+  return entries;
+}
+
+} // namespace
+
+TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descriptions, QWidget *parent)
+    : RegisterListScreen(db, outgoingTraits(), parent) {
   mEdit = new TEdit(db, customers, descriptions, this);
-  connect(mEdit, &TEdit::saved, this, [this](const RegisterRow &changed) {
-    RegisterRow row;
-    int index = -1;
-    if (currentRow(row, index) && row.rowId == changed.rowId) mModel->replaceRow(index, changed);
-  });
-  connect(mEdit, &TEdit::reread, this, [this](const RegisterRow &now) {
-    RegisterRow row;
-    int index = -1;
-    if (currentRow(row, index) && row.rowId == now.rowId) mModel->replaceRow(index, now);
-  });
+  // What the edit screen wrote, or found written by another program, shows
+  // in its row at once.
+  connect(mEdit, &TEdit::saved, this, &TSearchCh::showEdited);
+  connect(mEdit, &TEdit::reread, this, &TSearchCh::showEdited);
   connect(mEdit, &TEdit::deletedElsewhere, this, [this] { refresh(); });
-  // Another program wrote while the register was shown: the search is read
-  // again, the grid kept where the user had it.
-  connect(mModel, &RegisterModel::changedSinceRead, this, [this] {
-    const int scrolled = mGrid->verticalScrollBar()->value();
-    refresh();
-    mGrid->verticalScrollBar()->setValue(scrolled);
-  });
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(buildSearches());
   layout->addWidget(buildRegister(), 1);
 
   auto *buttons = new QHBoxLayout;
-  auto button = [this, buttons](const QString &text, const QString &name, auto action) {
-    auto *b = new QPushButton(text, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, action);
-    buttons->addWidget(b);
-    return b;
-  };
-  button(rt::kPrintList, QStringLiteral("printButton"), [this] { printList(); });
-  mHandOverButtons[0] = button(rt::kPrintCheque, QStringLiteral("chequeButton"), [this] { handOver(0); });
-  mHandOverButtons[1] = button(rt::kPaymentOrder, QStringLiteral("orderButton"), [this] { handOver(1); });
-  mHandOverButtons[2] = button(rt::kReceipt, QStringLiteral("receiptButton"), [this] { handOver(2); });
-  button(rt::kExport, QStringLiteral("exportButton"),
-         [this] { exportRegisterDialog(this, mDb, *mModel, rt::kOutCaption); });
-  button(sayadtexts::kSheetButton, QStringLiteral("sayadSheetButton"), [this] { writeSheet(); });
+  addButton(buttons, rt::kPrintList, QStringLiteral("printButton"), [this] { printList(); });
+  for (int i = 0; i < 3; ++i) {
+    const HandOverEntry &e = handOverEntries()[i];
+    mHandOverButtons[i] = addButton(buttons, e.button, e.buttonName, [this, i] { handOver(i); });
+  }
+  addButton(buttons, rt::kExport, QStringLiteral("exportButton"), [this] { exportShown(); });
+  addButton(buttons, sayadtexts::kSheetButton, QStringLiteral("sayadSheetButton"), [this] { writeSheet(); });
   // A click on a bar of the chart shows that period's cheques here.
-  button(rt::kDueChart, QStringLiteral("chartButton"), [this] {
+  addButton(buttons, rt::kDueChart, QStringLiteral("chartButton"), [this] {
     showDueChartDialog(this, mDb, [this](const QString &from, const QString &to) {
       mFrom->setText(from);
       mTo->setText(to);
@@ -105,13 +105,12 @@ TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descript
     });
   });
   buttons->addStretch(1);
-  button(rt::kBack, QStringLiteral("backButton"), [this] { reject(); });
+  addButton(buttons, rt::kBack, QStringLiteral("backButton"), [this] { reject(); });
   layout->addLayout(buttons);
 
   mMenu = new QMenu(this);
-  const QString entries[3] = {rt::kMenuToCheque, rt::kMenuToOrder, rt::kMenuToReceipt};
   for (int i = 0; i < 3; ++i)
-    mHandOverActions[i] = mMenu->addAction(entries[i], this, [this, i] { handOver(i); });
+    mHandOverActions[i] = mMenu->addAction(handOverEntries()[i].menuEntry, this, [this, i] { handOver(i); });
   mMenu->addSeparator();
   mMenu->addAction(sayadtexts::kMarkRegistered, this, [this] { markSelected(true); });
   mMenu->addAction(sayadtexts::kMarkUnregistered, this, [this] { markSelected(false); });
@@ -121,9 +120,13 @@ TSearchCh::TSearchCh(Database &db, TMasterList *customers, TMasterList *descript
   connect(mGrid, &QAbstractItemView::doubleClicked, this, [this] { handOver(0); });
   setHandOvers({}, {}, {});
 
-  // Only this screen's own controls: the edit screen has keys of its own.
-  for (QWidget *w : findChildren<QWidget *>())
-    if (w->focusPolicy() != Qt::NoFocus && w->window() == this) w->installEventFilter(this);
+  // F5 is the receipt here, so reading again is Ctrl+R alone.
+  for (int i = 0; i < 3; ++i)
+    onKey(handOverEntries()[i].key, [this, i] { handOver(i); });
+  onKey(Qt::Key_F6, [this] { editCurrent(); });
+  onKey(Qt::Key_F7, [this] { deleteCurrent(); });
+  letListsTakeEnter({mTextKind, mStatus, mMonthSearch.month, mRegistration});
+  takeKeysFirst();
 }
 
 TSearchCh::~TSearchCh() = default;
@@ -180,7 +183,7 @@ QGroupBox *TSearchCh::buildSearches() {
   auto *help = new QToolButton(sortGroup);
   help->setObjectName(QStringLiteral("helpButton"));
   help->setIcon(QIcon::fromTheme(QStringLiteral("help-contents")));
-  connect(help, &QToolButton::clicked, this, [this] { openHelp(rt::kOutHelp, this); });
+  connect(help, &QToolButton::clicked, this, [this] { showHelp(); });
   auto *sortColumn = new QVBoxLayout;
   sortColumn->addWidget(mByDate);
   sortColumn->addWidget(mByNumber);
@@ -204,14 +207,9 @@ QGroupBox *TSearchCh::buildRegister() {
   auto *box = new QGroupBox(this);
   auto *layout = new QVBoxLayout(box);
   layout->setSpacing(0);
-  mGrid = makeGrid(mModel, box);
-  mGrid->setObjectName(QStringLiteral("grid"));
-  const int widths[] = {50, 90, 110, 200, 180, 90, 110, 120, 80, 150, 110};
-  static_assert(std::size(widths) == 11);
+  makeRegisterGrid(box);
   // Several cheques at once go to the registration sheet or change status.
   mGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  for (int c = 0; c < mModel->columnCount(); ++c)
-    mGrid->setColumnWidth(c, widths[c]);
   mFooter =
       new RegisterFooterView(mGrid, mModel->numColumn(), mModel->amountColumn(), mModel->statusColumn(), box);
   mFooter->setObjectName(QStringLiteral("footer"));
@@ -273,7 +271,7 @@ SortOrder TSearchCh::sortOrder() const {
 }
 
 void TSearchCh::showEvent(QShowEvent *event) {
-  KeyFirstDialog::showEvent(event);
+  RegisterListScreen::showEvent(event);
   // The days are counted from the day the register is opened.
   mModel->setDueWindow(dueWindow(today(), mReminderDays));
   openRegister();
@@ -288,8 +286,12 @@ void TSearchCh::setTopTotals() {
   // Called right after every row was read into the model: its count and
   // total are the whole table's, so the table is not summed twice.
   mResultTotal = QString::number(mModel->resultAmount());
-  mTopTotal->setText(groupedAmount(mModel->resultAmount()));
-  mTopCount->setText(QString::number(mModel->resultCount()));
+  showTableTotals({mModel->resultCount(), mModel->resultAmount()});
+}
+
+void TSearchCh::showTableTotals(const RegisterTotals &all) {
+  mTopTotal->setText(groupedAmount(all.amount));
+  mTopCount->setText(QString::number(all.count));
 }
 
 void TSearchCh::openRegister() {
@@ -381,7 +383,7 @@ void TSearchCh::markSelected(bool registered) {
     mModel->reload();
     mResultTotal = QString::number(mModel->resultAmount());
   });
-  if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(first, mModel->rowCount() - 1));
+  selectNear(first);
   UpdateSums();
 }
 
@@ -415,21 +417,10 @@ void TSearchCh::UpdateSums() {
   mFooter->setSums(mModel->rowCount(), groupedAmount(mResultTotal.toLongLong()));
 }
 
-bool TSearchCh::currentRow(RegisterRow &row, int &index) const {
-  if (mModel->rowCount() == 0) return false;
-  const QModelIndexList selected = mGrid->selectionModel()->selectedRows();
-  index = !selected.isEmpty()               ? selected.first().row()
-          : mGrid->currentIndex().isValid() ? mGrid->currentIndex().row()
-                                            : 0;
-  row = mModel->rowAt(index);
-  return row.rowId != 0;
-}
-
 void TSearchCh::deleteCurrent() {
   RegisterRow row;
   int index = -1;
-  if (!currentRow(row, index)) return;
-  if (!ui::ask(this, tarvand::texts::kDeleteTitle, tarvand::texts::kDeleteQuestion)) return;
+  if (!rowToDelete(row, index)) return;
   WriteOutcome outcome = WriteOutcome::Written;
   std::optional<RegisterRow> now;
   ui::guarded(this, [&] {
@@ -445,14 +436,11 @@ void TSearchCh::deleteCurrent() {
     mRegistration->setCurrentIndex(0);
     setTopTotals();
   });
-  if (outcome == WriteOutcome::ChangedElsewhere) {
-    // The user decides again on what the row holds now.
-    if (now) mModel->replaceRow(index, *now);
-    ui::inform(this, tarvand::texts::kRowChangedElsewhere);
-    return;
-  }
-  if (outcome == WriteOutcome::DeletedElsewhere) ui::inform(this, tarvand::texts::kRowDeletedElsewhere);
-  if (mModel->rowCount() > 0) selectGridRow(mGrid, std::min(index, mModel->rowCount() - 1));
+  // A row changed meanwhile is shown as it is now, and the user decides again.
+  if (outcome == WriteOutcome::ChangedElsewhere && now) mModel->replaceRow(index, *now);
+  tellDeletion(outcome);
+  if (outcome == WriteOutcome::ChangedElsewhere) return;
+  selectNear(index);
   UpdateSums();
 }
 
@@ -465,14 +453,17 @@ void TSearchCh::refresh() {
     mResultTotal = QString::number(mModel->resultAmount());
     if (mModel->search().kind == SearchKind::All && !mModel->search().registration)
       setTopTotals();
-    else {
-      const RegisterTotals all = tableTotals(mDb, Register::Outgoing);
-      mTopTotal->setText(groupedAmount(all.amount));
-      mTopCount->setText(QString::number(all.count));
-    }
+    else
+      showTableTotals(tableTotals(mDb, Register::Outgoing));
   });
-  if (mModel->rowCount() > 0) selectGridRow(mGrid, had ? std::min(index, mModel->rowCount() - 1) : 0);
+  selectNear(had ? index : 0);
   UpdateSums();
+}
+
+void TSearchCh::showEdited(const RegisterRow &now) {
+  RegisterRow row;
+  int index = -1;
+  if (currentRow(row, index) && row.rowId == now.rowId) mModel->replaceRow(index, now);
 }
 
 void TSearchCh::editCurrent() {
@@ -490,27 +481,6 @@ void TSearchCh::handOver(int which) {
   const HandOver target = mHandOvers[which];
   accept();
   target(row);
-}
-
-forms::Report TSearchCh::listReport() const {
-  std::optional<Letterhead> letterhead;
-  ui::guarded(const_cast<TSearchCh *>(this), [&] { letterhead = readLetterhead(mDb); });
-  return registerReport(Register::Outgoing, letterhead, mResultTotal.toLongLong());
-}
-
-std::unique_ptr<forms::RowSource> TSearchCh::listRows() const {
-  RegisterModel *model = mModel;
-  return std::make_unique<RegisterRows>(Register::Outgoing, model->rowCount(),
-                                        [model](qsizetype r) { return model->rowAt(int(r)); });
-}
-
-void TSearchCh::printList() {
-  const forms::Report report = listReport();
-  const std::unique_ptr<forms::RowSource> rows = listRows();
-  if (previewer)
-    previewer(report, *rows);
-  else
-    ui::guarded(this, [&] { showListPreview(this, report, *rows); });
 }
 
 void TSearchCh::followTextKind() {
@@ -547,48 +517,7 @@ bool TSearchCh::eventFilter(QObject *watched, QEvent *event) {
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
       checkDateField(static_cast<DateMaskEdit *>(watched));
   }
-  return KeyFirstDialog::eventFilter(watched, event);
-}
-
-bool TSearchCh::handleKey(QKeyEvent *event) {
-  switch (event->key()) {
-  case Qt::Key_F1:
-    openHelp(rt::kOutHelp, this);
-    return true;
-  case Qt::Key_F2:
-    printList();
-    return true;
-  case Qt::Key_F3:
-    handOver(0);
-    return true;
-  case Qt::Key_F4:
-    handOver(1);
-    return true;
-  case Qt::Key_F5:
-    handOver(2);
-    return true;
-  case Qt::Key_F6:
-    editCurrent();
-    return true;
-  case Qt::Key_R:
-    if (event->modifiers() != Qt::ControlModifier) return false;
-    refresh();
-    return true;
-  case Qt::Key_F7:
-    deleteCurrent();
-    return true;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    for (QComboBox *c : {mTextKind, mStatus, mMonthSearch.month, mRegistration})
-      if (c->view()->isVisible()) return false;
-    focusNextChild();
-    return true;
-  case Qt::Key_Escape:
-    reject();
-    return true;
-  default:
-    return false;
-  }
+  return RegisterListScreen::eventFilter(watched, event);
 }
 
 } // namespace tarvand

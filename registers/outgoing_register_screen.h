@@ -1,14 +1,12 @@
+// The register of issued cheques (TSearchCh), as the main window opens it.
 #pragma once
 
-#include "forms/report.h"
+#include "registers/register_list_screen.h"
 #include "registers/register_query.h"
 #include "registers/register_search_row_widget.h"
-#include "widgets/key_first_dialog.h"
 
 #include <functional>
-#include <memory>
 
-class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -17,21 +15,14 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTableView;
 
 namespace tarvand {
 
-class Database;
 class DateMaskEdit;
 class TEdit;
 class TMasterList;
 
-namespace forms {
-class RowSource;
-}
-
 namespace registers {
-class RegisterModel;
 class RegisterFooterView;
 } // namespace registers
 
@@ -40,7 +31,7 @@ class RegisterFooterView;
 // count and total beside them, status colours, deletion, editing through
 // TEdit, the list printout, and handing the current row to the cheque,
 // payment order and receipt screens.
-class TSearchCh final : public KeyFirstDialog {
+class TSearchCh final : public registers::RegisterListScreen {
   Q_OBJECT
 
 public:
@@ -63,9 +54,8 @@ public:
   // Deletes the current row after the question; every row is shown again.
   void deleteCurrent();
   // Reads the shown search again, keeping the current row's place.
-  void refresh();
+  void refresh() override;
   void editCurrent();
-  void printList();
   void handOver(int which); // 0 cheque, 1 payment order, 2 receipt
 
   // Writes the result total and the number of rows into the footer.
@@ -86,14 +76,6 @@ public:
   QList<qint64> selectedRowIds() const;
   QComboBox *registrationList() const { return mRegistration; }
 
-  // The printout of the rows shown, in their order.
-  forms::Report listReport() const;
-  std::unique_ptr<forms::RowSource> listRows() const;
-  // How the printout is shown (the preview, unless a test looks instead).
-  std::function<void(const forms::Report &, const forms::RowSource &)> previewer;
-
-  registers::RegisterModel *model() const { return mModel; }
-  QTableView *grid() const { return mGrid; }
   registers::RegisterFooterView *footer() const { return mFooter; }
   TEdit *editScreen() const { return mEdit; }
   QComboBox *textKind() const { return mTextKind; }
@@ -111,9 +93,11 @@ public:
   QMenu *gridMenu() const { return mMenu; }
 
 protected:
-  bool handleKey(QKeyEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  // The total read with the search last shown: a search that failed leaves
+  // it as it was, where the model's is cleared.
+  qint64 printedTotal() const override { return mResultTotal.toLongLong(); }
 
 private:
   QGroupBox *buildSearches();
@@ -121,14 +105,13 @@ private:
   registers::SortOrder sortOrder() const;
   void run(registers::RegisterSearch search);
   void setTopTotals(); // from the model showing every row
-  bool currentRow(registers::RegisterRow &row, int &index) const;
+  void showTableTotals(const registers::RegisterTotals &all);
+  // Shows `now` in its row if it still is the current one.
+  void showEdited(const registers::RegisterRow &now);
   bool checkDateField(DateMaskEdit *field);
   void followTextKind();
 
-  Database &mDb;
-  registers::RegisterModel *mModel = nullptr;
   TEdit *mEdit = nullptr;
-  QTableView *mGrid = nullptr;
   registers::RegisterFooterView *mFooter = nullptr;
   QComboBox *mTextKind = nullptr;
   QLineEdit *mText = nullptr;
