@@ -1,3 +1,6 @@
+// The cheque issue screen (TChap): the window the clerk writes, prints and
+// records a cheque in. Its member functions are spread over the files named
+// cheque_issue*_screen.cpp beside this one, one part of the screen each.
 #pragma once
 
 #include "data/settings.h"
@@ -120,11 +123,20 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  // The parts of the screen, each built by its own file.
   void buildInputs(QWidget *page);
   void buildOptions(QWidget *general, QWidget *print);
   void buildDayList(QGroupBox *box);
   QHBoxLayout *pickerRow(QWidget *page, QWidget *field, TMasterList *list, int target,
                          std::function<QString()> typed);
+  // The payee and purpose take what is picked in the customer and
+  // description lists.
+  void connectPickLists();
+  // The designer reads this screen's amount and opens its test sheet with
+  // this screen's position and offsets.
+  void connectDesigner();
+  // F4 and F5: closes this screen and hands the cheque to `receiver`, if set.
+  void handOverTo(const HandOver &receiver);
   void applyOptions(const ChapOptions &o);
   void refreshAmountPreview();
   bool checkDateField(DateMaskEdit *field, QLabel *words);
