@@ -1,3 +1,6 @@
+// The main window (TFmenue), the program's hub. Its member functions are
+// spread over main_window.cpp and the main_*_window.cpp files beside it, one
+// part of the window each.
 #pragma once
 
 #include "app/due_reminder.h"
@@ -126,6 +129,11 @@ protected:
 private:
   QWidget *buildTabs();
   QWidget *buildToolbar();
+  // The Sayad reminder strip, hidden until countUnregistered finds cheques.
+  QWidget *buildSayadStrip();
+  // The screens this window opens, made once the register is connected, and
+  // what they hand to one another.
+  void makeScreens();
   // `icon` names a picture of the shipped icon theme; every function has its own.
   void addFeature(QWidget *page, int row, const QString &name, const char *icon, const QString &label,
                   const QString &key, bool enabled, const std::function<void()> &action);
