@@ -1,7 +1,12 @@
+// ShapedText: a cheque text shaped by HarfBuzz, line by line and run by run
+// in the order the bidirectional levels give (bidi_levels.cpp) and in the
+// faces that have its characters (shaped_text_faces.cpp); the shapes and line
+// metrics kept for the next text alike; and the runs placed and drawn.
 #include "templates/shaped_text.h"
 
-#include "templates/font_substitution.h"
+#include "templates/bidi_levels.h"
 #include "templates/layout_device.h"
+#include "templates/shaped_text_faces.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -14,295 +19,14 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 namespace tarvand::fonts {
-
-namespace {
-
-// The system's texts spell Persian with ARABIC YEH and ARABIC KAF, and they are
-// stored and compared so. Nastaliq faces draw those as Arabic writes them:
-// two dots under a final yeh («دي», «سي») and the kaf's inner stroke («يك»).
-// Shaped as PERSIAN YEH and KEHEH instead they read as Persian: dots under an
-// initial or medial yeh only. Each is one UTF-16 unit for one, so the shaped
-// string has the stored text's length and every cluster indexes the text as
-// stored.
-char32_t persianLetter(char32_t c) {
-  switch (c) {
-  case 0x064A:
-    return 0x06CC;
-  case 0x0643:
-    return 0x06A9;
-  default:
-    return c;
-  }
-}
-
-bool nastaliq(const QString &family) {
-  return family.contains(QLatin1String("nastaliq"), Qt::CaseInsensitive) ||
-         family.contains(QLatin1String("nastaleeq"), Qt::CaseInsensitive);
-}
-
-} // namespace
-
-ShapedText::Face::~Face() {
-  hb_font_destroy(hbFont);
-  hb_face_destroy(hbFace);
-}
-
-bool ShapedText::Face::covers(char32_t c) const {
-  hb_codepoint_t glyph = 0;
-  return hb_font_get_nominal_glyph(hbFont, persianLetters ? persianLetter(c) : c, &glyph);
-}
-
-const QRawFont &ShapedText::Face::at(double pixelSize) const {
-  const qint64 key = qRound64(pixelSize * 64);
-  auto it = sized.find(key);
-  if (it == sized.end()) {
-    QRawFont f = raw;
-    f.setPixelSize(key / 64.0);
-    it = sized.emplace(key, f).first;
-  }
-  return it->second;
-}
-
-namespace {
-
-// HarfBuzz reads the face table by table from the font Qt opened, so that both
-// see the same file (a face inside a collection included).
-hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *user) {
-  if (tag == 0) return nullptr;
-  const auto *raw = static_cast<const QRawFont *>(user);
-  const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
-  auto *data = new QByteArray(raw->fontTable(name));
-  if (data->isEmpty()) {
-    delete data;
-    return nullptr;
-  }
-  return hb_blob_create(data->constData(), static_cast<unsigned>(data->size()), HB_MEMORY_MODE_READONLY, data,
-                        [](void *d) { delete static_cast<QByteArray *>(d); });
-}
-
-} // namespace
-
-ShapedText::Face::Face(const QRawFont &font) : raw(font) {
-  hbFace = hb_face_create_for_tables(referenceTable, &raw, nullptr);
-  upem = std::max(1u, hb_face_get_upem(hbFace));
-  hbFont = hb_font_create(hbFace);
-  hb_font_set_scale(hbFont, static_cast<int>(upem), static_cast<int>(upem));
-  // A face without the Persian letters keeps the letters as they are.
-  hb_codepoint_t glyph = 0;
-  persianLetters = nastaliq(raw.familyName()) && hb_font_get_nominal_glyph(hbFont, 0x06CC, &glyph) &&
-                   hb_font_get_nominal_glyph(hbFont, 0x06A9, &glyph);
-}
 
 namespace {
 
 using Face = ShapedText::Face;
 using Line = ShapedText::Line;
 using Run = ShapedText::Run;
-
-// ---- Faces --------------------------------------------------------------
-
-QString faceKey(const QFont &font) {
-  return font.family() + QLatin1Char('|') + QString::number(font.weight()) + QLatin1Char('|') +
-         QLatin1Char(font.italic() ? 'i' : 'n');
-}
-
-std::unordered_map<QString, std::shared_ptr<const Face>> &faces() {
-  static std::unordered_map<QString, std::shared_ptr<const Face>> f;
-  return f;
-}
-
-std::shared_ptr<const Face> faceOf(const QString &family, const QFont &like) {
-  QFont request(family);
-  request.setWeight(like.weight());
-  request.setItalic(like.italic());
-  request.setHintingPreference(QFont::PreferNoHinting);
-  const QString key = faceKey(request);
-  auto &all = faces();
-  auto it = all.find(key);
-  if (it == all.end()) it = all.emplace(key, std::make_shared<const Face>(QRawFont::fromFont(request))).first;
-  return it->second;
-}
-
-// The face of the font, then the faces that stand in for characters it lacks.
-using FaceChain = QList<std::shared_ptr<const Face>>;
-
-FaceChain chainOf(const QFont &font) {
-  FaceChain chain{faceOf(font.family(), font)};
-  for (const QString &family : fallbackFaces())
-    if (family.compare(font.family(), Qt::CaseInsensitive) != 0) chain << faceOf(family, font);
-  return chain;
-}
-
-// ---- Directions ---------------------------------------------------------
-
-// Bidirectional classes that matter to text without explicit embeddings.
-enum class Cls : quint8 { L, R, AL, EN, ES, ET, AN, CS, NSM, BN, B, S, WS, ON };
-
-Cls classOf(char32_t c) {
-  switch (QChar::direction(c)) {
-  case QChar::DirL:
-    return Cls::L;
-  case QChar::DirR:
-    return Cls::R;
-  case QChar::DirAL:
-    return Cls::AL;
-  case QChar::DirEN:
-    return Cls::EN;
-  case QChar::DirES:
-    return Cls::ES;
-  case QChar::DirET:
-    return Cls::ET;
-  case QChar::DirAN:
-    return Cls::AN;
-  case QChar::DirCS:
-    return Cls::CS;
-  case QChar::DirNSM:
-    return Cls::NSM;
-  case QChar::DirB:
-    return Cls::B;
-  case QChar::DirS:
-    return Cls::S;
-  case QChar::DirWS:
-    return Cls::WS;
-  case QChar::DirON:
-    return Cls::ON;
-  default:
-    // BN, and the embedding, override and isolate controls, which cheque
-    // texts never carry: they take the class of what precedes them.
-    return Cls::BN;
-  }
-}
-
-char32_t codePointAt(const QString &s, qsizetype i) {
-  const QChar c = s.at(i);
-  if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-    return QChar::surrogateToUcs4(c, s.at(i + 1));
-  return c.unicode();
-}
-
-int unitsAt(const QString &s, qsizetype i) {
-  return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate() ? 2 : 1;
-}
-
-// The paragraph level of `line`: 1 for right to left.
-int paragraphLevel(const QString &line, Qt::LayoutDirection direction) {
-  if (direction == Qt::RightToLeft) return 1;
-  if (direction == Qt::LeftToRight) return 0;
-  for (qsizetype i = 0; i < line.size(); i += unitsAt(line, i)) {
-    const Cls c = classOf(codePointAt(line, i));
-    if (c == Cls::L) return 0;
-    if (c == Cls::R || c == Cls::AL) return 1;
-  }
-  return 0;
-}
-
-bool neutral(Cls c) {
-  return c == Cls::B || c == Cls::S || c == Cls::WS || c == Cls::ON;
-}
-
-// The embedding level of every UTF-16 unit of `line`: the weak and neutral
-// rules of the bidirectional algorithm, then the implicit levels.
-QList<quint8> levelsOf(const QString &line, int para) {
-  const qsizetype n = line.size();
-  QList<Cls> t(n);
-  QList<Cls> original(n);
-  bool left = false, right = false, numbers = false, arabicNumbers = false;
-  for (qsizetype i = 0; i < n;) {
-    const int units = unitsAt(line, i);
-    const Cls c = classOf(codePointAt(line, i));
-    left |= c == Cls::L;
-    right |= c == Cls::R || c == Cls::AL;
-    numbers |= c == Cls::EN || c == Cls::AN;
-    arabicNumbers |= c == Cls::AN;
-    for (int u = 0; u < units; ++u)
-      t[i + u] = original[i + u] = c;
-    i += units;
-  }
-  // Most lines hold one direction only (a Persian line without digits, the
-  // digits of an amount, a row of fillers): every unit is at the paragraph's
-  // level.
-  if ((para == 1 && !left && !numbers) || (para == 0 && !right && !arabicNumbers))
-    return QList<quint8>(n, quint8(para));
-  const Cls sos = para ? Cls::R : Cls::L;
-  // W1 (and X9): marks and ignorables take the class before them.
-  for (qsizetype i = 0; i < n; ++i)
-    if (t[i] == Cls::NSM || t[i] == Cls::BN) t[i] = i > 0 ? t[i - 1] : sos;
-  // W2, W3: numbers after Arabic letters are Arabic numbers; AL is R.
-  Cls strong = sos;
-  for (qsizetype i = 0; i < n; ++i) {
-    if (t[i] == Cls::L || t[i] == Cls::R || t[i] == Cls::AL)
-      strong = t[i];
-    else if (t[i] == Cls::EN && strong == Cls::AL)
-      t[i] = Cls::AN;
-  }
-  for (Cls &c : t)
-    if (c == Cls::AL) c = Cls::R;
-  // W4: one separator between two numbers of a kind joins them.
-  for (qsizetype i = 1; i + 1 < n; ++i) {
-    if (t[i] == Cls::ES && t[i - 1] == Cls::EN && t[i + 1] == Cls::EN)
-      t[i] = Cls::EN;
-    else if (t[i] == Cls::CS && t[i - 1] == t[i + 1] && (t[i - 1] == Cls::EN || t[i - 1] == Cls::AN))
-      t[i] = t[i - 1];
-  }
-  // W5: terminators next to European numbers join them.
-  for (qsizetype i = 0; i < n;) {
-    if (t[i] != Cls::ET) {
-      ++i;
-      continue;
-    }
-    qsizetype end = i;
-    while (end < n && t[end] == Cls::ET)
-      ++end;
-    if ((i > 0 && t[i - 1] == Cls::EN) || (end < n && t[end] == Cls::EN))
-      std::fill(t.begin() + i, t.begin() + end, Cls::EN);
-    i = end;
-  }
-  // W6, W7.
-  strong = sos;
-  for (Cls &c : t) {
-    if (c == Cls::ES || c == Cls::ET || c == Cls::CS) c = Cls::ON;
-    if (c == Cls::L || c == Cls::R)
-      strong = c;
-    else if (c == Cls::EN && strong == Cls::L)
-      c = Cls::L;
-  }
-  // N1, N2: neutrals between two of one direction take it (numbers count as
-  // right to left), others the paragraph's.
-  auto side = [](Cls c) { return c == Cls::L ? Cls::L : Cls::R; };
-  for (qsizetype i = 0; i < n;) {
-    if (!neutral(t[i])) {
-      ++i;
-      continue;
-    }
-    qsizetype end = i;
-    while (end < n && neutral(t[end]))
-      ++end;
-    const Cls before = i > 0 ? side(t[i - 1]) : sos;
-    const Cls after = end < n ? side(t[end]) : sos;
-    std::fill(t.begin() + i, t.begin() + end, before == after ? before : sos);
-    i = end;
-  }
-  // I1, I2.
-  QList<quint8> levels(n);
-  for (qsizetype i = 0; i < n; ++i) {
-    int level = para;
-    if (para == 0)
-      level += t[i] == Cls::R ? 1 : (t[i] == Cls::EN || t[i] == Cls::AN) ? 2 : 0;
-    else if (t[i] == Cls::L || t[i] == Cls::EN || t[i] == Cls::AN)
-      level += 1;
-    levels[i] = static_cast<quint8>(level);
-  }
-  // L1: blanks at the end of the line take the paragraph's level.
-  for (qsizetype i = n - 1; i >= 0; --i) {
-    const Cls c = original[i];
-    if (c != Cls::WS && c != Cls::S && c != Cls::BN) break;
-    levels[i] = static_cast<quint8>(para);
-  }
-  return levels;
-}
 
 // ---- Shaping ------------------------------------------------------------
 
@@ -636,7 +360,7 @@ void ShapedText::draw(QPainter &painter, const QRectF &box, Qt::Alignment horizo
 void ShapedText::clearCache() {
   shapes().clear();
   metrics().clear();
-  faces().clear();
+  clearFaces();
 }
 
 } // namespace tarvand::fonts
