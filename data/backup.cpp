@@ -195,7 +195,7 @@ std::unique_ptr<Database> openSoundRegister(const QString &file) {
     check.finish();
     for (const catalog::Table &t : catalog::tables()) {
       // The messages table is the one an older register may lack.
-      if (t.name != QLatin1String("SMS_Send") && !db->hasTable(t.name)) return nullptr;
+      if (t.name != QLatin1String("SMS_Send") && !t.added && !db->hasTable(t.name)) return nullptr;
     }
   } catch (const Error &) {
     return nullptr;
@@ -361,10 +361,10 @@ void checkOurDatabase(const QString &path) {
   while (sqlite3_step(stmt) == SQLITE_ROW)
     tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))).toLower();
   sqlite3_finalize(stmt);
-  // The messages table is the one an older database may lack; the upgrade
-  // makes it when the file is connected.
+  // The messages table and the later tables are what an older database may
+  // lack; the upgrade makes them when the file is connected.
   for (const catalog::Table &t : catalog::tables()) {
-    if (t.name == QLatin1String("SMS_Send")) continue;
+    if (t.name == QLatin1String("SMS_Send") || t.added) continue;
     if (!tables.contains(t.name.toLower()))
       throw Error(notOurs + u'\n' + QStringLiteral("جدول %1 در آن نيست.").arg(t.name));
   }

@@ -48,6 +48,18 @@ QStringList createServerTable(const catalog::Table &t) {
          comments;
 }
 
+// CREATE TABLE on a file.
+QString createFileTable(const catalog::Table &t) {
+  QStringList defs;
+  for (const catalog::Column &c : t.columns) {
+    // A running number is the engine's row id under the column's own name.
+    defs << Database::quoteName(c.name) + QLatin1Char(' ') +
+                (c.identity ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : c.type);
+  }
+  return QStringLiteral("CREATE TABLE %1 (%2)")
+      .arg(Database::quoteName(t.name), defs.join(QStringLiteral(", ")));
+}
+
 QStringList addServerColumn(const QString &table, const QString &column, const QString &declared) {
   QString def;
   const QStringList comments = serverColumn(table, column, declared, false, def);
@@ -88,14 +100,19 @@ QStringList createAllTables(Database::Engine engine) {
       statements << createMessagesTable();
       continue;
     }
-    QStringList defs;
-    for (const catalog::Column &c : t.columns) {
-      // A running number is the engine's row id under the column's own name.
-      defs << Database::quoteName(c.name) + QLatin1Char(' ') +
-                  (c.identity ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : c.type);
-    }
-    statements << QStringLiteral("CREATE TABLE %1 (%2)")
-                      .arg(Database::quoteName(t.name), defs.join(QStringLiteral(", ")));
+    statements << createFileTable(t);
+  }
+  return statements;
+}
+
+QStringList createMissingTables(const QStringList &present, Database::Engine engine) {
+  QStringList statements;
+  for (const catalog::Table &t : catalog::tables()) {
+    if (!t.added || present.contains(t.name, Qt::CaseInsensitive)) continue;
+    if (engine == Database::Engine::PostgreSQL)
+      statements << createServerTable(t);
+    else
+      statements << createFileTable(t);
   }
   return statements;
 }

@@ -23,6 +23,11 @@ QStringList createAllTables(Database::Engine engine = Database::Engine::SQLite);
 // per column; empty when nothing is missing or the table is unknown.
 QStringList addMissingColumns(const QString &table, const QStringList &present,
                               Database::Engine engine = Database::Engine::SQLite);
+// CREATE TABLE for the later tables of the current schema
+// (catalog::Table::added) that `present` lacks (compared without case); empty
+// when none is missing.
+QStringList createMissingTables(const QStringList &present,
+                                Database::Engine engine = Database::Engine::SQLite);
 // The indexes the registers' searches and sorts need (by date, cheque number
 // and status of issued cheques, by due date of received ones), each made only
 // when missing.

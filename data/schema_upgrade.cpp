@@ -52,6 +52,7 @@ bool upgradeWrites(Database &db, int Update_db) {
       !db.columns(QStringLiteral("XY")).contains(QStringLiteral("M_A_Size"), Qt::CaseInsensitive))
     return true;
   if (!laterColumnStatements(db).isEmpty()) return true;
+  if (!schema::createMissingTables(db.tables(), db.engine()).isEmpty()) return true;
   return db.hasTable(QStringLiteral("D_Pardakht")) && db.hasTable(QStringLiteral("CheekIn")) &&
          !missingIndexes(db).isEmpty();
 }
@@ -276,6 +277,17 @@ void addLaterColumns(TDM_1 &dm) {
   if (xyWasOpen) xy->open();
 }
 
+void addLaterTables(TDM_1 &dm) {
+  Database &db = dm.Connection();
+  const QStringList statements = schema::createMissingTables(db.tables(), db.engine());
+  if (statements.isEmpty()) return;
+  try {
+    db.execAll(statements);
+  } catch (const Error &) {
+    // A read-only or locked file goes on without them; what needs them says so.
+  }
+}
+
 void addSharedCounter(TDM_1 &dm) {
   Database &db = dm.Connection();
   if (db.engine() != Database::Engine::PostgreSQL || db.hasTable(DocumentCounter::tableName())) return;
@@ -317,6 +329,7 @@ void upgradeSchema(TDM_1 &dm, int &Update_db) {
     }
   }
   addLaterColumns(dm);
+  addLaterTables(dm);
   addRegisterIndexes(dm);
   addSharedCounter(dm);
   register_totals::ensure(dm.Connection());

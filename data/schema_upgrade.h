@@ -28,6 +28,11 @@ void addRegisterIndexes(TDM_1 &dm);
 // column is there; a file that refuses them (read-only, locked) is used with
 // its older column set, which the datasets accept.
 void addLaterColumns(TDM_1 &dm);
+// Makes the later tables of the current schema that the register lacks (the
+// bank statements' mappings and applied lines), all in one transaction; a
+// file that refuses them (read-only, locked) is used without, as with the
+// later columns.
+void addLaterTables(TDM_1 &dm);
 // On a server, makes the table of the counter the clerks share (see
 // DocumentCounter) when it is missing; nothing on a file, and nothing but a
 // later try when the server refuses it (a read-only connection).
@@ -37,8 +42,8 @@ bool FindCulemn(const Dataset &dataset, const QString &column);
 
 // The steps, in order, right after connecting and before the datasets are
 // opened: the messages table when missing; the widening when Update_db is 0;
-// the template columns when XY lacks M_A_Size; the later columns; the
-// registers' indexes; the shared counter. A failure of the first two throws (the later steps are
+// the template columns when XY lacks M_A_Size; the later columns; the later
+// tables; the registers' indexes; the shared counter. A failure of the first two throws (the later steps are
 // then skipped); a failure of the template step is ignored, and opening the
 // template dataset then names the missing field; so is a failure of the later
 // columns and of the indexes.

@@ -228,6 +228,28 @@ const QList<Table> &tables() {
            {QStringLiteral("Out"), QStringLiteral("nvarchar(50)"), QString(), false, false},
        }},
       {QStringLiteral("Ch_In"), {{QStringLiteral("ID"), QStringLiteral("int"), QString(), false, false}}},
+      // Bank statements read against the registers: each bank's layout of
+      // columns under a name, found again by its headings (the roles' column
+      // numbers, see reconcile/column_mapping.h) ...
+      {QStringLiteral("Bank_Map"),
+       {
+           {QStringLiteral("Name"), QStringLiteral("nvarchar(50)"), QString(), false, false},
+           {QStringLiteral("Headings"), QStringLiteral("nvarchar(255)"), QString(), false, false},
+           {QStringLiteral("Columns"), QStringLiteral("nvarchar(50)"), QString(), false, false},
+       },
+       true},
+      // ... and the statement lines whose match was accepted, so that the same
+      // statement read again proposes nothing twice: the line's key under its
+      // mapping, the register (out or in), the cheque's row and what was set.
+      {QStringLiteral("Bank_Line"),
+       {
+           {QStringLiteral("LineKey"), QStringLiteral("nvarchar(40)"), QString(), false, false},
+           {QStringLiteral("MapName"), QStringLiteral("nvarchar(50)"), QString(), false, false},
+           {QStringLiteral("Kind"), QStringLiteral("nvarchar(10)"), QString(), false, false},
+           {QStringLiteral("ChequeRow"), QStringLiteral("int"), QString(), false, false},
+           {QStringLiteral("Status"), QStringLiteral("nvarchar(50)"), QString(), false, false},
+       },
+       true},
   };
   return all;
 }

@@ -23,6 +23,10 @@ struct Column {
 struct Table {
   QString name;
   QList<Column> columns;
+  // A table that came later than the first release: the start-up upgrade
+  // makes it when missing, and a register of an older version that lacks it
+  // is still a register of ours (backups, restores).
+  bool added = false;
   const Column *column(const QString &name) const; // case-insensitive; nullptr when absent
 };
 

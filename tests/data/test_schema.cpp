@@ -39,8 +39,9 @@ private slots:
     db.open(path);
     QStringList tables = db.tables();
     tables.sort(Qt::CaseInsensitive);
-    QCOMPARE(tables, (QStringList{"babat", "Bank", "Ch_In", "Cheek", "CheekIn", "D_Pardakht", "Logo",
-                                  "Moghayerat", "OldBank", "Pass", "Skin", "SMS_Send", "XY"}));
+    QCOMPARE(tables,
+             (QStringList{"babat", "Bank", "Bank_Line", "Bank_Map", "Ch_In", "Cheek", "CheekIn", "D_Pardakht",
+                          "Logo", "Moghayerat", "OldBank", "Pass", "Skin", "SMS_Send", "XY"}));
   }
 
   void columnsAndTypes_data() {
