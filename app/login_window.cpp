@@ -4,10 +4,12 @@
 #include "data/install_settings.h"
 #include "data/login_check.h"
 #include "data/tdm_1.h"
+#include "data/users.h"
 #include "widgets/fitted_window.h"
 #include "widgets/message_dialog.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@ namespace tarvand {
 
 TLogin::TLogin(TDM_1 &dm, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mDm(dm), mUser(new QLineEdit(this)), mPassword(new QLineEdit(this)),
+      mDm(dm), mUser(new QLineEdit(this)), mUsers(new QComboBox(this)), mPassword(new QLineEdit(this)),
       mLogin(new QPushButton(texts::kLoginButton, this)),
       mCancel(new QPushButton(texts::kLoginCancel, this)) {
   setObjectName(QStringLiteral("TLogin"));
@@ -31,6 +33,8 @@ TLogin::TLogin(TDM_1 &dm, QWidget *parent)
   mUser->setText(texts::kUserName);
   mUser->setReadOnly(true);
   mUser->setFocusPolicy(Qt::NoFocus);
+  mUsers->setObjectName(QStringLiteral("UserChoice"));
+  mUsers->hide();
   mPassword->setObjectName(QStringLiteral("MaskEdit1"));
   mPassword->setEchoMode(QLineEdit::Password);
   mPassword->clear();
@@ -40,7 +44,11 @@ TLogin::TLogin(TDM_1 &dm, QWidget *parent)
   mCancel->setAutoDefault(false);
 
   auto *form = new QFormLayout;
-  form->addRow(QStringLiteral("کاربر"), mUser);
+  auto *userRow = new QHBoxLayout;
+  userRow->setContentsMargins(0, 0, 0, 0);
+  userRow->addWidget(mUser);
+  userRow->addWidget(mUsers);
+  form->addRow(QStringLiteral("کاربر"), userRow);
   form->addRow(QStringLiteral("رمز عبور"), mPassword);
   auto *hint =
       new QLabel(QStringLiteral("در نخستين ورود، رمز عبوري را که همراه برنامه آمده است وارد کنيد و سپس آن را "
@@ -67,13 +75,26 @@ void TLogin::showEvent(QShowEvent *event) {
   ui::centerOnScreen(this);
   ui::guarded(this,
               [this] { ensureStoredPassword(*mDm.ADOlogin(), InstallSettings::load().initialPasswordHash); });
-  mPassword->setFocus();
+  // One name («مدير» alone, or no users) looks as it always did.
+  QStringList names{texts::kUserName};
+  ui::guarded(this, [&] { names = users::loginNames(mDm.Connection()); });
+  const bool choose = names.size() > 1;
+  mUsers->clear();
+  mUsers->addItems(names);
+  mUsers->setVisible(choose);
+  mUser->setVisible(!choose);
+  if (!choose) mUser->setText(names.value(0, texts::kUserName));
+  if (choose)
+    mUsers->setFocus();
+  else
+    mPassword->setFocus();
 }
 
 void TLogin::login() {
   if (mPassword->text().isEmpty()) return;
   bool accepted = false;
-  if (!ui::guarded(this, [&] { accepted = checkLogin(*mDm.ADOlogin(), mPassword->text()); })) return;
+  const QString name = mUsers->isHidden() ? mUser->text() : mUsers->currentText();
+  if (!ui::guarded(this, [&] { accepted = logIn(*mDm.ADOlogin(), name, mPassword->text()); })) return;
   if (!accepted) {
     ui::inform(this, texts::kWrongPassword);
     return;

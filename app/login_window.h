@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -10,6 +11,7 @@ namespace tarvand {
 class TDM_1;
 
 // The first window of the program: the fixed user "مدير" and the password.
+// A register whose manager has added users offers their names instead.
 // Logging in hides it and shows the main window; cancel ends the program
 // without writing any setting.
 class TLogin final : public QWidget {
@@ -20,6 +22,7 @@ public:
 
   void setMainWindow(QWidget *mainWindow) { mMain = mainWindow; }
   QLineEdit *passwordField() const { return mPassword; }
+  QComboBox *userChoice() const { return mUsers; }
 
 public Q_SLOTS:
   void login();
@@ -38,6 +41,7 @@ private:
   TDM_1 &mDm;
   QWidget *mMain = nullptr;
   QLineEdit *mUser;
+  QComboBox *mUsers;
   QLineEdit *mPassword;
   QPushButton *mLogin;
   QPushButton *mCancel;

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "core/error.h"
+#include "data/audit_trail.h"
 #include "data/backup.h"
 #include "data/database.h"
 #include "data/schema_upgrade.h"
@@ -73,6 +74,11 @@ std::optional<LegacyImport> switchDatabase(TDM_1 &dm, const QString &path, int &
   }
   const QString previous = dm.Connection().path();
   const bool wasOpen = dm.Connection().isOpen();
+  // Leaving the register is a manager's decision, written to its trail
+  // before it is left.
+  audit::Entry leaving{audit::kSwitchDatabase, {}, {}, Database::displayLocation(path), {}, {}};
+  leaving.after.insert(QStringLiteral("to"), Database::displayLocation(path));
+  if (wasOpen) audit::recordAction(dm.Connection(), rights::Right::SwitchDatabase, leaving);
   try {
     connectDatabase(dm, path, Update_db);
   } catch (const Error &) {
@@ -84,6 +90,15 @@ std::optional<LegacyImport> switchDatabase(TDM_1 &dm, const QString &path, int &
       }
     }
     throw;
+  }
+  // The register arrived at tells where it was come to from; its own users
+  // decide what may be done in it from here on.
+  try {
+    audit::Entry arriving{audit::kSwitchDatabase, {}, {}, Database::displayLocation(previous), {}, {}};
+    arriving.before.insert(QStringLiteral("from"), Database::displayLocation(previous));
+    audit::recordAction(dm.Connection(), rights::Right::SwitchDatabase, arriving);
+  } catch (const Error &) {
+    // Someone the register arrived at does not know: nothing is written there for them.
   }
   return imported;
 }

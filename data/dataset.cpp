@@ -2,6 +2,7 @@
 
 #include "core/common_texts.h"
 #include "core/error.h"
+#include "data/audit_trail.h"
 #include "data/database.h"
 #include "data/dataset_model.h"
 #include "data/table_catalog.h"
@@ -518,11 +519,12 @@ void Dataset::post() {
   if (mState != State::Edit && mState != State::Insert) return;
   // The buffer's writes go only to the columns that were set, so the engine
   // fills the running numbers and leaves untouched columns as they are.
-  QStringList names, marks;
+  QStringList names, marks, touched;
   QVariantList binds;
   for (int i = 0; i < mColumnCount; ++i) {
     if (!mTouched.at(i)) continue;
     names << mDb.quote(mFieldNames.at(i));
+    touched << mFieldNames.at(i);
     binds << mBuffer.at(i);
   }
   const QString table = mDb.quote(*mTable);
@@ -532,6 +534,10 @@ void Dataset::post() {
       QStringList sets;
       for (const QString &n : names)
         sets << n + QStringLiteral(" = ?");
+      // The one working must hold the change's right; the trail's row goes
+      // in the same transaction.
+      audit::RowWrite audited(mDb, *mTable, audit::RowChange::Update, mFieldNames.mid(0, mColumnCount),
+                              mRows.at(mPos).mid(0, mColumnCount), mBuffer);
       // Written only over the values this row was read with: another
       // program's change in between is not overwritten but shown.
       emit mDb.aboutToModify();
@@ -542,6 +548,7 @@ void Dataset::post() {
       const bool written = q.numRowsAffected() > 0;
       q.finish();
       if (!written) takeChangedElsewhere(rowId);
+      audited.done(rowId);
       const QVariantList row = readRow(rowId);
       if (!row.isEmpty()) {
         mRows[mPos] = row;
@@ -559,7 +566,9 @@ void Dataset::post() {
     // The rows not read yet come first, read before the insert: a page read
     // after it would bring the new row as well, and it would show twice.
     fetchAll();
+    audit::RowWrite audited(mDb, *mTable, audit::RowChange::Insert, touched, {}, binds);
     const qint64 rowId = mDb.insertRow(sql, binds);
+    audited.done(rowId);
     const QVariantList row = readRow(rowId);
     mState = State::Browse;
     if (!row.isEmpty()) {
@@ -608,6 +617,8 @@ void Dataset::remove() {
     throw Error(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
   mState = State::Browse;
   const qint64 rowId = mRows.at(mPos).at(mColumnCount).toLongLong();
+  audit::RowWrite audited(mDb, *mTable, audit::RowChange::Delete, mFieldNames.mid(0, mColumnCount),
+                          mRows.at(mPos).mid(0, mColumnCount), {});
   emit mDb.aboutToModify();
   QSqlQuery q =
       mDb.query(QStringLiteral("DELETE FROM %1 WHERE rowid = ?%2")
@@ -616,6 +627,7 @@ void Dataset::remove() {
   const bool deleted = q.numRowsAffected() > 0;
   q.finish();
   if (!deleted) takeChangedElsewhere(rowId);
+  audited.done(rowId);
   dropCurrentRow();
 }
 

@@ -1,7 +1,9 @@
 #include "data/login_check.h"
 
 #include "core/password_hash.h"
+#include "data/audit_trail.h"
 #include "data/dataset.h"
+#include "data/users.h"
 
 namespace tarvand {
 
@@ -29,6 +31,7 @@ void writeFirstRow(Dataset &ADOlogin, const QString &stored) {
 } // namespace
 
 void ensureStoredPassword(Dataset &ADOlogin, const QString &initialHash) {
+  if (users::hasUserTable(ADOlogin.database())) return;
   reloadPass(ADOlogin);
   if (!ADOlogin.isEmpty() && !ADOlogin.field(kColumn).isEmpty()) return;
   if (initialHash.isEmpty()) return;
@@ -36,6 +39,7 @@ void ensureStoredPassword(Dataset &ADOlogin, const QString &initialHash) {
 }
 
 bool checkLogin(Dataset &ADOlogin, const QString &typed) {
+  if (users::hasUserTable(ADOlogin.database())) return users::isOwnPassword(ADOlogin.database(), typed);
   reloadPass(ADOlogin);
   if (ADOlogin.isEmpty()) return false;
   const PasswordCheck check = checkPassword(ADOlogin.field(kColumn), typed);
@@ -44,8 +48,16 @@ bool checkLogin(Dataset &ADOlogin, const QString &typed) {
 }
 
 void storePassword(Dataset &ADOlogin, const QString &password) {
+  if (users::hasUserTable(ADOlogin.database())) {
+    users::setOwnPassword(ADOlogin.database(), password);
+    return;
+  }
   reloadPass(ADOlogin);
   writeFirstRow(ADOlogin, hashPassword(password));
+}
+
+bool logIn(Dataset &ADOlogin, const QString &name, const QString &typed) {
+  return users::signIn(ADOlogin.database(), name, typed).has_value();
 }
 
 } // namespace tarvand

@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "data/tdm_1.h"
+#include "printing/cheque_issue.h"
 #include "printing/composition_texts.h"
 #include "templates/cheque_canvas.h"
 #include "templates/layout_device.h"
@@ -551,6 +552,8 @@ PlacedPage composeCheque(Dataset &xy, const ChequeInput &input, const ChapOption
 
 PlacedPage composeCheque(TDM_1 &dm, const ChequeInput &input, const ChapOptions &options,
                          ChequeCanvas &canvas) {
+  // A leaf is composed to be printed: one who may not print cheques gets none.
+  requirePrintRight(dm.Connection());
   return composeCheque(*dm.xy(), input, options, canvas);
 }
 

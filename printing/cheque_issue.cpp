@@ -1,7 +1,9 @@
 #include "printing/cheque_issue.h"
 
+#include "data/audit_trail.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/users.h"
 #include "printing/cheque_issue_texts.h"
 #include "printing/composition_texts.h"
 #include "text/add2harf.h"
@@ -45,6 +47,21 @@ void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, con
     Dastorpardakht.cancel();
     throw;
   }
+}
+
+void requirePrintRight(Database &db) {
+  rights::require(users::actFor(db, audit::probe(db).users), rights::Right::PrintCheque);
+}
+
+void notePrintedCheque(Database &db, const IssuedCheque &cheque) {
+  audit::Entry e;
+  e.action = audit::kPrintCheque;
+  e.subject = cheque.chequeNumber;
+  e.after = QJsonObject{
+      {QStringLiteral("Bank"), cheque.templateName},   {QStringLiteral("Sh_Cheek"), cheque.chequeNumber},
+      {QStringLiteral("DateSodorCheek"), cheque.date}, {QStringLiteral("Mablagh"), cheque.plainDigits},
+      {QStringLiteral("Darvajh"), cheque.payee},       {QStringLiteral("Babat"), cheque.purpose}};
+  audit::recordAction(db, rights::Right::PrintCheque, e);
 }
 
 bool isAlreadyRecorded(Database &db, const IssuedCheque &cheque) {

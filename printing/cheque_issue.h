@@ -28,6 +28,14 @@ struct IssuedCheque {
 // its Sayad ID is known or not. Throws Error with the database layer's text.
 void recordIssuedCheque(Dataset &Dastorpardakht, const IssuedCheque &cheque, const QString &issueDate);
 
+// The one working may print cheques (see rights::Right::PrintCheque);
+// Error names the right missing otherwise.
+void requirePrintRight(Database &db);
+
+// A cheque went to the printer: checks the right and appends its row to the
+// trail (where the register keeps one) with what the leaf carried.
+void notePrintedCheque(Database &db, const IssuedCheque &cheque);
+
 // Whether D_Pardakht already holds a row with the cheque's template, cheque
 // number, date, payee and amount: the screen keeps its last cheque between
 // showings, so printing it again would otherwise record it twice. Throws

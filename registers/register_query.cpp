@@ -1,5 +1,6 @@
 #include "registers/register_query.h"
 
+#include "data/audit_trail.h"
 #include "data/database.h"
 #include "data/register_totals.h"
 #include "text/date_text.h"
@@ -29,6 +30,17 @@ const char *const kSayadSelect = ", Sayad_ID, CodeMelli, Sayad_Sabt, Sayad_Date"
 
 const Columns &columnsOf(Register reg) {
   return reg == Register::Outgoing ? kOutgoing : kIncoming;
+}
+
+// A row as the trail records it: the register's columns and their values.
+QStringList trailColumns(Register reg) {
+  return QString::fromLatin1(columnsOf(reg).select).split(QStringLiteral(", "));
+}
+QVariantList trailValues(Register reg, const RegisterRow &r) {
+  if (reg == Register::Outgoing)
+    return {r.date, r.number, r.purpose, r.payee, r.status, r.bank, r.amountShown, r.amount};
+  return {r.date,      r.number,   r.purpose, r.payee, r.bank,       r.amountShown,
+          r.deliverer, r.receiver, r.branch,  r.ip,    r.receiptDate};
 }
 
 bool isBlank(const QString &date) {
@@ -330,19 +342,29 @@ WriteOutcome updateIssuedCheque(Database &db, const RegisterRow &read, const Reg
   const QVariantList binds = QVariantList{changed.date,    changed.amount, changed.amountShown, changed.payee,
                                           changed.purpose, changed.status, changed.number} +
                              where.binds;
-  return writeUnchanged(
-      db, Register::Outgoing,
-      QStringLiteral("UPDATE D_Pardakht SET DateSodorCheek = ?, Mablagh = ?, Mablagh_S = ?, "
-                     "Darvajh = ?, Babat = ?, Condition = ?, Sh_Cheek = ?") +
-          where.sql,
-      binds, read.rowId);
+  // A status alone is a clerk's change; any other value is a manager's.
+  audit::RowWrite audited(db, QStringLiteral("D_Pardakht"), audit::RowChange::Update,
+                          trailColumns(Register::Outgoing), trailValues(Register::Outgoing, read),
+                          trailValues(Register::Outgoing, changed));
+  const WriteOutcome outcome =
+      writeUnchanged(db, Register::Outgoing,
+                     QStringLiteral("UPDATE D_Pardakht SET DateSodorCheek = ?, Mablagh = ?, Mablagh_S = ?, "
+                                    "Darvajh = ?, Babat = ?, Condition = ?, Sh_Cheek = ?") +
+                         where.sql,
+                     binds, read.rowId);
+  if (outcome == WriteOutcome::Written) audited.done(read.rowId);
+  return outcome;
 }
 
 WriteOutcome deleteRegisterRow(Database &db, Register reg, const RegisterRow &read) {
   const BoundSql where = unchangedRow(read, reg);
-  return writeUnchanged(db, reg,
-                        QStringLiteral("DELETE FROM %1").arg(QLatin1String(columnsOf(reg).table)) + where.sql,
-                        where.binds, read.rowId);
+  audit::RowWrite audited(db, QLatin1String(columnsOf(reg).table), audit::RowChange::Delete,
+                          trailColumns(reg), trailValues(reg, read), {});
+  const WriteOutcome outcome = writeUnchanged(
+      db, reg, QStringLiteral("DELETE FROM %1").arg(QLatin1String(columnsOf(reg).table)) + where.sql,
+      where.binds, read.rowId);
+  if (outcome == WriteOutcome::Written) audited.done(read.rowId);
+  return outcome;
 }
 
 QString groupedAmount(qint64 amount) {
