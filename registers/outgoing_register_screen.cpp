@@ -1,8 +1,12 @@
+// How the issued-cheques register is put together: its traits, the search
+// fields above the grid, the grid with its footer and top totals, the buttons
+// and the grid's menu, its keys, and the checks made as the user leaves a
+// field. What the searches show is in outgoing_register_searches_screen.cpp,
+// what is done to rows in outgoing_register_rows_screen.cpp, and the Sayad
+// registration in outgoing_register_sayad_screen.cpp.
 #include "registers/outgoing_register_screen.h"
 
-#include "core/common_texts.h"
 #include "core/error.h"
-#include "data/database.h"
 #include "platform/keyboard_layout.h"
 #include "registers/cheque_edit_screen.h"
 #include "registers/register_model.h"
@@ -11,30 +15,24 @@
 #include "registers/register_texts.h"
 #include "registers/register_tools_dialog.h"
 #include "registers/sayad_registration.h"
-#include "registers/sayad_sheet.h"
 #include "registers/sayad_texts.h"
 #include "text/date_mask_edit_widget.h"
 #include "text/date_text.h"
 #include "text/keyboard_rule_widget.h"
-#include "widgets/alert_window.h"
 #include "widgets/message_dialog.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -264,223 +262,6 @@ void TSearchCh::setHandOvers(HandOver cheque, HandOver paymentOrder, HandOver re
     mHandOverButtons[i]->setEnabled(on);
     mHandOverActions[i]->setEnabled(on);
   }
-}
-
-SortOrder TSearchCh::sortOrder() const {
-  return mByNumber->isChecked() ? SortOrder::ByChequeNumber : SortOrder::ByDate;
-}
-
-void TSearchCh::showEvent(QShowEvent *event) {
-  RegisterListScreen::showEvent(event);
-  // The days are counted from the day the register is opened.
-  mModel->setDueWindow(dueWindow(today(), mReminderDays));
-  openRegister();
-  if (mOpenUnregistered) {
-    mOpenUnregistered = false;
-    mRegistration->setCurrentIndex(1);
-  }
-  mGrid->setFocus();
-}
-
-void TSearchCh::setTopTotals() {
-  // Called right after every row was read into the model: its count and
-  // total are the whole table's, so the table is not summed twice.
-  mResultTotal = QString::number(mModel->resultAmount());
-  showTableTotals({mModel->resultCount(), mModel->resultAmount()});
-}
-
-void TSearchCh::showTableTotals(const RegisterTotals &all) {
-  mTopTotal->setText(groupedAmount(all.amount));
-  mTopCount->setText(QString::number(all.count));
-}
-
-void TSearchCh::openRegister() {
-  mText->clear();
-  {
-    // Opening shows every cheque, whatever status was chosen last time.
-    const QSignalBlocker block(mRegistration);
-    mRegistration->setCurrentIndex(0);
-  }
-  ui::guarded(this, [&] {
-    mModel->setSearch(RegisterSearch{}); // the table's own order
-    setTopTotals();
-  });
-  if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
-  UpdateSums();
-}
-
-void TSearchCh::run(RegisterSearch search) {
-  search.reg = Register::Outgoing;
-  search.sort = sortOrder();
-  if (mRegistration->currentIndex() > 0)
-    search.registration = mRegistration->currentText();
-  else
-    search.registration.reset();
-  ui::guarded(this, [&] {
-    mModel->setSearch(search);
-    mResultTotal = QString::number(mModel->resultAmount());
-  });
-  if (mModel->rowCount() > 0) selectGridRow(mGrid, 0);
-  UpdateSums();
-}
-
-void TSearchCh::searchMonth() {
-  run(mMonthSearch.chosen());
-}
-
-void TSearchCh::searchRange() {
-  RegisterSearch s;
-  s.kind = SearchKind::DateRange;
-  s.from = mFrom->text();
-  s.to = mTo->text();
-  run(s);
-}
-
-void TSearchCh::searchText() {
-  static const TextField kinds[] = {TextField::Payee, TextField::Purpose, TextField::ChequeNumber,
-                                    TextField::Bank};
-  RegisterSearch s;
-  s.kind = SearchKind::Text;
-  s.field = kinds[std::clamp(mTextKind->currentIndex(), 0, 3)];
-  s.text = mText->text();
-  run(s);
-}
-
-void TSearchCh::searchStatus() {
-  RegisterSearch s;
-  s.kind = SearchKind::Status;
-  s.status = mStatus->currentText();
-  run(s);
-}
-
-void TSearchCh::setReminderDays(int days) {
-  mReminderDays = days;
-}
-
-void TSearchCh::openUnregistered() {
-  mOpenUnregistered = true;
-  exec();
-}
-
-QList<qint64> TSearchCh::selectedRowIds() const {
-  QList<int> rows;
-  for (const QModelIndex &index : mGrid->selectionModel()->selectedRows())
-    rows << index.row();
-  std::sort(rows.begin(), rows.end());
-  QList<qint64> ids;
-  for (int r : rows)
-    if (const qint64 id = mModel->rowAt(r).rowId; id != 0) ids << id;
-  return ids;
-}
-
-void TSearchCh::markSelected(bool registered) {
-  const QList<qint64> ids = selectedRowIds();
-  if (ids.isEmpty()) return;
-  const int first = mGrid->selectionModel()->selectedRows().first().row();
-  // Searched again: under a status filter the marked cheques may leave the list.
-  ui::guarded(this, [&] {
-    setRegistration(mDb, ids, registered, today());
-    mModel->reload();
-    mResultTotal = QString::number(mModel->resultAmount());
-  });
-  selectNear(first);
-  UpdateSums();
-}
-
-void TSearchCh::writeSheet() {
-  const QList<qint64> ids = selectedRowIds();
-  if (ids.isEmpty()) {
-    ui::inform(this, sayadtexts::kNothingSelected);
-    return;
-  }
-  QString path;
-  if (sheetPathChooser) {
-    path = sheetPathChooser();
-  } else {
-    const QString csv = QStringLiteral("CSV (*.csv)");
-    QString filter;
-    path = QFileDialog::getSaveFileName(this, sayadtexts::kSheetTitle, sayadtexts::kSheetDefaultName,
-                                        sayadtexts::kSheetFilter, &filter);
-    // A name typed without a suffix takes the chosen kind's.
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (!path.isEmpty() && suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv"))
-      path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-  }
-  if (path.isEmpty()) return;
-  qsizetype written = 0;
-  if (ui::guarded(this, [&] { written = writeSayadSheet(mDb, ids, path); }))
-    alertWindow().showMessage(sayadtexts::kSheetWritten.arg(written));
-}
-
-void TSearchCh::UpdateSums() {
-  if (mResultTotal.isEmpty() || mResultTotal == QLatin1String("NULL")) mResultTotal = QStringLiteral("0");
-  mFooter->setSums(mModel->rowCount(), groupedAmount(mResultTotal.toLongLong()));
-}
-
-void TSearchCh::deleteCurrent() {
-  RegisterRow row;
-  int index = -1;
-  if (!rowToDelete(row, index)) return;
-  WriteOutcome outcome = WriteOutcome::Written;
-  std::optional<RegisterRow> now;
-  ui::guarded(this, [&] {
-    outcome = deleteRegisterRow(mDb, Register::Outgoing, row);
-    if (outcome == WriteOutcome::ChangedElsewhere) {
-      now = rereadRow(mDb, Register::Outgoing, row.rowId);
-      return;
-    }
-    // Every row again, in the table's order; the search that was shown is
-    // not repeated.
-    mModel->setSearch(RegisterSearch{});
-    const QSignalBlocker block(mRegistration);
-    mRegistration->setCurrentIndex(0);
-    setTopTotals();
-  });
-  // A row changed meanwhile is shown as it is now, and the user decides again.
-  if (outcome == WriteOutcome::ChangedElsewhere && now) mModel->replaceRow(index, *now);
-  tellDeletion(outcome);
-  if (outcome == WriteOutcome::ChangedElsewhere) return;
-  selectNear(index);
-  UpdateSums();
-}
-
-void TSearchCh::refresh() {
-  RegisterRow row;
-  int index = -1;
-  const bool had = currentRow(row, index);
-  ui::guarded(this, [&] {
-    mModel->reload();
-    mResultTotal = QString::number(mModel->resultAmount());
-    if (mModel->search().kind == SearchKind::All && !mModel->search().registration)
-      setTopTotals();
-    else
-      showTableTotals(tableTotals(mDb, Register::Outgoing));
-  });
-  selectNear(had ? index : 0);
-  UpdateSums();
-}
-
-void TSearchCh::showEdited(const RegisterRow &now) {
-  RegisterRow row;
-  int index = -1;
-  if (currentRow(row, index) && row.rowId == now.rowId) mModel->replaceRow(index, now);
-}
-
-void TSearchCh::editCurrent() {
-  RegisterRow row;
-  int index = -1;
-  if (!currentRow(row, index)) return;
-  mEdit->load(row);
-  mEdit->exec();
-}
-
-void TSearchCh::handOver(int which) {
-  RegisterRow row;
-  int index = -1;
-  if (which < 0 || which > 2 || !mHandOvers[which] || !currentRow(row, index)) return;
-  const HandOver target = mHandOvers[which];
-  accept();
-  target(row);
 }
 
 void TSearchCh::followTextKind() {
