@@ -2,7 +2,7 @@
 
 #include "core/error.h"
 #include "platform/app_paths.h"
-#include "platform/file_texts.h"
+#include "platform/bounded_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,13 +137,11 @@ void checkCatalogPages(MdbHandle *mdb, const QString &file) {
 } // namespace
 
 AccessReader::AccessReader(const QString &path) : mPath(path), mHandle(std::make_unique<Handle>()) {
-  if (!QFileInfo(path).isFile()) throw Error(filetexts::notFound(path));
-  // libmdb trusts a file it can open; check the format name in the first page
-  // ourselves, so that text or an SQLite file is refused with a clear message.
-  QFile probe(path);
-  if (!probe.open(QIODevice::ReadOnly)) throw Error(filetexts::cannotRead(path));
-  const QByteArray head = probe.read(32);
-  probe.close();
+  // libmdb opens it by its name and trusts a file it can open: what stands
+  // there is looked at first (a regular file within Jet's size), and the
+  // format name in its first page is checked ourselves, so that text or an
+  // SQLite file is refused with a clear message.
+  const QByteArray head = platform::checkFileOfKind(platform::ReadKind::AccessFile, path, 32);
   if (head.size() < 19 || (head.mid(4, 15) != "Standard Jet DB" && head.mid(4, 15) != "Standard ACE DB"))
     throw Error(QStringLiteral("فايل %1 بانک اطلاعاتي Access نيست.").arg(paths::quoted(path)));
   mHandle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);

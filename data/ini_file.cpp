@@ -3,17 +3,17 @@
 #include "core/error.h"
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
+#include "platform/bounded_file.h"
+#include "platform/file_texts.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <cerrno>
 
 namespace tarvand {
 
 namespace {
-
-// Far beyond any settings file; a larger one is something else.
-constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
 
 Error unreadable(const QString &path, const QString &reason) {
   return Error(QStringLiteral("فايل %1 خوانده نمي شود: %2.").arg(paths::quoted(path), reason));
@@ -38,24 +38,23 @@ IniFile IniFile::load(const QString &path) {
   IniFile ini;
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return ini;
-  if (info.isDir()) throw unreadable(path, QStringLiteral("به جاي فايل يک پوشه است"));
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw unreadable(path, !info.isReadable() ? QStringLiteral("اجازه خواندن آن نيست")
-                                              : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
+  platform::BoundedFile file = platform::readBoundedFile(path, platform::ReadKind::Settings);
+  switch (file.outcome) {
+  case platform::BoundedRead::Read:
+    break;
+  case platform::BoundedRead::Folder:
+    throw unreadable(path, QStringLiteral("به جاي فايل يک پوشه است"));
+  case platform::BoundedRead::NotAFile:
+    throw unreadable(path, QStringLiteral("يک فايل معمولي نيست"));
+  case platform::BoundedRead::TooLarge:
+    throw unreadable(path, QStringLiteral("بيش از اندازه بزرگ است (بيشترين اندازه مجاز %1)")
+                               .arg(filetexts::sizeText(file.limit)));
+  case platform::BoundedRead::Missing:
+  case platform::BoundedRead::Failed:
+    throw unreadable(path, file.systemError == EACCES ? QStringLiteral("اجازه خواندن آن نيست")
+                                                      : QStringLiteral("باز نمي شود (%1)").arg(file.error));
   }
-  // In pieces: QIODevice::read(kMaxBytes + 1) would set aside (and clear)
-  // the whole limit for every small settings file.
-  QByteArray bytes;
-  char piece[16 * 1024];
-  for (;;) {
-    const qint64 n = file.read(piece, sizeof piece);
-    if (n < 0 || file.error() != QFileDevice::NoError)
-      throw unreadable(path, QStringLiteral("خواندن آن ناتمام ماند (%1)").arg(file.errorString()));
-    if (n == 0) break;
-    bytes.append(piece, n);
-    if (bytes.size() > kMaxBytes) throw unreadable(path, QStringLiteral("بيش از اندازه بزرگ است"));
-  }
+  QByteArray bytes = std::move(file.bytes);
   // Every mark, not only the first: a second one would otherwise hide the
   // first section name, and go at the next save, changing the file again.
   while (bytes.startsWith("\xEF\xBB\xBF"))

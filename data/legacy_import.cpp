@@ -11,6 +11,7 @@
 #include "data/tdm_1.h"
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
+#include "platform/bounded_file.h"
 #include "platform/file_sync.h"
 #include "platform/file_texts.h"
 
@@ -266,7 +267,9 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
   const std::optional<FileNumber> read = inPlace ? fileNumber(source) : std::nullopt;
   if (!childReader().isEmpty()) {
     // Not even opened here: the child reads it, and what it wrote is ours.
-    if (!QFile::exists(source)) throw Error(filetexts::notFound(source));
+    // Looked at here too, so that a FIFO or a device is refused before a
+    // child is started for it.
+    platform::checkFileOfKind(platform::ReadKind::AccessFile, source);
     if (!QDir().mkpath(dst.absolutePath())) throw Error(filetexts::cannotCreateFolder(dst.absolutePath()));
     QTemporaryDir work(dst.absolutePath() + QStringLiteral("/.tarvand-import-XXXXXX"));
     if (!work.isValid()) throw Error(filetexts::cannotWriteIn(dst.absolutePath(), work.errorString()));

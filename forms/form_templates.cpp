@@ -62,11 +62,11 @@ FormLoad FormTemplates::loadForPrint(FormKind kind) const {
   const QString path = workingCopy(kind);
   // A FIFO or a device put where the working copy belongs is refused here,
   // and never kept as a damaged copy: it is no file of ours to rename.
-  const QByteArray bytes = readReportFile(path);
+  const std::optional<QByteArray> bytes = readReportFile(path);
 
   FormLoad result;
   try {
-    Report report = parseReport(bytes, path);
+    Report report = parseReportFile(bytes, path);
     const QStringList gone = report.missing(requiredNames(kind));
     if (gone.isEmpty()) {
       result.report = std::move(report);
@@ -81,9 +81,9 @@ FormLoad FormTemplates::loadForPrint(FormKind kind) const {
 
   // The fallback copy goes over the working copy, but only once the user's
   // file is safe beside it: a redesign is never lost for good.
-  const platform::BoundedFile fallback = platform::readBoundedFile(fallbackCopy(kind), kMaxReportBytes);
-  if (fallback.outcome != platform::BoundedRead::Read || fallback.bytes.size() > kMaxReportBytes)
-    return result;
+  const platform::BoundedFile fallback =
+      platform::readBoundedFile(fallbackCopy(kind), platform::ReadKind::ReportTemplate);
+  if (fallback.outcome != platform::BoundedRead::Read) return result;
   const QByteArray &good = fallback.bytes;
   const QString kept = keepName(path);
   if (!QFile::rename(path, kept)) return result;

@@ -9,6 +9,7 @@
 #include "forms/report_edit_commands.h"
 #include "forms/report_file.h"
 #include "forms/report_page_dialog.h"
+#include "platform/bounded_file.h"
 #include "templates/font_substitution.h"
 #include "widgets/fitted_window.h"
 #include "widgets/message_dialog.h"
@@ -414,12 +415,12 @@ bool ReportDesignerWindow::addPicture(const QByteArray &bytes) {
 void ReportDesignerWindow::pickPicture() {
   const QString path = QFileDialog::getOpenFileName(this, kAddPicture, QString(), kPictureFiles);
   if (path.isEmpty()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ui::showError(this, kNotAPicture);
+  const platform::BoundedFile file = platform::readBoundedFile(path, platform::ReadKind::Picture);
+  if (file.outcome != platform::BoundedRead::Read) {
+    ui::showError(this, platform::refusalText(path, file));
     return;
   }
-  addPicture(file.readAll());
+  addPicture(file.bytes);
 }
 
 void ReportDesignerWindow::deleteSelected() {

@@ -7,7 +7,6 @@
 #include "platform/bounded_file.h"
 #include "platform/file_texts.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -18,6 +17,12 @@ namespace tarvand::forms {
 namespace {
 
 const QString kRoot = QStringLiteral("tarvand-report");
+
+QString tooLargeText(const QString &source) {
+  return QStringLiteral("فايل %1 بزرگتر از %2 مگابايت است و الگوي گزارش نيست.")
+      .arg(paths::quoted(source))
+      .arg(kMaxReportBytes / (1024 * 1024));
+}
 
 // A parse failure at the reader's line.
 class Reader final {
@@ -217,10 +222,7 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o) {
 } // namespace
 
 Report parseReport(const QByteArray &bytes, const QString &source) {
-  if (bytes.size() > kMaxReportBytes)
-    throw Error(QStringLiteral("فايل %1 بزرگتر از %2 مگابايت است و الگوي گزارش نيست.")
-                    .arg(paths::quoted(source))
-                    .arg(kMaxReportBytes / (1024 * 1024)));
+  if (bytes.size() > kMaxReportBytes) throw Error(tooLargeText(source));
   Reader r(bytes, source);
   Report report;
   if (bytes.trimmed().isEmpty()) r.fail(QStringLiteral("the file is empty"));
@@ -269,18 +271,20 @@ Report parseReport(const QByteArray &bytes, const QString &source) {
   return report;
 }
 
-QByteArray readReportFile(const QString &path) {
-  const platform::BoundedFile file = platform::readBoundedFile(path, kMaxReportBytes);
-  if (file.outcome == platform::BoundedRead::NotAFile)
-    throw Error(QStringLiteral("فايل %1 خوانده نمي شود: يک فايل معمولي نيست و دست نخورده ماند.")
-                    .arg(paths::quoted(path)));
-  if (file.outcome != platform::BoundedRead::Read)
-    throw Error(filetexts::cannotRead(path) + u'\n' + file.error);
-  return file.bytes;
+std::optional<QByteArray> readReportFile(const QString &path) {
+  platform::BoundedFile file = platform::readBoundedFile(path, platform::ReadKind::ReportTemplate);
+  if (file.outcome == platform::BoundedRead::TooLarge) return std::nullopt;
+  if (file.outcome != platform::BoundedRead::Read) throw Error(platform::refusalText(path, file));
+  return std::move(file.bytes);
+}
+
+Report parseReportFile(const std::optional<QByteArray> &bytes, const QString &path) {
+  if (!bytes) throw Error(tooLargeText(path));
+  return parseReport(*bytes, path);
 }
 
 Report loadReport(const QString &path) {
-  return parseReport(readReportFile(path), path);
+  return parseReportFile(readReportFile(path), path);
 }
 
 QByteArray serializeReport(const Report &report) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/bounded_file.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace tarvand::forms {
 
@@ -27,19 +31,23 @@ class Report;
 // is wrong: "Rep/RSP.fr3: line 3: <memo> has no attribute \"width\"".
 
 // Far larger than any template of ours with its pictures: a file beyond this
-// is not one, and is never read whole.
-inline constexpr qint64 kMaxReportBytes = 16LL * 1024 * 1024;
+// is not one, and is never read.
+inline constexpr qint64 kMaxReportBytes = platform::readLimit(platform::ReadKind::ReportTemplate);
 
 // Reads `bytes` (refused when more than kMaxReportBytes); `source` names them
 // in messages. Throws Error.
 Report parseReport(const QByteArray &bytes, const QString &source);
-// The bytes of the template file at `path`, at most kMaxReportBytes + 1 of
-// them, read without trusting what stands there. Throws Error, in Persian,
-// when it is not a regular file (a FIFO would make the reader wait for ever,
-// a link to /dev/zero never end; neither is a file of ours to keep or
-// replace), or the system's reason when it cannot be read.
-QByteArray readReportFile(const QString &path);
-// Reads the file at `path` (readReportFile, parseReport). Throws Error.
+// The bytes of the template file at `path`, read without trusting what stands
+// there (platform::readBoundedFile); nothing when the file is larger than
+// kMaxReportBytes, which makes it no template of ours, as damaged as one that
+// does not parse. Throws Error, in Persian, when it is not a regular file (a
+// FIFO would make the reader wait for ever, a link to /dev/zero never end;
+// neither is a file of ours to keep or replace) or cannot be read.
+std::optional<QByteArray> readReportFile(const QString &path);
+// parseReport of what readReportFile gave; a file that was too large is
+// refused as parseReport refuses one. Throws Error.
+Report parseReportFile(const std::optional<QByteArray> &bytes, const QString &path);
+// Reads the file at `path` (readReportFile, parseReportFile). Throws Error.
 Report loadReport(const QString &path);
 
 QByteArray serializeReport(const Report &report);

@@ -8,6 +8,7 @@
 #include "masterdata/company_details.h"
 #include "masterdata/master_texts.h"
 #include "masterdata/password_change.h"
+#include "platform/bounded_file.h"
 #include "text/keyboard_rule_widget.h"
 
 #include <QComboBox>
@@ -238,12 +239,12 @@ void TSett::chooseLogo() {
 }
 
 void TSett::loadLogoFile(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ui::showError(this, file.errorString());
+  const platform::BoundedFile file = platform::readBoundedFile(path, platform::ReadKind::Picture);
+  if (file.outcome != platform::BoundedRead::Read) {
+    ui::showError(this, platform::refusalText(path, file));
     return;
   }
-  const QByteArray data = file.readAll();
+  const QByteArray &data = file.bytes;
   const DecodedLogo decoded = company::decodeJpeg(data);
   if (!decoded.error.isEmpty()) {
     ui::showError(this, decoded.error);

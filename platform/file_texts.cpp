@@ -20,6 +20,25 @@ QString cannotRead(const QString &path) {
   return QStringLiteral("فايل %1 خوانده نشد.").arg(paths::quoted(path));
 }
 
+QString notARegularFile(const QString &path) {
+  return QStringLiteral("فايل %1 خوانده نمي شود: يک فايل معمولي نيست و دست نخورده ماند.")
+      .arg(paths::quoted(path));
+}
+
+QString tooLarge(const QString &path, qint64 limit) {
+  return QStringLiteral(
+             "فايل %1 خوانده نمي شود: بزرگتر از %2 است، که بيشترين اندازه مجاز آن است، و دست نخورده ماند.")
+      .arg(paths::quoted(path), sizeText(limit));
+}
+
+QString sizeText(qint64 bytes) {
+  constexpr qint64 kKiB = 1024;
+  constexpr qint64 kMiB = 1024 * kKiB;
+  if (bytes >= kMiB && bytes % kMiB == 0) return QStringLiteral("%1 مگابايت").arg(bytes / kMiB);
+  if (bytes >= kKiB && bytes % kKiB == 0) return QStringLiteral("%1 کيلوبايت").arg(bytes / kKiB);
+  return QStringLiteral("%1 بايت").arg(bytes);
+}
+
 QString alreadyExists(const QString &path) {
   return QStringLiteral("فايل %1 از قبل وجود دارد و دست نخورده ماند.").arg(paths::quoted(path));
 }

@@ -10,6 +10,12 @@ namespace tarvand::filetexts {
 
 QString notFound(const QString &path);
 QString cannotRead(const QString &path);
+// A FIFO, a device, a socket or a folder where a file was to be read.
+QString notARegularFile(const QString &path);
+// A file larger than `limit` bytes, the most its kind may be.
+QString tooLarge(const QString &path, qint64 limit);
+// `bytes` as a clerk reads a size: "16 مگابايت", "4 کيلوبايت", "300 بايت".
+QString sizeText(qint64 bytes);
 QString alreadyExists(const QString &path);
 QString cannotCreate(const QString &path);
 QString cannotCreateFolder(const QString &folder);

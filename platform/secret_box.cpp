@@ -3,11 +3,13 @@
 #include "core/error.h"
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
+#include "platform/bounded_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <sodium.h>
+
+#include <cerrno>
 
 namespace tarvand::secrets {
 
@@ -46,14 +48,23 @@ QByteArray loadKey(bool create) {
       if (!QFileInfo::exists(path)) throw;
     }
   }
-  const QFileInfo info(path);
-  if (info.isDir()) throw keyFileError(path, QStringLiteral("به جاي فايل يک پوشه است"));
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw keyFileError(path, !info.isReadable() ? QStringLiteral("اجازه خواندن آن نيست")
-                                                : QStringLiteral("باز نمي شود (%1)").arg(file.errorString()));
+  // Never opened for reading unless it is a regular file: a FIFO put there
+  // would keep every protect() waiting.
+  platform::BoundedFile file = platform::readBoundedFile(path, platform::ReadKind::Key);
+  switch (file.outcome) {
+  case platform::BoundedRead::Read:
+  case platform::BoundedRead::TooLarge:
+    break;
+  case platform::BoundedRead::Folder:
+    throw keyFileError(path, QStringLiteral("به جاي فايل يک پوشه است"));
+  case platform::BoundedRead::NotAFile:
+    throw keyFileError(path, QStringLiteral("يک فايل معمولي نيست"));
+  case platform::BoundedRead::Missing:
+  case platform::BoundedRead::Failed:
+    throw keyFileError(path, file.systemError == EACCES ? QStringLiteral("اجازه خواندن آن نيست")
+                                                        : QStringLiteral("باز نمي شود (%1)").arg(file.error));
   }
-  const QByteArray key = file.read(crypto_secretbox_KEYBYTES + 1);
+  const QByteArray &key = file.bytes;
   if (key.size() != crypto_secretbox_KEYBYTES) throw keyFileError(path, QStringLiteral("خراب است"));
   return key;
 }

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "data/settings.h"
+#include "platform/bounded_file.h"
 #include "printing/cheque_composition.h"
 #include "text/date_text.h"
 #include "text/money_text.h"
@@ -119,6 +120,10 @@ std::optional<QString> batchRecords(const QByteArray &bytes, QList<BatchRecord> 
   QString text;
   if (const auto message = batchText(bytes, text)) return message;
   return csvRecords(text, records);
+}
+
+std::optional<QString> batchFileRecords(const QString &path, QList<BatchRecord> &records) {
+  return batchRecords(platform::readFileOfKind(platform::ReadKind::BatchCsv, path), records);
 }
 
 std::optional<QString> csvRecords(const QString &text, QList<BatchRecord> &records) {

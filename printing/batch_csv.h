@@ -37,6 +37,11 @@ std::optional<QString> batchText(const QByteArray &bytes, QString &text);
 std::optional<QString> batchRecords(const QByteArray &bytes, QList<BatchRecord> &records);
 // The same on decoded text.
 std::optional<QString> csvRecords(const QString &text, QList<BatchRecord> &records);
+// batchRecords of the batch file at `path`, read as
+// platform::ReadKind::BatchCsv. Throws Error, before anything is parsed, when
+// it is not a regular file (a FIFO, a link to /dev/zero), is larger than the
+// limit or cannot be read.
+std::optional<QString> batchFileRecords(const QString &path, QList<BatchRecord> &records);
 
 // The cheque of one record (date, payee, amount and an optional purpose) on
 // top of `base`, or the message why it cannot be one.

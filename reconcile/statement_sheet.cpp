@@ -401,13 +401,20 @@ Sheet readStatementBytes(const QByteArray &bytes, const QString &name) {
 }
 
 Sheet readStatementFile(const QString &path) {
-  const platform::BoundedFile file = platform::readBoundedFile(path, kMaxStatementBytes);
-  if (file.outcome == platform::BoundedRead::NotAFile) throw Error(texts::kNotAFile.arg(paths::quoted(path)));
-  if (file.outcome != platform::BoundedRead::Read)
-    throw Error(texts::kUnreadable.arg(paths::quoted(path)) + u'\n' + file.error);
-  if (file.bytes.size() > kMaxStatementBytes)
+  const platform::BoundedFile file = platform::readBoundedFile(path, platform::ReadKind::Statement);
+  switch (file.outcome) {
+  case platform::BoundedRead::Read:
+    return readStatementBytes(file.bytes, path);
+  case platform::BoundedRead::Folder:
+  case platform::BoundedRead::NotAFile:
+    throw Error(texts::kNotAFile.arg(paths::quoted(path)));
+  case platform::BoundedRead::TooLarge:
     throw Error(texts::kTooLarge.arg(paths::quoted(path)).arg(kMaxStatementBytes / (1024 * 1024)));
-  return readStatementBytes(file.bytes, path);
+  case platform::BoundedRead::Missing:
+  case platform::BoundedRead::Failed:
+    break;
+  }
+  throw Error(texts::kUnreadable.arg(paths::quoted(path)) + u'\n' + file.error);
 }
 
 } // namespace tarvand::reconcile

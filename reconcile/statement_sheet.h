@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/bounded_file.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,7 +20,7 @@ struct Sheet {
 };
 
 // The largest statement read: a year of a busy account is a few megabytes.
-inline constexpr qint64 kMaxStatementBytes = 32 * 1024 * 1024;
+inline constexpr qint64 kMaxStatementBytes = platform::readLimit(platform::ReadKind::Statement);
 
 // Reads the statement at `path` through the bounded reader: .xlsx (a zip
 // archive), .xls (an OLE2 compound file, BIFF8) or CSV text, told by the

@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/install_settings.h"
 #include "data/tdm_1.h"
+#include "platform/bounded_file.h"
 #include "templates/designer_canvas_widget.h"
 #include "templates/font_substitution.h"
 #include "templates/layout_device.h"
@@ -564,9 +565,9 @@ std::optional<double> TCheekDesighn::rescaleFactor(const QImage &picture, double
 }
 
 void TCheekDesighn::newTemplateFromFile(const QString &file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return;
-  QByteArray bytes = f.readAll();
+  platform::BoundedFile read = platform::readBoundedFile(file, platform::ReadKind::Picture);
+  if (read.outcome != platform::BoundedRead::Read) return;
+  QByteArray bytes = std::move(read.bytes);
   QImage picture = decodePicture(bytes);
   if (picture.isNull()) return;
   if (const auto factor = rescaleFactor(picture, mLeafWidth->value())) {

@@ -5,6 +5,7 @@
 #include "data/child_reader.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "platform/bounded_file.h"
 #include "platform/file_texts.h"
 #include "templates/template_row.h"
 #include "templates/template_writer.h"
@@ -389,6 +390,8 @@ QString skippedStatus(const QList<SkippedEntry> &skipped) {
 PackageRead readPackage(const QString &packagePath, const QString &password,
                         const std::function<void(const PackageRead &)> &extracted) {
   PackageRead read;
+  // libzip opens it by its name: what stands there is looked at first.
+  platform::checkFileOfKind(platform::ReadKind::Package, packagePath);
   // A folder of our own, removed on every way out: an earlier interrupted
   // installation can never hand its database to this one, and nothing lands
   // beside the package, whose folder may be shared or read-only.
@@ -496,6 +499,9 @@ PackageRead readPackageInChild(const QString &packagePath, const QString &passwo
 PackageInstall installPackage(Dataset &xy, const QString &packagePath, const QString &password,
                               const InstallObserver &observer) {
   PackageInstall result;
+  // A FIFO, a device or a file far beyond any package is refused before
+  // anything reads it, here or in the child reader.
+  platform::checkFileOfKind(platform::ReadKind::Package, packagePath);
   report(observer, 10, packagetexts::kRecognised);
 
   const auto reportExtraction = [&observer](const PackageRead &r) {

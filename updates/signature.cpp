@@ -1,6 +1,7 @@
 #include "updates/signature.h"
 
 #include "core/error.h"
+#include "platform/bounded_file.h"
 #include "updates/update_texts.h"
 
 #include <QCryptographicHash>
@@ -221,15 +222,23 @@ Check checkBytes(const QByteArray &content, const QByteArray &signatureText, con
 Check checkFile(const QString &path, const QByteArray &publicKey, const Wanted &wanted,
                 const QString &signatureFile, Manifest *found) {
   if (publicKey.size() != kPublicKeySize) return Check::NoKey;
-  QFile sigFile(signatureFile.isEmpty() ? signaturePath(path) : signatureFile);
-  if (!sigFile.exists()) return Check::Missing;
-  if (!sigFile.open(QIODevice::ReadOnly)) return Check::Unreadable;
-  // One byte past the limit, so that a longer file is refused as one.
-  const QByteArray sigText = sigFile.read(kMaxSignatureFileBytes + 1);
+  // Neither file is opened for reading unless it is a regular file: a FIFO
+  // would keep the check waiting.
+  const platform::BoundedFile sigFile = platform::readBoundedFile(
+      signatureFile.isEmpty() ? signaturePath(path) : signatureFile, kMaxSignatureFileBytes);
+  if (sigFile.outcome == platform::BoundedRead::Missing) return Check::Missing;
+  if (sigFile.outcome != platform::BoundedRead::Read && sigFile.outcome != platform::BoundedRead::TooLarge)
+    return Check::Unreadable;
   Manifest manifest;
-  const Check check = checkManifest(sigText, publicKey, wanted, manifest);
+  // A file beyond the limit is refused as a signature file.
+  const Check check = sigFile.outcome == platform::BoundedRead::TooLarge
+                          ? Check::Wrong
+                          : checkManifest(sigFile.bytes, publicKey, wanted, manifest);
   if (check != Check::NoKey && check != Check::Wrong && found) *found = manifest;
   if (check != Check::Good) return check;
+  const platform::BoundedFile program = platform::checkBoundedFile(path, manifest.size);
+  if (program.outcome == platform::BoundedRead::TooLarge) return Check::Wrong;
+  if (program.outcome != platform::BoundedRead::Read) return Check::Unreadable;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Check::Unreadable;
   if (file.size() != manifest.size) return Check::Wrong;
