@@ -1,6 +1,7 @@
 #include "reconcile/reconcile_store.h"
 
 #include "core/error.h"
+#include "data/audit_trail.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "reconcile/reconcile_texts.h"
@@ -127,12 +128,21 @@ std::optional<FoundMapping> mappingForSheet(Database &db, const Sheet &sheet) {
 
 void saveMapping(Database &db, const ColumnMapping &mapping) {
   if (!mapping.usable()) throw Error(texts::kMappingNoAmount.arg(quotedInput(mapping.name)));
+  // A bank's columns are a setting every desk shares.
+  audit::GuardedWrite guarded(db, rights::Right::ChangeSettings);
   Transaction t(db);
   ensureTables(db);
   db.exec(QStringLiteral("DELETE FROM Bank_Map WHERE Name = ?"), {mapping.name});
   db.exec(QStringLiteral("INSERT INTO Bank_Map (Name, Headings, Columns) VALUES (?, ?, ?)"),
           {mapping.name, mapping.headings.join(u'\t'), mapping.columnsText()});
+  audit::Entry entry;
+  entry.action = audit::kSettings;
+  entry.table = kMapTable;
+  entry.subject = mapping.name;
+  entry.after.insert(QStringLiteral("Columns"), mapping.columnsText());
+  guarded.record(entry);
   t.commit();
+  guarded.commit();
 }
 
 QSet<QString> appliedKeys(Database &db, const QString &mappingName) {
@@ -149,6 +159,9 @@ ApplyResult applyProposals(Database &db, const QString &mappingName, const QList
   ApplyResult result;
   if (proposals.isEmpty()) return result;
   emit db.aboutToModify();
+  // Whoever works must be allowed to change a status, and on a register
+  // with a trail each change is written to it in the same transaction.
+  audit::GuardedWrite guarded(db, rights::Right::ChangeStatus);
   Transaction t(db);
   ensureTables(db);
   // Read under the lock: what another program accepted meanwhile counts.
@@ -182,6 +195,19 @@ ApplyResult applyProposals(Database &db, const QString &mappingName, const QList
       ++result.changedElsewhere;
       continue;
     }
+    if (p.side == Side::Issued) {
+      const QStringList columns{QStringLiteral("Condition"), QStringLiteral("Sh_Cheek")};
+      guarded.record(audit::rowEntry(QStringLiteral("D_Pardakht"), audit::RowChange::Update, p.rowId, columns,
+                                     {p.statusAsRead, p.numberAsRead}, {p.status, p.numberAsRead}));
+    } else {
+      audit::Entry entry;
+      entry.action = audit::kStatus;
+      entry.table = QStringLiteral("CheekIn");
+      entry.rowRef = QString::number(p.rowId);
+      entry.subject = p.numberAsRead;
+      entry.after.insert(QStringLiteral("Bank_Line"), p.status);
+      guarded.record(entry);
+    }
     db.exec(QStringLiteral(
                 "INSERT INTO Bank_Line (LineKey, MapName, Kind, ChequeRow, Status) VALUES (?, ?, ?, ?, ?)"),
             {line.key, mappingName, kindOf(p.side), p.rowId, p.status});
@@ -189,6 +215,7 @@ ApplyResult applyProposals(Database &db, const QString &mappingName, const QList
     ++result.written;
   }
   t.commit();
+  guarded.commit();
   return result;
 }
 

@@ -5,9 +5,13 @@
 // again, and a cheque another program changed in between.
 
 #include "core/error.h"
+#include "data/audit_trail.h"
 #include "data/database.h"
+#include "data/rights.h"
 #include "data/schema_upgrade.h"
 #include "data/tdm_1.h"
+#include "data/users.h"
+#include "data/users_texts.h"
 #include "reconcile/column_mapping.h"
 #include "reconcile/matching.h"
 #include "reconcile/reconcile_report.h"
@@ -416,6 +420,36 @@ private slots:
     QCOMPARE(statusOf(db, 2), QStringLiteral("باطل شده"));
     QCOMPARE(statusOf(db, 5), kReturned);
     QCOMPARE(appliedKeys(db, r.mapping.name).size(), 2);
+  }
+
+  // On a register with users, a viewer accepts nothing; a clerk's
+  // acceptance is in the trail, one status row per cheque, in its name.
+  void rightsAndTrail() {
+    using rights::Role;
+    TempHome home;
+    Database db;
+    db.open(reconcileRegister(home));
+    const QString clerk = QStringLiteral("علي"), viewer = QStringLiteral("رضا");
+    rights::setCurrentActor({users_texts::kManagerName, Role::Manager});
+    users::addUser(db, clerk, Role::Clerk, QStringLiteral("c"));
+    users::addUser(db, viewer, Role::Viewer, QStringLiteral("v"));
+    const Read r = readStatement(db, QStringLiteral("statement_azmoon.xlsx"));
+    const Reconciliation rec = matchStatement(r.lines, readCheques(db), {});
+
+    rights::setCurrentActor({viewer, Role::Viewer});
+    QVERIFY_THROWS_EXCEPTION(Error, applyProposals(db, r.mapping.name, r.lines, confidentOnes(rec)));
+    QCOMPARE(statusOf(db, 1), QStringLiteral("مشخص نشده"));
+    QVERIFY(appliedKeys(db, r.mapping.name).isEmpty());
+
+    rights::setCurrentActor({clerk, Role::Clerk});
+    QCOMPARE(applyProposals(db, r.mapping.name, r.lines, confidentOnes(rec)).written, 4);
+    rights::setCurrentActor({users_texts::kManagerName, Role::Manager});
+    QStringList trail;
+    for (const audit::Row &row : audit::list(db, {{}, {}, {}, audit::kStatus, {}}))
+      trail << QStringList{row.user, row.table, row.rowRef, row.subject}.join(u'|');
+    rights::clearCurrentActor();
+    QCOMPARE(trail, (QStringList{clerk + "|D_Pardakht|1|۱۰۰۲۳۱", clerk + "|CheekIn|1|5550012",
+                                 clerk + "|D_Pardakht|2|100232", clerk + "|D_Pardakht|5|100235"}));
   }
 
   // A register of an older version has neither table: it reads as having no
