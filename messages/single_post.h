@@ -7,8 +7,8 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
-class QTcpSocket;
 class QTimer;
 
 namespace tarvand {
@@ -19,8 +19,12 @@ namespace tarvand {
 // count that is a second message or a second charge, so here a closed
 // connection is simply a transport failure.
 //
-// https uses QSslSocket's default configuration (the system's CAs and what
-// the program added to it), verifying the peer and its host name.
+// libcurl carries it on this object's thread and event loop: one attempt, on
+// a fresh connection that no other request uses, no redirect, no proxy (not
+// one named in the environment either), and on the wire exactly the headers
+// below. https verifies the peer and its host name against the system's
+// certificate authorities and those the program added to Qt's default TLS
+// configuration.
 class SinglePost final : public QObject {
   Q_OBJECT
 public:
@@ -57,32 +61,23 @@ public:
                                  const QByteArray &body);
 
 private:
-  enum class Stage { StatusLine, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailers, Done };
-  enum class BodyMode { None, Length, Chunked, UntilClose };
+  // The libcurl handles of one exchange and the notifiers of their sockets.
+  struct Transfer;
 
-  void onReadable();
-  void onClosed();
-  void parse();
-  bool readLine(QByteArray &line);
-  bool headersDone();
+  // Lets libcurl go on with a socket that is ready, or after its own
+  // time-out; ends the exchange when libcurl has.
+  void act(qintptr socket, int mask);
   void fail(const QString &why);
   void finish();
   void progress();
 
-  QTcpSocket *mSocket = nullptr;
+  std::unique_ptr<Transfer> mTransfer;
   QTimer *mTimer;
+  QTimer *mCurlTimer; // when libcurl asked to run again
   int mTimeoutMs = 30000;
   QList<QPair<QByteArray, QByteArray>> mHeaders;
-  QByteArray mRequest;
   DoneFn mDone;
-
-  QByteArray mBuffer;
-  Stage mStage = Stage::StatusLine;
-  BodyMode mMode = BodyMode::None;
-  qint64 mRemaining = 0;
-  qint64 mHeaderBytes = 0;
-  QByteArray mTransferEncoding;
-  QByteArray mContentLength;
+  bool mFinished = false;
   Result mResult;
 };
 

@@ -196,6 +196,26 @@ private slots:
     QVERIFY(SinglePost::requestBytes(QUrl(url), {}, "x").startsWith(head));
   }
 
+  // A proxy named in the environment is not used: the request, with the
+  // gateway's password in it, goes to the host of the address and nowhere
+  // else.
+  void proxyInTheEnvironmentIsNotUsed() {
+    ScriptedServer server;
+    server.reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    ScriptedServer proxy;
+    proxy.reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nproxy";
+    const QByteArray names[] = {"http_proxy", "HTTP_PROXY", "ALL_PROXY", "all_proxy"};
+    for (const QByteArray &name : names)
+      qputenv(name.constData(), proxy.root().toLatin1());
+    const SinglePost::Result r = postTo(server.root() + QStringLiteral("x"), "body");
+    for (const QByteArray &name : names)
+      qunsetenv(name.constData());
+    QVERIFY2(r.complete(), qPrintable(r.error));
+    QCOMPARE(r.body, QByteArray("ok"));
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(proxy.requests.size(), 0);
+  }
+
   // No answer: the time-out or an abort end the exchange as a transport
   // failure.
   void noAnswer_data() {
