@@ -1,4 +1,5 @@
 #include "cli/command_registry.h"
+#include "cli/acting_user.h"
 #include "cli/command_texts.h"
 #include "core/error.h"
 #include "data/database.h"
@@ -211,7 +212,8 @@ QStringList commandList() {
   return lines;
 }
 
-int runCommand(const Command &command, const QStringList &args) {
+int runCommand(const Command &command, const QStringList &given) {
+  const QStringList args = takeActingUser(command, given);
   QHash<QString, QStringList> options;
   QStringList positional;
   if (!takesOptions(command)) {

@@ -1,4 +1,6 @@
 #include "cli/command_registry.h"
+#include "data/audit_trail.h"
+#include "data/database.h"
 #include "templates/sample_template.h"
 
 namespace tarvand::cli {
@@ -6,7 +8,15 @@ namespace {
 
 int initDb(const Arguments &args) {
   // A new register starts with the sample template, so the user can print at once.
-  templates::createDatabaseWithSample(args.positional().at(0));
+  const QString location = args.positional().at(0);
+  templates::createDatabaseWithSample(location);
+  // A server's register has its trail from the start, with the privileges
+  // that let every role append to it and read it, and none change it.
+  if (Database::isServerAddress(location)) {
+    Database db;
+    db.open(location);
+    audit::ensureTrail(db);
+  }
   return 0;
 }
 

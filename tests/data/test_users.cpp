@@ -20,6 +20,8 @@
 #include "tests/test_support.h"
 
 #include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlQuery>
 #include <QTest>
 #include <functional>
@@ -419,6 +421,72 @@ private slots:
     QVERIFY_THROWS_EXCEPTION(Error, o.db().exec(QStringLiteral("DELETE FROM Tv_Audit")));
     o.db().exec(QStringLiteral("RESET ROLE"));
     QVERIFY(audit::verify(o.db()).whole);
+  }
+
+  // tarvandctl acts for the user it is told (--user or TARVAND_USER, the
+  // password from TARVAND_PASSWORD) and for nobody on a register with users.
+  void commandLine_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    const QStringList verify{QStringLiteral("audit"), QStringLiteral("verify")};
+    const QStringList list{QStringLiteral("audit"), QStringLiteral("list"), QStringLiteral("--action"),
+                           audit::kRecord};
+    QTest::newRow("verify by the manager")
+        << kManager << kManagerPassword << verify << 0 << QStringLiteral("زنجيره سالم است");
+    QTest::newRow("verify by nobody") << QString() << QString() << verify << 2 << users_texts::kNobody;
+    QTest::newRow("verify with a wrong password")
+        << kManager << QStringLiteral("x") << verify << 2 << users_texts::kWrongCredentials;
+    QTest::newRow("verify by the clerk")
+        << kClerk << QStringLiteral("c-pass") << verify << 2 << rights::rightName(Right::ReadAudit);
+    QTest::newRow("list by the viewer")
+        << kViewer << QStringLiteral("v-pass") << list << 2 << rights::rightName(Right::ReadAudit);
+    QTest::newRow("list by the manager")
+        << kManager << kManagerPassword << list << 0 << QStringLiteral("1001");
+  }
+  void commandLine() {
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    Office o;
+    QProcess ctl;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TARVAND_USER"));
+    if (!user.isEmpty()) {
+      env.insert(QStringLiteral("TARVAND_USER"), user);
+      env.insert(QStringLiteral("TARVAND_PASSWORD"), password);
+    }
+    ctl.setProcessEnvironment(env);
+    ctl.start(qEnvironmentVariable("TARVAND_BIN_DIR") + QStringLiteral("/tarvandctl"),
+              args + QStringList{QStringLiteral("--db"), o.path});
+    QVERIFY(ctl.waitForFinished(60000));
+    const QString output = QString::fromUtf8(ctl.readAllStandardOutput() + ctl.readAllStandardError());
+    QCOMPARE(ctl.exitCode(), status);
+    QVERIFY2(output.contains(says), qPrintable(output));
+  }
+
+  // audit verify fails, exit 1, at a row another tool changed.
+  void commandLineFindsTampering() {
+    Office o;
+    rawExec(o.path, onServer()
+                        ? QStringList{QStringLiteral("SET session_replication_role = replica"),
+                                      QStringLiteral("UPDATE Tv_Audit SET Subject = '9' WHERE Seq = 3")}
+                        : QStringList{QStringLiteral("UPDATE Tv_Audit SET Subject = '9' WHERE Seq = 3")});
+    QProcess ctl;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVAND_USER"), kManager);
+    env.insert(QStringLiteral("TARVAND_PASSWORD"), kManagerPassword);
+    ctl.setProcessEnvironment(env);
+    ctl.start(qEnvironmentVariable("TARVAND_BIN_DIR") + QStringLiteral("/tarvandctl"),
+              {QStringLiteral("audit"), QStringLiteral("verify"), QStringLiteral("--db"), o.path});
+    QVERIFY(ctl.waitForFinished(60000));
+    const QString output = QString::fromUtf8(ctl.readAllStandardOutput());
+    QCOMPARE(ctl.exitCode(), 1);
+    QVERIFY2(output.contains(QStringLiteral("first broken row: 3")), qPrintable(output));
   }
 
   // Two programs appending at once follow one another: one chain, no fork.
