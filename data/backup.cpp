@@ -15,14 +15,12 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -57,8 +55,8 @@ private:
   sqlite3 *mDb = nullptr;
 };
 
-QString systemError() {
-  return QString::fromLocal8Bit(std::strerror(errno));
+QString systemText(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool sameFile(const QString &a, const QString &b) {
@@ -118,67 +116,47 @@ void copyPages(const QString &source, const QString &temp, const CopyProgress &p
   if (finish != SQLITE_OK) throw Error(to.error());
 }
 
-// Writes a copy of the database `source` under a temporary name in `folder`,
-// flushed and readable by its owner only; the caller gives it its name.
-void copyIntoFolder(const QString &source, QTemporaryFile &temp, const QString &folder,
-                    const CopyProgress &progress) {
-  temp.setFileTemplate(folder + QStringLiteral("/.tarvand-copy-XXXXXX.db"));
-  if (!temp.open()) throw Error(filetexts::cannotWriteIn(folder, temp.errorString()));
-  temp.close();
-  const QString journal = temp.fileName() + QStringLiteral("-journal");
-  try {
-    copyPages(source, temp.fileName(), progress);
-    platform::flushFile(temp.fileName());
-  } catch (...) {
-    QFile::remove(journal);
-    throw;
-  }
-  QFile::remove(journal);
-  QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 // Makes `target` a copy of the database `source`: written under a temporary
-// name beside it, flushed, then renamed over it with the old file taken out
-// of use (replaceDatabaseFile), kept as `keepAs` when that is given.
+// name beside it (readable by its owner only) and flushed, then renamed over
+// it with the old file taken out of use (replaceDatabaseFile), kept as
+// `keepAs` when that is given.
 void copyFileDatabase(const QString &source, const QString &target, const CopyProgress &progress,
                       const QString &keepAs = QString()) {
-  const QFileInfo info(target);
-  const bool hadFile = info.exists();
-  QTemporaryFile temp;
+  platform::AtomicFile file(target, platform::FileAccess::OwnerOnly);
   try {
-    copyIntoFolder(source, temp, info.absolutePath(), progress);
+    copyPages(source, file.temporaryPath(), progress);
+    file.prepare();
   } catch (const Error &e) {
     // A copy stopped by the user says so; any other failure (a full disk) is
     // told as the write that failed, with the old file kept.
     if (e.message() == stoppedText()) throw;
-    throw Error(platform::writeFailedMessage(target, e.message(), hadFile));
+    throw file.failure(e.message());
   }
-  replaceDatabaseFile(temp.fileName(), info.absoluteFilePath(), keepAs);
-  temp.setAutoRemove(false);
+  file.commitWith(
+      [&keepAs](const QString &made, const QString &final) { replaceDatabaseFile(made, final, keepAs); });
 }
 
 // A copy of the register `file` as it is now, kept beside it under a free
 // name (keptCopyPath), which is given back. Never over another file.
 QString keepCopy(const QString &file) {
-  const QFileInfo info(file);
-  QTemporaryFile temp;
-  copyIntoFolder(file, temp, info.absolutePath(), {});
-  const QByteArray made = QFile::encodeName(temp.fileName());
-  for (;;) {
-    const QString kept = keptCopyPath(file, kBeforeRestore);
-    // link() refuses a name taken meanwhile; the temporary name goes with
-    // the object, the kept one stays.
-    if (::link(made.constData(), QFile::encodeName(kept).constData()) == 0) {
-      platform::flushFolder(info.absolutePath());
-      return kept;
-    }
-    if (errno == EEXIST) continue;
-    // A file system without hard links.
-    if (!QFile::rename(temp.fileName(), kept)) throw Error(filetexts::cannotCreate(kept));
-    temp.setAutoRemove(false);
-    platform::flushFolder(info.absolutePath());
-    return kept;
+  platform::AtomicFile copy(keptCopyPath(file, kBeforeRestore), platform::FileAccess::OwnerOnly);
+  try {
+    copyPages(file, copy.temporaryPath(), {});
+  } catch (const Error &e) {
+    throw copy.failure(e.message());
   }
+  QString kept;
+  copy.commitWith([&](const QString &made, const QString &) {
+    // The name is taken only when it is free; one taken meanwhile makes
+    // the next free one the name.
+    for (;;) {
+      kept = keptCopyPath(file, kBeforeRestore);
+      const int error = platform::renameNoReplace(made, kept);
+      if (error == 0) return;
+      if (error != EEXIST) throw Error(filetexts::cannotCreate(kept) + u'\n' + systemText(error));
+    }
+  });
+  return kept;
 }
 
 // A connection to the register at `file` when it is a sound register of
@@ -271,19 +249,17 @@ bool reportStart(const CopyProgress &progress) {
 }
 
 // The register on the server at `address` copied into `folder`/Cheek.mdb as
-// a file of ours: made in a private folder beside the target, flushed, then
-// renamed over the old backup.
+// a file of ours: made under a temporary name beside the target, flushed,
+// then renamed over the old backup.
 QString backupServer(const QString &address, const QString &folder, const CopyProgress &progress) {
   const QString target = QDir(folder).filePath(backupFileName());
-  QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".tarvand-backup-XXXXXX")));
-  if (!work.isValid()) throw Error(filetexts::cannotWriteIn(folder, work.errorString()));
+  platform::AtomicFile file(target, platform::FileAccess::OwnerOnly);
   if (!reportStart(progress)) throw Error(stoppedText());
-  const QString made = work.filePath(backupFileName());
-  copyDatabase(address, made, false);
-  platform::flushFile(made);
+  // The copy makes its file itself.
+  copyDatabase(address, file.unmadeTemporaryPath(), false);
+  file.prepare();
   if (progress && !progress(1, 1)) throw Error(stoppedText());
-  QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  replaceDatabaseFile(made, target);
+  file.commitWith([](const QString &made, const QString &final) { replaceDatabaseFile(made, final); });
   return target;
 }
 

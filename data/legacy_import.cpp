@@ -22,11 +22,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,7 +180,8 @@ std::optional<FileNumber> fileNumber(const QString &path) {
 // has put a register there that may be open already, and that is never
 // replaced. Otherwise the name must still be free. A journal of an earlier
 // register found under the name is set aside rather than played into the new
-// one. `made` is gone under its own name when it was renamed.
+// one. `made` is gone under its own name when it was renamed; on failure it
+// is where it was.
 QString place(const QString &made, const QFileInfo &dst, bool inPlace,
               const std::optional<FileNumber> &read) {
   const QString target = databaseFileBehind(dst.absoluteFilePath());
@@ -195,10 +194,11 @@ QString place(const QString &made, const QFileInfo &dst, bool inPlace,
     return kept;
   }
   setAsideStaleCompanions(target);
-  // link() refuses an existing name, so a file that appeared meanwhile is kept.
-  if (::link(QFile::encodeName(made).constData(), QFile::encodeName(target).constData()) != 0) {
-    if (errno == EEXIST) throw Error(filetexts::alreadyExists(dst.filePath()));
-    if (!QFile::rename(made, target)) throw Error(filetexts::cannotCreate(dst.filePath()));
+  // Never over a file that appeared meanwhile: it is kept.
+  if (const int error = platform::renameNoReplace(made, target)) {
+    if (error == EEXIST) throw Error(filetexts::alreadyExists(dst.filePath()));
+    throw Error(filetexts::cannotCreate(dst.filePath()) + u'\n' +
+                QString::fromLocal8Bit(std::strerror(error)));
   }
   return QString();
 }
@@ -282,38 +282,31 @@ LegacyImport importAccessDatabase(const QString &source, const QString &target) 
 
   AccessReader reader(source);
   if (!QDir().mkpath(dst.absolutePath())) throw Error(filetexts::cannotCreateFolder(dst.absolutePath()));
-  QTemporaryFile temp(dst.absolutePath() + QStringLiteral("/.tarvand-import-XXXXXX.db"));
-  if (!temp.open()) throw Error(filetexts::cannotWriteIn(dst.absolutePath(), temp.errorString()));
-  temp.close();
-  const QString journal = temp.fileName() + QStringLiteral("-journal");
+  // Built under a temporary name beside the target, readable by its owner
+  // only; removed with its journal on every way out before it is placed.
+  platform::AtomicFile file(databaseFileBehind(dst.absoluteFilePath()), platform::FileAccess::OwnerOnly);
+  const QString temp = file.temporaryPath();
 
   // What the new file could not take (a full disk) is told as a write that
   // failed; the Access file, in place or not, is untouched.
   const auto writeFailed = [&](const QString &reason) {
-    QFile::remove(journal);
     return Error(platform::writeFailedMessage(target, reason, inPlace));
   };
   LegacyImport result;
   try {
-    copyTables(reader, temp.fileName(), result);
+    copyTables(reader, temp, result);
   } catch (const WriteRefused &refused) {
     throw writeFailed(refused.reason);
-  } catch (...) {
-    QFile::remove(journal);
-    throw;
   }
   try {
-    upgrade(temp.fileName());
-    platform::flushFile(temp.fileName());
+    upgrade(temp);
   } catch (const Error &e) {
     throw writeFailed(e.message());
   }
-  QFile::remove(journal);
-  QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-
-  result.keptOriginal = place(temp.fileName(), dst, inPlace, read);
-  if (!QFileInfo::exists(temp.fileName())) temp.setAutoRemove(false);
-  platform::flushFolder(dst.absolutePath());
+  // Flushed to the disk, or told as the write that failed.
+  file.prepare();
+  file.commitWith(
+      [&](const QString &made, const QString &) { result.keptOriginal = place(made, dst, inPlace, read); });
   return result;
 }
 

@@ -6,15 +6,16 @@
 #include "data/document_counter.h"
 #include "data/register_totals.h"
 #include "data/table_catalog.h"
+#include "platform/atomic_file.h"
 #include "platform/file_texts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
+
+#include <cstring>
 
 namespace tarvand::schema {
 
@@ -242,28 +243,21 @@ void createEmptyDatabase(const QString &path, const std::function<void(const QSt
   if (target.exists() || target.isSymLink()) throw Error(filetexts::alreadyExists(path));
   if (!QDir().mkpath(target.absolutePath()))
     throw Error(filetexts::cannotCreateFolder(target.absolutePath()));
-  // Made only by its owner's rights (the register holds payees and amounts),
-  // and removed by its destructor on every way out before the rename.
-  QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.tarvand-new-XXXXXX.db"));
-  if (!temp.open()) throw Error(filetexts::cannotWriteIn(target.absolutePath(), temp.errorString()));
-  temp.close();
-  const QString journal = temp.fileName() + QStringLiteral("-journal");
-  try {
-    buildInto(temp.fileName(), createAllTables());
-    if (fill) fill(temp.fileName());
-  } catch (...) {
-    QFile::remove(journal);
-    throw;
-  }
-  QFile::remove(journal);
-  if (!QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    throw Error(filetexts::cannotCreate(path));
+  // Made under a temporary name beside it, readable by its owner only (the
+  // register holds payees and amounts), and removed with its journal on every
+  // way out before the rename.
+  platform::AtomicFile file(path, platform::FileAccess::OwnerOnly);
+  const QString temp = file.temporaryPath();
+  buildInto(temp, createAllTables());
+  if (fill) fill(temp);
   // A journal left beside a register that is gone would be played back into
   // the new one the first time it is opened.
   setAsideStaleCompanions(target.absoluteFilePath());
-  // rename() refuses an existing target, so a file that appeared meanwhile is kept.
-  if (!QFile::rename(temp.fileName(), path)) throw Error(filetexts::cannotCreate(path));
-  temp.setAutoRemove(false);
+  file.commitWith([&path](const QString &made, const QString &final) {
+    // Never over a file that appeared meanwhile: it is kept.
+    if (const int error = platform::renameNoReplace(made, final))
+      throw Error(filetexts::cannotCreate(path) + u'\n' + QString::fromLocal8Bit(std::strerror(error)));
+  });
 }
 
 } // namespace tarvand::schema

@@ -1,5 +1,9 @@
 #include "platform/app_paths.h"
 
+#include "core/error.h"
+#include "platform/atomic_file.h"
+#include "platform/bounded_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +23,19 @@ QString programFolder() {
 bool isWritableFolder(const QString &folder) {
   const QFileInfo info(folder);
   return info.isDir() && info.isWritable();
+}
+
+// A shipped file copied whole into the working folder, never over a file
+// that is there; one that cannot be copied is left to the next start.
+void seedFile(const QString &source, const QString &target) {
+  const platform::BoundedFile file = platform::readBoundedFile(source, platform::ReadKind::Shipped);
+  if (file.outcome != platform::BoundedRead::Read) return;
+  try {
+    platform::AtomicFile copy(target);
+    copy.write(file.bytes);
+    copy.commitNew();
+  } catch (const Error &) {
+  }
 }
 
 } // namespace
@@ -57,7 +74,7 @@ void seedFolder(const QString &folder, const QString &shipped) {
     const QFileInfo source(from + QLatin1Char('/') + item);
     if (source.isFile()) {
       const QString target = folder + QLatin1Char('/') + item;
-      if (!QFileInfo::exists(target)) QFile::copy(source.filePath(), target);
+      if (!QFileInfo::exists(target)) seedFile(source.filePath(), target);
     } else if (source.isDir()) {
       QDirIterator it(source.filePath(), QDir::Files, QDirIterator::Subdirectories);
       while (it.hasNext()) {
@@ -66,7 +83,7 @@ void seedFolder(const QString &folder, const QString &shipped) {
                                QDir(source.filePath()).relativeFilePath(file);
         if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
+        seedFile(file, target);
       }
     }
   }

@@ -41,6 +41,10 @@ QString temporaryName(const QString &finalPath, int attempt) {
          QString::number(attempt) + QStringLiteral(".tmp");
 }
 
+// What SQLite keeps beside a database it writes, under its name: a builder
+// that stopped half-way leaves them beside the temporary file.
+const char *const kCompanions[] = {"-journal", "-wal", "-shm"};
+
 // The file that a write of `target` replaces: a symbolic link is followed,
 // even one whose file is not there yet.
 QString finalPathOf(const QString &target) {
@@ -144,8 +148,16 @@ void AtomicFile::removeTemporary() {
     ::close(mFd);
     mFd = -1;
   }
-  if (!mTemporary.isEmpty()) ::unlink(QFile::encodeName(mTemporary).constData());
+  if (!mTemporary.isEmpty()) {
+    ::unlink(QFile::encodeName(mTemporary).constData());
+    removeCompanions();
+  }
   mTemporary.clear();
+}
+
+void AtomicFile::removeCompanions() {
+  for (const char *suffix : kCompanions)
+    ::unlink(QFile::encodeName(mTemporary + QLatin1String(suffix)).constData());
 }
 
 QIODevice &AtomicFile::device() {
@@ -156,6 +168,12 @@ QIODevice &AtomicFile::device() {
 void AtomicFile::write(const QByteArray &bytes) {
   if (mState != State::Open) fail(systemText(EBADF));
   if (mDevice->write(bytes) != bytes.size()) fail(mDevice->errorString());
+}
+
+QString AtomicFile::unmadeTemporaryPath() {
+  const QString path = temporaryPath();
+  if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) fail(systemText(errno));
+  return path;
 }
 
 QString AtomicFile::temporaryPath() {
@@ -200,7 +218,9 @@ void AtomicFile::prepare() {
     // What the library wrote is looked at only as far as its size: an empty
     // file is what a library that ignored a failed write leaves. It may have
     // made the file anew (libzip replaces it), so it gets its permissions
-    // here, before the sync.
+    // here, before the sync. A journal SQLite left beside it belongs to
+    // nothing that is kept.
+    removeCompanions();
     const int fd = ::open(QFile::encodeName(mTemporary).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail(systemText(errno));
     struct stat st {};
@@ -219,21 +239,28 @@ void AtomicFile::prepare() {
   mState = State::Prepared;
 }
 
-void AtomicFile::place(bool replace) {
+int renameNoReplace(const QString &from, const QString &to) {
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  // Refused by the system itself when the name is taken, so a file that
+  // appears meanwhile is kept too. A file system without the flag takes a
+  // hard link, which refuses a taken name as well.
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(source.constData(), target.constData()) != 0) return errno;
+  ::unlink(source.constData());
+  return 0;
+}
+
+void AtomicFile::place(const Placer &placer) {
   prepare();
-  const QByteArray from = QFile::encodeName(mTemporary);
-  const QByteArray to = QFile::encodeName(mFinal);
-  if (replace) {
-    if (::rename(from.constData(), to.constData()) != 0) fail(systemText(errno));
-  } else {
-    // Refused by the system itself when the name is taken, so a file that
-    // appears meanwhile is kept too. A file system without the flag takes a
-    // hard link, which refuses a taken name as well.
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-      if (errno != EINVAL && errno != ENOSYS) fail(systemText(errno));
-      if (::link(from.constData(), to.constData()) != 0) fail(systemText(errno));
-      ::unlink(from.constData());
-    }
+  try {
+    placer(mTemporary, mFinal);
+  } catch (...) {
+    // The temporary file is still under its name, and goes with the object.
+    mState = State::Failed;
+    throw;
   }
   mTemporary.clear();
   mState = State::Done;
@@ -241,11 +268,20 @@ void AtomicFile::place(bool replace) {
 }
 
 void AtomicFile::commit() {
-  place(true);
+  place([this](const QString &temporary, const QString &target) {
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+      throw failure(systemText(errno));
+  });
 }
 
 void AtomicFile::commitNew() {
-  place(false);
+  place([this](const QString &temporary, const QString &target) {
+    if (const int error = renameNoReplace(temporary, target)) throw failure(systemText(error));
+  });
+}
+
+void AtomicFile::commitWith(const Placer &placer) {
+  place(placer);
 }
 
 void writeFileAtomically(const QString &target, const QByteArray &bytes, FileAccess access) {

@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -56,8 +57,12 @@ public:
   // For a library that opens the file by its name (libxlsxwriter, SQLite,
   // libzip): an empty file of ours that it may write, truncate or replace.
   // Not to be mixed with device() or write(). commit() refuses a file the
-  // library left empty.
+  // library left empty. What SQLite keeps beside it (its journal) is removed
+  // with it, and before it is renamed.
   QString temporaryPath();
+  // The same name with nothing under it yet, for a builder that makes the
+  // file itself and refuses a name that is taken.
+  QString unmadeTemporaryPath();
 
   // The Error for a failure that the caller saw (a library's return code, a
   // painter that did not finish), with `reason` as its second line; the
@@ -73,6 +78,13 @@ public:
   // As commit(), but never over a file that is there: that file is kept and
   // Error is thrown.
   void commitNew();
+  // Gives the temporary file (`temporary`, prepared) the target's name
+  // (`target`, a link followed) in a way of the caller's: a register is
+  // replaced only once the old one is taken out of use (replaceDatabaseFile).
+  // `placer` throws Error when it did not rename it; the temporary file is
+  // then removed.
+  using Placer = std::function<void(const QString &temporary, const QString &target)>;
+  void commitWith(const Placer &placer);
 
 private:
   class Device;
@@ -80,7 +92,8 @@ private:
 
   [[noreturn]] void fail(const QString &reason);
   void removeTemporary();
-  void place(bool replace);
+  void removeCompanions();
+  void place(const Placer &placer);
 
   QString mTarget;    // as the caller named it, for messages
   QString mFinal;     // the file that is replaced (a link followed)
@@ -91,6 +104,10 @@ private:
   bool mHadFile = false;
   State mState = State::Open;
 };
+
+// Renames `from` to `to` unless `to` is there (also when it appears
+// meanwhile): 0, or the system's error number (EEXIST when the name is taken).
+int renameNoReplace(const QString &from, const QString &to);
 
 // Writes `bytes` to `target` through AtomicFile. Throws Error.
 void writeFileAtomically(const QString &target, const QByteArray &bytes,

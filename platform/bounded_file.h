@@ -20,6 +20,7 @@ enum class ReadKind {
   Statement,      // a bank statement
   Picture,        // a logo, a scanned leaf, a picture on a report
   Key,            // the key that protects stored passwords
+  Shipped,        // a file shipped with the program, copied into the working folder
 };
 
 // The largest file of `kind` that is read, in bytes.
@@ -51,6 +52,9 @@ constexpr qint64 readLimit(ReadKind kind) {
     return 32 * kMiB;
   case ReadKind::Key:
     return 4 * kKiB;
+  case ReadKind::Shipped:
+    // The largest is a font of a few megabytes.
+    return 64 * kMiB;
   }
   return 0;
 }

@@ -116,6 +116,82 @@ private Q_SLOTS:
     if (!left.isEmpty()) QCOMPARE(home.read(QStringLiteral("out/target.txt")), left);
   }
 
+  // A register is built by name, its journal beside it, and placed by the
+  // caller (replaceDatabaseFile): whatever way that ends, nothing of the
+  // write's own stays, journal included, and a placer that refuses leaves
+  // the old file.
+  void builtByNameAndPlaced_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QByteArray>("left"); // the target's bytes afterwards
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("placed by the caller") << "placed" << QByteArray("built") << false;
+    QTest::newRow("the placer refuses") << "refused" << QByteArray("old") << true;
+    QTest::newRow("the build fails") << "dropped" << QByteArray("old") << false;
+    QTest::newRow("made by the builder itself") << "unmade" << QByteArray("built") << false;
+    QTest::newRow("the builder made nothing") << "unmade, nothing" << QByteArray("old") << true;
+  }
+  void builtByNameAndPlaced() {
+    QFETCH(QString, ending);
+    QFETCH(QByteArray, left);
+    QFETCH(bool, throws);
+    test::TempHome home;
+    const QString folder = home.file(QStringLiteral("Date"));
+    const QString path = folder + QStringLiteral("/Cheek.mdb");
+    home.write(QStringLiteral("Date/Cheek.mdb"), "old");
+    bool threw = false;
+    try {
+      AtomicFile file(path, FileAccess::OwnerOnly);
+      QString temporary;
+      if (ending.startsWith(QLatin1String("unmade"))) {
+        temporary = file.unmadeTemporaryPath();
+        QVERIFY(!QFileInfo::exists(temporary));
+        if (ending == QLatin1String("unmade, nothing")) {
+          file.commit();
+          QFAIL("nothing was committed");
+        }
+      } else {
+        temporary = file.temporaryPath();
+      }
+      // What SQLite leaves beside a database it writes.
+      QFile journal(temporary + QStringLiteral("-journal"));
+      QVERIFY(journal.open(QIODevice::WriteOnly));
+      journal.write("pages");
+      journal.close();
+      QFile built(temporary);
+      QVERIFY(built.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      built.write("built");
+      built.close();
+      if (ending == QLatin1String("dropped")) return;
+      file.commitWith([&](const QString &made, const QString &final) {
+        QCOMPARE(made, temporary);
+        QCOMPARE(final, path);
+        // Prepared: whole on the disk, private, its journal gone.
+        QCOMPARE(modeOf(made), 0600u);
+        QVERIFY(!QFileInfo::exists(made + QStringLiteral("-journal")));
+        if (ending == QLatin1String("refused")) throw Error(QStringLiteral("in use"));
+        QCOMPARE(::rename(QFile::encodeName(made).constData(), QFile::encodeName(final).constData()), 0);
+      });
+    } catch (const Error &) {
+      threw = true;
+    }
+    QCOMPARE(threw, throws);
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("Cheek.mdb")});
+    QCOMPARE(home.read(QStringLiteral("Date/Cheek.mdb")), left);
+  }
+
+  // A name is taken only when it is free, also when it is taken meanwhile.
+  void renameNoReplace() {
+    test::TempHome home;
+    home.write(QStringLiteral("a"), "a");
+    home.write(QStringLiteral("b"), "b");
+    QCOMPARE(platform::renameNoReplace(home.file(QStringLiteral("a")), home.file(QStringLiteral("b"))),
+             EEXIST);
+    QCOMPARE(home.read(QStringLiteral("b")), QByteArray("b"));
+    QCOMPARE(platform::renameNoReplace(home.file(QStringLiteral("a")), home.file(QStringLiteral("c"))), 0);
+    QCOMPARE(home.read(QStringLiteral("c")), QByteArray("a"));
+    QVERIFY(!QFileInfo::exists(home.file(QStringLiteral("a"))));
+  }
+
   // A link is followed: the file it names is replaced and the link stays.
   void linkFollowed() {
     test::TempHome home;

@@ -31,6 +31,7 @@ const QList<QPair<const char *, ReadKind>> kKinds = {
     {"batch", ReadKind::BatchCsv},         {"package", ReadKind::Package},
     {"Access file", ReadKind::AccessFile}, {"statement", ReadKind::Statement},
     {"picture", ReadKind::Picture},        {"key", ReadKind::Key},
+    {"shipped file", ReadKind::Shipped},
 };
 
 // Puts `what` at `path`: "fifo", "zero" (a link to /dev/zero), "folder",
