@@ -1,12 +1,14 @@
 #include "data/database_copy.h"
 
 #include "core/error.h"
+#include "data/audit_trail.h"
 #include "data/database.h"
 #include "data/document_counter.h"
 #include "data/legacy_import.h"
 #include "data/register_totals.h"
 #include "data/schema.h"
 #include "data/table_catalog.h"
+#include "data/users.h"
 #include "platform/file_texts.h"
 
 #include <QFileInfo>
@@ -157,6 +159,7 @@ void copyTable(Database &source, Database &target, const QString &table, const Q
 // lacks is made there as the source file declares it when `make` is set (a
 // register of a newer version restored into ours), else refused.
 QStringList pairTables(Database &src, Database &dest, const QStringList &sourceTables, bool make) {
+  users::addUserTablesLike(src, dest);
   const QStringList targetTables = registerTables(dest);
   QStringList paired;
   for (const QString &t : sourceTables) {
@@ -206,12 +209,16 @@ QString copyStoppedText() {
 QList<CopiedTable> replaceAllRows(const QString &from, Database &dest, const CopyProgress &progress) {
   Database src;
   src.open(from, Database::Mode::ReadOnly);
-  const QStringList sourceTables = registerTables(src);
+  // The trail goes on across a restore, which it records: the register's
+  // own stays (a server refuses to empty it), the backup's is not brought in.
+  QStringList sourceTables = registerTables(src);
+  sourceTables.removeIf(audit::isTrailTable);
   qint64 total = 0;
   for (const QString &t : sourceTables)
     total += countRows(src, t);
   RowProgress rows(progress, total);
-  const QStringList targetTables = registerTables(dest);
+  QStringList targetTables = registerTables(dest);
+  targetTables.removeIf(audit::isTrailTable);
   const QStringList pairedTargets = pairTables(src, dest, sourceTables, true);
   const bool bulk = register_totals::beginBulkWrite(dest);
   for (const QString &t : targetTables)

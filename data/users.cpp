@@ -167,6 +167,18 @@ void addUserTables(Database &db) {
   t.commit();
 }
 
+void addUserTablesLike(Database &src, Database &dest) {
+  const audit::RegisterKind from = audit::probe(src);
+  const audit::RegisterKind to = audit::probe(dest);
+  const bool server = dest.engine() == Database::Engine::PostgreSQL;
+  if (from.users && !to.users)
+    for (const QString &statement : createStatements(server))
+      dest.exec(statement);
+  if (from.trail && !to.trail)
+    for (const QString &statement : audit::createStatements(dest.engine()))
+      dest.exec(statement);
+}
+
 bool hasUserTable(Database &db) {
   return audit::probe(db).users;
 }

@@ -28,6 +28,10 @@ QStringList createStatements(bool server);
 // transaction (the caller's when one is open). A register that has them is
 // upgraded no further: they hold what they held.
 void addUserTables(Database &db);
+// Before a copy: makes in `dest` the users' table and the trail that `src`
+// has and `dest` lacks, as `dest`'s engine makes them (a copy between a file
+// and a server keeps them both ways).
+void addUserTablesLike(Database &src, Database &dest);
 
 struct User {
   qint64 id = 0;

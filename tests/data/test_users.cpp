@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "data/audit_trail.h"
 #include "data/database.h"
+#include "data/database_copy.h"
 #include "data/dataset.h"
 #include "data/login_check.h"
 #include "data/rights.h"
@@ -487,6 +488,35 @@ private slots:
     const QString output = QString::fromUtf8(ctl.readAllStandardOutput());
     QCOMPARE(ctl.exitCode(), 1);
     QVERIFY2(output.contains(QStringLiteral("first broken row: 3")), qPrintable(output));
+  }
+
+  // A copy keeps the users and the trail, whole; a restore of an older copy
+  // keeps the register's own trail, which goes on.
+  void copyAndRestore() {
+    Office o;
+    QVERIFY(users::signIn(o.db(), kManager, kManagerPassword));
+    const QString copy = o.home.file(QStringLiteral("copy.db"));
+    copyDatabase(o.path, copy, false);
+    const qint64 copiedRows = audit::verify(o.db()).rows;
+    {
+      Database c;
+      c.open(copy);
+      QCOMPARE(users::loginNames(c), (QStringList{kManager, kClerk, kViewer}));
+      const audit::Verdict v = audit::verify(c);
+      QVERIFY2(v.whole, qPrintable(v.text()));
+      QCOMPARE(v.rows, copiedRows);
+    }
+    printing::notePrintedCheque(o.db(), cheque(QStringLiteral("1001")));
+    const qint64 before = audit::verify(o.db()).rows;
+    {
+      Transaction t(o.db());
+      replaceAllRows(copy, o.db(), {});
+      t.commit();
+    }
+    const audit::Verdict after = audit::verify(o.db());
+    QVERIFY2(after.whole, qPrintable(after.text()));
+    QCOMPARE(after.rows, before);
+    QCOMPARE(users::loginNames(o.db()).size(), 3);
   }
 
   // Two programs appending at once follow one another: one chain, no fork.
