@@ -48,7 +48,7 @@ QStringList reportHeadings() {
 }
 
 QList<QStringList> reportRows(const QList<StatementLine> &lines, const QList<RegisterCheque> &cheques,
-                              const Reconciliation &reconciliation) {
+                              const Reconciliation &reconciliation, const QSet<int> &accepted) {
   QHash<QPair<int, qint64>, int> chequeAt;
   for (int i = 0; i < cheques.size(); ++i)
     chequeAt.insert({int(cheques.at(i).side), cheques.at(i).rowId}, i);
@@ -72,9 +72,9 @@ QList<QStringList> reportRows(const QList<StatementLine> &lines, const QList<Reg
       QStringList others;
       for (const qint64 id : p->others)
         others << QString::number(id);
-      row << outcomeProposed() << sideText(p->side) << QString::number(p->rowId) << c.number << c.date
-          << QString::number(c.amount) << c.payee << p->statusAsRead << p->status
-          << confidenceText(p->confidence) << others.join(u' ') << p->reason;
+      row << (accepted.contains(l) ? outcomeApplied() : outcomeProposed()) << sideText(p->side)
+          << QString::number(p->rowId) << c.number << c.date << QString::number(c.amount) << c.payee
+          << p->statusAsRead << p->status << confidenceText(p->confidence) << others.join(u' ') << p->reason;
     } else if (earlier.contains(l)) {
       row << outcomeAppliedEarlier();
       while (row.size() < reportHeadings().size())

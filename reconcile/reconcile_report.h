@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 namespace tarvand::reconcile {
@@ -13,8 +14,9 @@ namespace tarvand::reconcile {
 // has none), then a row per open cheque of the statement's days that no line
 // matched.
 QStringList reportHeadings();
+// Lines in `accepted` (indexes into `lines`) say outcomeApplied().
 QList<QStringList> reportRows(const QList<StatementLine> &lines, const QList<RegisterCheque> &cheques,
-                              const Reconciliation &reconciliation);
+                              const Reconciliation &reconciliation, const QSet<int> &accepted = {});
 
 // What each row says in its "outcome" column.
 QString outcomeProposed();

@@ -4,9 +4,12 @@
 #include "data/audit_trail.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "platform/app_paths.h"
 #include "reconcile/reconcile_texts.h"
 #include "registers/register_query.h"
 #include "text/letter_fold.h"
+
+#include <QCryptographicHash>
 
 #include <QSqlQuery>
 
@@ -124,6 +127,29 @@ std::optional<FoundMapping> mappingForSheet(Database &db, const Sheet &sheet) {
     if (row >= 0) return FoundMapping{m, row};
   }
   return std::nullopt;
+}
+
+QString automaticMappingName(const ColumnMapping &mapping) {
+  const QByteArray hash =
+      QCryptographicHash::hash(headingSignature(mapping.headings).toUtf8(), QCryptographicHash::Sha1).toHex();
+  return texts::kAutomaticMapping + u' ' + QString::fromLatin1(hash.left(8));
+}
+
+FoundMapping mappingFor(Database &db, const Sheet &sheet, const QString &name, const QString &file) {
+  if (!name.isEmpty()) {
+    const std::optional<ColumnMapping> saved = savedMapping(db, name);
+    if (!saved) throw Error(texts::kUnknownMapping.arg(quotedInput(name)));
+    const int row = findHeadingRow(sheet, *saved);
+    if (row < 0) throw Error(texts::kMappingNotInFile.arg(quotedInput(saved->name), paths::quoted(file)));
+    return {*saved, row};
+  }
+  if (const std::optional<FoundMapping> found = mappingForSheet(db, sheet)) return *found;
+  if (const std::optional<DetectedHeadings> detected = detectHeadings(sheet)) {
+    FoundMapping found{detected->mapping, detected->row};
+    found.mapping.name = automaticMappingName(found.mapping);
+    return found;
+  }
+  throw Error(texts::kNoHeadings.arg(paths::quoted(file)));
 }
 
 void saveMapping(Database &db, const ColumnMapping &mapping) {

@@ -32,6 +32,14 @@ struct FoundMapping {
   int headingRow = -1;
 };
 std::optional<FoundMapping> mappingForSheet(Database &db, const Sheet &sheet);
+// The mapping a statement is read with and its heading row: the saved one
+// named `name` (its headings must stand in the sheet), else a saved one whose
+// headings stand there, else the usual headings, named by
+// automaticMappingName(). Throws Error naming `file` when none reads it.
+FoundMapping mappingFor(Database &db, const Sheet &sheet, const QString &name, const QString &file);
+// The name lines read by the usual headings are remembered under: the same
+// for every statement with the same headings.
+QString automaticMappingName(const ColumnMapping &mapping);
 // Saves `mapping` under its name, replacing one of the same name. Throws
 // Error when it has no amount column or the database refuses.
 void saveMapping(Database &db, const ColumnMapping &mapping);

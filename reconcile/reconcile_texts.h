@@ -57,12 +57,17 @@ inline const QString kTooLarge =
     QStringLiteral("صورتحساب %1 خوانده نشد: از %2 مگابايت بزرگتر است؛ در بانک اطلاعاتي چيزي نوشته نشد.");
 inline const QString kNoSheet = QStringLiteral("صفحه اي با سطر در اين فايل نيست");
 inline const QString kNotText = QStringLiteral("متن فايل نه UTF-8 است و نه Windows-1256");
-inline const QString kNoHeadings = QStringLiteral(
-    "ستون هاي صورتحساب %1 شناخته نشد؛ نامي براي ستون ها بدهيد (--mapping) يا در برنامه ستون ها را "
-    "تعيين کنيد.");
-inline const QString kUnknownMapping = QStringLiteral("ستون بندي %1 در بانک اطلاعاتي نيست.");
+inline const QString kNoHeadings =
+    QStringLiteral("ستون هاي صورتحساب %1 شناخته نشد؛ چيزي نوشته نشد.\n"
+                   "Map its columns once in the reconciliation screen; it is then found by its headings.");
+inline const QString kUnknownMapping =
+    QStringLiteral("ستون بندي «%1» در بانک اطلاعاتي نيست؛ چيزي خوانده و نوشته نشد.");
+inline const QString kMappingNotInFile =
+    QStringLiteral("سرستون هاي ستون بندي «%1» در صورتحساب %2 پيدا نشد؛ چيزي نوشته نشد.");
+// The name of the columns found by their usual headings.
+inline const QString kAutomaticMapping = QStringLiteral("سرستون هاي معمول");
 inline const QString kMappingNoAmount =
-    QStringLiteral("ستون بندي %1 ستون برداشت يا واريز ندارد؛ چيزي ذخيره نشد.");
+    QStringLiteral("ستون بندي «%1» ستون برداشت يا واريز ندارد؛ چيزي ذخيره نشد.");
 inline const QString kNoTables =
     QStringLiteral("جدول هاي مغايرت گيري در بانک اطلاعاتي نيست و ساخته نشد؛ چيزي نوشته نشد.");
 
